@@ -1,0 +1,5 @@
+// vembqwk: converts an unpacked QWK packet into a KOB packet.
+#pragma once
+
+// Runs the whole conversion; returns the exit code.
+int RunConverter();

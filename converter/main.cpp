@@ -1,0 +1,4 @@
+// vembqwk: the QWK to KOB converter.
+#include "converter/converter.h"
+
+int main() { return RunConverter(); }

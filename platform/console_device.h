@@ -1,0 +1,57 @@
+// The console device: the one byte stream the reader writes to the screen and
+// the keyboard it reads from.  A real terminal and a scripted test console
+// sit behind the same functions.
+#pragma once
+
+#include <string>
+
+// Opens the device: in a terminal, switches standard input to raw mode and
+// installs the handlers that restore the terminal on every way out.
+void ConsoleOpen();
+// Restores the terminal to the mode it had when ConsoleOpen ran.  Safe to
+// call more than once.
+void ConsoleClose();
+
+// Output.  Bytes are buffered and flushed before every key read, line read,
+// delay, program start and exit.  The stream handed here is the reader's
+// exact byte stream (what tests capture); rendering to UTF-8 and terminal
+// safety happen at the device only.
+void ConsoleWrite(const std::string& bytes);
+void ConsoleWriteChar(char byte);
+void ConsoleFlush();
+
+// Input.  ReadKeyByte waits for one key, without echo; cursor and function
+// keys arrive as 0 and then the PC scan code.  When input has ended it
+// unwinds with ProgramExit{0}.
+unsigned char ReadKeyByte();
+// True when a key is waiting; never blocks.
+bool KeyIsWaiting();
+// Reads one line with echo (cooked mode in a terminal), UTF-8 turned into
+// CP 437; the line end is not included.  Bytes beyond max_length are dropped.
+std::string ReadInputLine(size_t max_length);
+
+// Suspends the device around a child program: the terminal goes back to its
+// original mode, and raw mode returns on ConsoleResume.
+void ConsoleSuspend();
+void ConsoleResume();
+
+// --- Test console ------------------------------------------------------
+// Replaces the terminal by a script.  Keys are taken from `keys` in order;
+// ReadInputLine takes bytes up to CR or LF from the same queue.  KeyIsWaiting
+// is true only for keys queued with ScriptTypeAhead (keys the user typed while
+// output was still being written).  Output is appended to the capture.
+void ConsoleUseScript(const std::string& keys);
+void ScriptKeys(const std::string& keys);      // appended to the queue
+void ScriptTypeAhead(const std::string& keys); // appended, and seen as waiting
+bool ScriptExhausted();                        // a read found the queue empty
+std::string& ConsoleCapture();                 // everything written so far
+void ConsoleUseTerminal();                     // back to the real device
+
+// --- Rendering (exposed for tests) --------------------------------------
+// Turns the reader's byte stream into what the terminal is sent: CP 437 bytes
+// as UTF-8, and any escape sequence other than ESC "[" digits/";" then "m",
+// "J" or "H" shown as a visible mark.  `state` carries an unfinished escape
+// sequence from one call to the next; start with an empty string.
+std::string RenderForTerminal(const std::string& bytes, std::string& state);
+// UTF-8 text typed at a prompt turned into CP 437 ("?" where none exists).
+std::string Utf8ToCp437(const std::string& text);

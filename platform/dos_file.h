@@ -1,0 +1,64 @@
+// File services as the DOS programs saw them: names are case-insensitive
+// (an existing entry that matches a name regardless of case is taken), every
+// failure is a DOS error number, and Must* variants end the program with the
+// run-time error report.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct DosFile {
+  int fd = -1;
+  std::string path;  // the path as opened
+  bool IsOpen() const { return fd >= 0; }
+};
+
+// The name of an existing directory entry: `path` itself when it exists,
+// else the one entry of its directory whose name matches it regardless of
+// case, else `path` unchanged.
+std::string ResolveExistingName(const std::string& path);
+
+// Each returns 0 or a DOS error number.
+int DosOpenRead(const std::string& path, DosFile& file);
+int DosOpenReadWrite(const std::string& path, DosFile& file);
+// Creates (or truncates) the file; an existing entry matching the name
+// regardless of case is replaced, and the file gets the exact name given.
+// `private_file` creates it readable by its owner only.
+int DosCreate(const std::string& path, DosFile& file, bool private_file = false);
+// Reads up to `count` bytes; `got` receives the number read (0 at the end).
+int DosRead(DosFile& file, void* buffer, size_t count, size_t& got);
+// Writes all `count` bytes or fails (a short write is a full disk: 101).
+int DosWrite(DosFile& file, const void* buffer, size_t count);
+int DosSeek(DosFile& file, uint64_t position);
+int DosFileSize(DosFile& file, uint64_t& size);
+// Flushes to disk what was written (used before a file is trusted).
+int DosCommit(DosFile& file);
+int DosClose(DosFile& file);
+int DosDelete(const std::string& path);
+int DosRename(const std::string& from, const std::string& to);
+bool DosFileExists(const std::string& path);  // a regular file
+
+// The same, ending the program with the run-time error report on failure.
+void MustOpenRead(const std::string& path, DosFile& file);
+void MustOpenReadWrite(const std::string& path, DosFile& file);
+void MustCreate(const std::string& path, DosFile& file, bool private_file = false);
+size_t MustRead(DosFile& file, void* buffer, size_t count);  // returns bytes read
+void MustReadExact(DosFile& file, void* buffer, size_t count); // short read: 100
+void MustWrite(DosFile& file, const void* buffer, size_t count);
+void MustWrite(DosFile& file, const std::string& bytes);
+void MustSeek(DosFile& file, uint64_t position);
+uint64_t MustFileSize(DosFile& file);
+void MustClose(DosFile& file);
+void MustDelete(const std::string& path);
+void MustRename(const std::string& from, const std::string& to);
+
+// Whole-file helpers for small files.
+int DosReadWholeFile(const std::string& path, std::string& contents);
+
+// --- Fault injection for tests -----------------------------------------
+// The n-th call (1-based, counted from now) of the given kind fails with
+// `dos_error`; 0 turns injection off.  Counting covers every file.
+enum class FaultKind { kWrite, kCreate, kRename, kDelete, kOpen, kRead };
+void InjectFault(FaultKind kind, int nth_call, int dos_error);
+void ClearFaults();

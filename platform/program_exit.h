@@ -1,0 +1,31 @@
+// How a program ends: every planned stop and every run-time error unwinds to
+// main() as a ProgramExit, so library code never calls exit() and tests can
+// run the reader in-process.
+#pragma once
+
+#include <string>
+
+struct ProgramExit {
+  int code;  // process exit code: 0 for a planned stop, else the DOS error number
+};
+
+// DOS error numbers used in run-time error reports.
+enum DosError : int {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosNotEnoughMemory = 8,
+  kDosReadFault = 100,
+  kDosWriteFault = 101,
+};
+
+// Hook run just before the report is written; the converter uses it to print
+// its plain-language text for the common numbers.
+using RunTimeErrorHook = void (*)(int dos_error);
+void SetRunTimeErrorHook(RunTimeErrorHook hook);
+
+// Writes the one-line run-time error report on standard error (flushing the
+// console first) and unwinds with ProgramExit{dos_error}.
+[[noreturn]] void RunTimeError(int dos_error);

@@ -1,0 +1,17 @@
+// Starting a child program directly (no shell) and waiting for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs `program` with `args` (argv[1..]), the terminal handed over in its
+// original mode, and waits for it to end.  Returns 0 when the program was
+// started, else a DOS error number (2 not found, 5 no permission or not an
+// executable format, 8 not enough memory).  The exit status is not examined.
+int StartProgram(const std::string& program, const std::vector<std::string>& args);
+
+// True when `path` is a regular file (the candidate test of program lookup).
+bool IsRegularFile(const std::string& path);
+
+// The PATH environment variable ("" when unset).
+std::string PathVariable();

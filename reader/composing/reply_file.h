@@ -1,0 +1,49 @@
+// The reply store: the reply file of 192-byte records and its one shared
+// record buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr size_t kReplyRecordSize = 192;
+
+struct ReplyRecord {
+  std::string to;           // 36 max
+  std::string subject;      // 72 max
+  std::string date;         // 19 max
+  std::string serial;       // 8
+  int16_t zone = 0;         // -1 for an area message
+  int16_t net = 0;
+  int16_t node = 0;         // area message: signature number 0..9
+  int16_t point = 0;        // area message: area number
+  uint16_t flags = 0;
+  std::string text_stem;    // 8, e.g. M012FA6B
+  std::string destination;  // 31 max
+  int16_t area = 0;         // area message: area number; netmail: 255
+};
+
+constexpr uint16_t kReplyPrivate = 0x0001;
+constexpr uint16_t kReplyCrash = 0x0002;
+constexpr uint16_t kReplyAlias = 0x0004;
+constexpr uint16_t kReplyNetmail = 0x0080;
+
+std::string EncodeReplyRecord(const ReplyRecord& record);
+ReplyRecord DecodeReplyRecord(const std::string& bytes192);
+
+extern ReplyRecord g_reply;  // the shared record buffer
+
+std::string ReplyFileName();  // "M00" + Z + NN + nn + ".VMB"
+void OpenReplyFile();
+uint16_t ReplyCount();
+void ReadReply(uint16_t k);
+void AppendReply();
+void RemoveReply(uint16_t k);
+// The stem of the first free reply text name; "" when all 255 are taken.
+std::string NewReplyTextName();
+void CloseReplyFile();
+// Around a child program (RunCommand): failures are ignored.
+void SuspendReplyFile();
+void ResumeReplyFile();
+// Closes the file without deleting it (save-and-leave, packing).
+void ShutReplyFile();
+bool ReplyFileIsOpen();

@@ -1,0 +1,17 @@
+// Finding files and programs, and running the editor and the packer.
+#pragma once
+
+#include <string>
+
+std::string ExpandCommand(const std::string& command_template,
+                          const std::string& first, const std::string& second);
+// Runs a command line ("program args..."); true when the program started.
+// The reply file is closed around the child and reopened afterwards.
+bool RunCommand(const std::string& command_line);
+// First directory entry matching a name or DOS pattern, "" when none.
+std::string FindFileName(const std::string& pattern);
+void LocatePacketFile(std::string& name, bool& missing, bool report);
+void LocateProgram(std::string& name, bool& missing);
+// Start-up check of g_settings.editor and .packer; stops the program when
+// either is missing.
+void CheckEditorAndPacker();

@@ -1,0 +1,4 @@
+// vemba: the offline mail reader.
+#include "reader/startup.h"
+
+int main() { return RunReader(); }

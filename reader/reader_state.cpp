@@ -1,0 +1,33 @@
+#include "reader/reader_state.h"
+
+#include "platform/table_heap.h"
+
+ReaderSettings g_settings;
+ReadingState g_state;
+ClockSnapshot g_clock;
+UserRecord g_user;
+std::vector<AreaEntry> g_areas;
+std::vector<FidoAddress> g_akas;
+MailIndex g_index;
+BatchBlockCache g_batch;
+PacketFileNames g_files;
+std::string g_origin_line;
+bool g_netmail_present = false;
+std::string g_access_image;
+
+void ResetReaderState() {
+  if (g_batch.file.IsOpen()) DosClose(g_batch.file);
+  g_settings = ReaderSettings();
+  g_state = ReadingState();
+  g_clock = ClockSnapshot();
+  g_user = UserRecord();
+  g_areas.clear();
+  g_akas.clear();
+  g_index = MailIndex();
+  g_batch = BatchBlockCache();
+  g_files = PacketFileNames();
+  g_origin_line.clear();
+  g_netmail_present = false;
+  g_access_image.clear();
+  TableHeapReset();
+}

@@ -1,0 +1,121 @@
+// The reader's program-wide tables.  Each is owned by the file that fills
+// it (named beside it) and read by the others.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/fido_address.h"
+#include "common/kob_format.h"
+#include "platform/dos_file.h"
+
+// -2 all areas, -1 messages to the user, 0 or more one area.
+using AreaSelector = int16_t;
+constexpr AreaSelector kAllAreas = -2;
+constexpr AreaSelector kMyMail = -1;
+
+// Filled by TakeClockSnapshot (startup.cpp).
+struct ClockSnapshot {
+  uint16_t year = 0, month = 0, day = 0;
+  uint16_t weekday = 0;  // 1 = Sunday .. 7 = Saturday
+  uint16_t hour = 0, minute = 0, second = 0;
+};
+
+// Filled by settings.cpp.
+struct ReaderSettings {
+  bool soft_cr = false;
+  bool kludges = false;
+  bool use_pid = false;
+  bool use_tag = false;
+  bool qwk_tear = false;
+  bool qwk_caps = false;
+  bool no_strip = false;
+  bool summ_skip = false;
+  bool eight_bit = false;
+  bool visible = false;
+  bool highlight = false;
+  std::string sign[10];       // signature lines 1..9 (index 0 unused), 75 max
+  std::string fast_drive;     // 79 max, each directory a plain prefix
+  std::string drive;
+  std::string editor = "QEDIT.EXE $1";
+  std::string packer = "PKZIP.EXE $1 $2";
+  std::string pack_to;
+  uint16_t screen = 20;       // 0..255
+  uint16_t max_quote = 79;    // below 32 becomes 79
+  std::string intro = "In a message to $t <$d> $f wrote:";
+  std::string origin;         // " * Origin: ..." for this board, 80 max
+};
+
+// Filled by reading_state.cpp.
+struct ReadingState {
+  bool resume_valid = false;
+  uint16_t saved_message = 0;
+  AreaSelector saved_selector = 0;
+  bool pending_import = false;
+  uint16_t counter_year = 0, counter_month = 0, counter_day = 0, counter_count = 0;
+};
+
+// Filled by packet_loading.cpp.
+struct UserRecord {
+  std::string name;        // 36 max, capitalised
+  std::string alias;       // 36 max, may be empty
+  uint16_t origin_sum = 0;
+  bool origin_expected = false;
+  std::string system_type; // 4 characters
+  std::string system_prefix;
+  bool qwk = false;
+  uint16_t point_net = 0, zone = 0, net = 0, node = 0, point = 0;
+  std::string bbs_id;      // 8 max
+};
+
+struct AreaEntry {
+  int16_t number = 0;
+  std::string name;        // 36 max
+  std::string tag;         // 36 max, never empty
+  uint16_t message_count = 0;
+  uint8_t access = 0;
+  uint8_t aka_index = 0;   // 0 = the board address, n = AkaList[n - 1]
+};
+
+// Packet file names as resolved on disk (no directory; DRIVE goes in front).
+struct PacketFileNames {
+  std::string areas = "AREAS?.KOB";
+  std::string batch = "BAT?MAIL.KOB";
+  std::string index = "MAIL?IDX.KOB";
+  std::string user = "USER?.KOB";
+  std::string access = "ACCESS?.KOB";
+  std::string summary = "SUMMARY?.KOB";
+  bool access_present = false;
+};
+
+struct MailIndex {
+  std::vector<MailIndexEntry> records;  // all records of the file
+  uint16_t count = 0;                   // records before the first end mark
+  uint16_t lowest = 32767;
+  uint16_t highest = 0;
+};
+
+constexpr size_t kBatchBlockSize = 32768;
+struct BatchBlockCache {
+  DosFile file;
+  int64_t block = -1;           // block held, -1 none
+  std::string window;           // up to 32768 bytes
+  uint64_t file_size = 0;
+};
+
+extern ReaderSettings g_settings;
+extern ReadingState g_state;
+extern ClockSnapshot g_clock;
+extern UserRecord g_user;
+extern std::vector<AreaEntry> g_areas;      // AreaTable, ascending number
+extern std::vector<FidoAddress> g_akas;     // AkaList (zone, net, node)
+extern MailIndex g_index;
+extern BatchBlockCache g_batch;
+extern PacketFileNames g_files;
+extern std::string g_origin_line;           // 80 max
+extern bool g_netmail_present;
+extern std::string g_access_image;          // the access file, read once
+
+// Puts every table back to its start-of-run value (closes open files).
+void ResetReaderState();

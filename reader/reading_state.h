@@ -1,0 +1,6 @@
+// The reading-state file VMBSTATE.VMB.
+#pragma once
+
+void ReadReadingState();
+// Rewrites the file from g_state; the E line only when `pending_import`.
+void WriteReadingState(bool pending_import);

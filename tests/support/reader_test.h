@@ -1,0 +1,41 @@
+// Base fixture for in-process tests: a fresh temporary directory as the
+// current directory, a scripted console, a settable clock with an instant
+// Delay, the printer pointed at a file, and the reader's tables reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Keys for the scripted console (appended to the queue).
+  void Keys(const std::string& keys);
+  // Everything the program wrote to the console so far.
+  const std::string& Output();
+  void ClearOutput();
+  // Runs `body`, catching the ProgramExit it may end with; returns its exit
+  // code, or -1 when it returned normally.
+  int RunCaught(const std::function<void()>& body);
+
+  void SetClock(int year, int month, int day, int hour = 12, int minute = 0,
+                int second = 0);
+
+  void WriteFile(const std::string& name, const std::string& bytes);
+  std::string ReadFile(const std::string& name);
+  bool FileExists(const std::string& name);
+
+  std::string dir_;       // the test's directory (current directory)
+  std::string printer_;   // the file that stands for the printer
+ private:
+  std::string old_cwd_;
+};
+
+// Where the shared folder (real QWK packets) is; "" when absent.
+std::string SharedDir();
