@@ -21,6 +21,8 @@ std::string WordBytes(uint16_t value);
 std::string CutAtEofMark(const std::string& text);
 // Removes trailing blanks.
 std::string TrimRight(const std::string& text);
+// The text cut or blank-padded to exactly `width` bytes (fixed fields).
+std::string FixedWidth(const std::string& text, size_t width);
 
 // --- Area list (AREAS?.KOB) ---------------------------------------------
 struct AreaListEntry {
@@ -40,7 +42,8 @@ struct AccessRecord {
   uint16_t zone = 0, net = 0, node = 0;
 };
 std::string EncodeAccessRecord(const AccessRecord& record);
-// Record k of an access file image; false when it lies beyond its end.
+// Record k of an access file image; false when it lies beyond its end or
+// beyond its first kAccessFileMax bytes (the part the reader uses).
 bool DecodeAccessRecord(const std::string& file_bytes, size_t k, AccessRecord& record);
 
 // --- User file (USER?.KOB) ----------------------------------------------
@@ -65,6 +68,15 @@ std::string EncodeUserFile(const UserFileFields& fields);
 // The sum of a 128-byte image (bytes beyond a short file read as 1Ah);
 // `with_alias` adds the alias bytes 43..67.
 uint16_t UserFileSum(const std::string& record128, bool with_alias);
+// The fields of an image (bytes beyond a short file read as 1Ah): texts
+// with trailing blanks removed; has_alias / has_bbs_id tell whether byte 43
+// / byte 120 is not 1Ah.  Nothing is checked here.
+UserFileFields DecodeUserFile(const std::string& image);
+// A QWK packet's user file keeps the BBS identifier's characters, zero-
+// padded to 8, in bytes 35..42 where a board keeps its address.  This puts
+// them into the words zone, net, node and point (and 0 into point_net), so
+// EncodeUserFile writes and sums them like any address.
+void PutBbsIdInAddressWords(const std::string& bbs_id, UserFileFields& fields);
 
 // --- Origin file (XORIGIN.KOB) ------------------------------------------
 // Sum of the bytes up to and including the first LF, CRs left out, marker on.
@@ -81,8 +93,10 @@ struct MailIndexEntry {
   uint32_t offset = 0;
 };
 std::string EncodeIndexRecord(const MailIndexEntry& entry);
+// The record at `offset`; bytes beyond the end read as 1Ah (an end mark).
 MailIndexEntry DecodeIndexRecord(const std::string& bytes, size_t offset);
-// The whole file as a writer in 128-byte blocks leaves it (1Ah padding).
+// The whole file as a writer in 128-byte blocks leaves it (1Ah padding);
+// no entries give an empty file.
 std::string EncodeMailIndexBlocks(const std::vector<MailIndexEntry>& entries);
 
 // --- Message batch (BAT?MAIL.KOB) ---------------------------------------
@@ -99,10 +113,12 @@ struct BatchHeader {
 };
 // The four header lines, each ended by CR LF, as the converter writes them.
 std::string FormatBatchHeader(const BatchHeader& header);
-// Header field helpers: columns 11..37 and from column 50, trailing blanks off.
+// Header field helpers (a line without its CR LF): columns 11..37 and from
+// column 50, trailing blanks off.
 std::string HeaderFirstField(const std::string& line);
 std::string HeaderSecondField(const std::string& line);
-// Thread numbers of header line 1 (0 = absent).
+// Thread numbers of header line 1 (0 = absent).  A number too large for
+// 16 bits counts as absent.
 struct ThreadNumbers {
   bool has_reply_to = false;
   uint16_t reply_to = 0;
@@ -112,6 +128,7 @@ struct ThreadNumbers {
 ThreadNumbers ParseThreadNumbers(const std::string& header_line1);
 
 // --- Summary (SUMMARY?.KOB) ---------------------------------------------
+extern const char kSummaryHeading[];  // "Messages that you selected to read"
 // "    7 Chat       From: John Smith             Subj: Hello..." with CR LF.
 std::string FormatSummaryLine(uint16_t number, const std::string& area_name,
                               const std::string& from, const std::string& subject);

@@ -1,0 +1,22 @@
+// Turning the text blocks of a QWK message into the batch file's lines:
+// the byte E3h ends a line, a line is wrapped after 79 characters, and the
+// run of blanks and NUL bytes that closes the message is padding.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+constexpr unsigned char kQwkLineEnd = 0xE3;
+constexpr size_t kBodyLineWidth = 79;
+
+struct BodyLines {
+  std::string line;  // the line being collected
+};
+
+// Adds the bytes of one text block; finished lines are appended to `out`,
+// each with CR LF.  In the message's last block the closing run of blanks
+// and NUL bytes is left out: it is padding, not text.
+void AddBodyBlock(BodyLines& body, const std::string& block, bool last_block, std::string& out);
+// Ends the message: text left after its last E3h (without trailing blanks
+// and NUL bytes) becomes its last line; nothing is written for padding.
+void FinishBody(BodyLines& body, std::string& out);

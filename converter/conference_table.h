@@ -1,0 +1,15 @@
+// Lookups in the conference table read from the control file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The last slot (0 to N) holding conference `number`; -1 when none does.
+int ConferenceSlotOf(int32_t number);
+// The area of a message from its header's conference field: the number
+// itself when the control file lists it (boards that number conferences
+// group x 1000 + sub-board go above 4095), else its low 12 bits.
+uint16_t AreaOfConference(uint16_t conference_field);
+// The name of the conference of an area: the last slot with that number,
+// else slot 0's name.
+std::string ConferenceNameOf(uint16_t area);

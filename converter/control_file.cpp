@@ -1,0 +1,144 @@
+#include "converter/control_file.h"
+
+#include <vector>
+
+#include "common/kob_format.h"
+#include "converter/conference_table.h"
+#include "converter/converter_console.h"
+#include "converter/converter_exit.h"
+#include "converter/converter_state.h"
+#include "converter/output_files.h"
+#include "converter/pattern_delete.h"
+#include "converter/qwk_header.h"
+#include "converter/text_reader.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+constexpr size_t kLineMax = 255;
+constexpr size_t kBbsIdMax = 8;
+constexpr size_t kUserNameWidth = 25;
+constexpr size_t kConferenceNameMax = 10;
+
+// The control file as it is read: the reader and the number of the line
+// that comes next, for the messages.
+struct ControlReader {
+  TextReader text;
+  int line_number = 0;
+  ~ControlReader() { CloseTextReader(text); }
+};
+
+// The next line; past the end of the file every line reads as empty.
+std::string NextLine(ControlReader& control, bool& present) {
+  std::string line;
+  ++control.line_number;
+  present = ReadTextLine(control.text, line, kLineMax);
+  return line;
+}
+
+std::string NextLine(ControlReader& control) {
+  bool present = false;
+  return NextLine(control, present);
+}
+
+// A number line that must be there: a missing one is a cut-off file, a
+// wrong one a run-time error.
+int16_t NextNumber(ControlReader& control) {
+  bool present = false;
+  const std::string line = NextLine(control, present);
+  if (!present) StopConverter("Premature end of file when reading CONTROL.DAT");
+  int16_t value = 0;
+  if (!ParseControlNumber(line, value)) {
+    ConverterWriteLine("Invalid number in CONTROL.DAT line " + std::to_string(control.line_number));
+    RunTimeError(kInvalidNumericFormat);
+  }
+  return value;
+}
+
+void ShowLabelled(const char* label, const std::string& text) {
+  ConverterWriteLine(std::string(label) + text);
+}
+
+void ReadBoardLines(ControlReader& control) {
+  ShowLabelled("BBS name:  ", NextLine(control));
+  ShowLabelled("Location:  ", NextLine(control));
+  ShowLabelled("Phone no:  ", NextLine(control));
+  ShowLabelled("Sysop   :  ", NextLine(control));
+  const std::string id_line = NextLine(control);
+  const size_t comma = id_line.find(',');
+  if (comma == std::string::npos) StopConverter("Error in BBS name field");
+  g_board.bbs_id = id_line.substr(comma + 1, kBbsIdMax);
+  ShowLabelled("Date    :  ", NextLine(control));
+  const std::string user = NextLine(control);
+  ShowLabelled("User    :  ", user);
+  g_board.user_name = WordCapitalised(FixedWidth(user, kUserNameWidth));
+  for (int k = 8; k <= 10; ++k) NextLine(control);
+}
+
+void ReadConferences(ControlReader& control) {
+  const int16_t last = NextNumber(control);
+  if (last >= kConferenceSlots) StopConverter("Too many areas.");
+  g_board.last_slot = last;
+  for (int k = 0; k <= last; ++k) {
+    ConferenceSlot& slot = g_board.slots[k];
+    slot.number = NextNumber(control);
+    if (slot.number > g_board.highest) g_board.highest = slot.number;
+    bool present = false;
+    const std::string name = NextLine(control, present);
+    if (!present) StopConverter("Premature end of file when reading CONTROL.DAT");
+    slot.name = name.substr(0, kConferenceNameMax);
+  }
+}
+
+}  // namespace
+
+bool ParseControlNumber(const std::string& line, int16_t& value) {
+  size_t k = 0;
+  while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+  bool negative = false;
+  if (k < line.size() && (line[k] == '+' || line[k] == '-')) negative = (line[k++] == '-');
+  const size_t digits_start = k;
+  int32_t total = 0;
+  for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k) {
+    total = total * 10 + (line[k] - '0');
+    if (total > 32768) return false;
+  }
+  if (k == digits_start) return false;
+  if (k < line.size() && line[k] != ' ' && line[k] != '\t') return false;
+  if (negative) total = -total;
+  if (total < -32768 || total > 32767) return false;
+  value = static_cast<int16_t>(total);
+  return true;
+}
+
+void ReadControlFile() {
+  g_board = QwkBoard{};
+  ControlReader control;
+  if (OpenTextReader(g_converter_files.control, control.text) != 0) {
+    StopConverter("Can't open CONTROL.DAT");
+  }
+  ReadBoardLines(control);
+  ReadConferences(control);
+  CloseTextReader(control.text);
+  if (g_converter_settings.qwk_tidy) PatternDelete(g_converter_settings.drive + "????????.KOB");
+}
+
+std::string AreaListBytes() {
+  std::vector<AreaListEntry> entries;
+  for (int32_t area = 0; area <= g_board.highest; ++area) {
+    const int slot = ConferenceSlotOf(area);
+    if (slot < 0) {
+      entries.push_back({"", ""});
+    } else {
+      const std::string& name = g_board.slots[slot].name;
+      entries.push_back({name, name});
+    }
+  }
+  return EncodeAreaList(entries);
+}
+
+void WriteAreaList() {
+  DosFile& file = CreateOutput(Output::kAreas);
+  MustWrite(file, AreaListBytes());
+  CloseOutput(Output::kAreas);
+}

@@ -1,0 +1,34 @@
+#include "converter/converter_console.h"
+
+#include <cstdio>
+
+#include "platform/console_device.h"
+
+namespace {
+
+std::string* g_sink = nullptr;
+std::string g_render_state;  // an escape sequence cut between two writes
+
+}  // namespace
+
+void ConverterWrite(const std::string& bytes) {
+  if (g_sink) {
+    g_sink->append(bytes);
+    return;
+  }
+  const std::string shown = RenderForTerminal(bytes, g_render_state);
+  // Standard output gone (a closed pipe) leaves nothing to report to.
+  (void)std::fwrite(shown.data(), 1, shown.size(), stdout);
+}
+
+void ConverterWriteLine(const std::string& text) { ConverterWrite(text + "\n"); }
+
+void ConverterFlush() {
+  if (!g_sink) std::fflush(stdout);
+}
+
+void ConverterCaptureConsole(std::string* sink) {
+  ConverterFlush();
+  g_sink = sink;
+  g_render_state.clear();
+}

@@ -1,0 +1,15 @@
+// The converter's console: plain lines on standard output.  Texts from the
+// QWK packet go through the terminal renderer, so CP 437 bytes show as
+// their glyphs and no escape sequence from a packet reaches the terminal.
+#pragma once
+
+#include <string>
+
+void ConverterWrite(const std::string& bytes);
+// `text` and a line end.
+void ConverterWriteLine(const std::string& text);
+void ConverterFlush();
+
+// Tests: every byte written goes to `sink` (unrendered) instead of standard
+// output; nullptr restores standard output.
+void ConverterCaptureConsole(std::string* sink);

@@ -1,0 +1,94 @@
+#include "converter/output_files.h"
+
+#include "converter/converter_state.h"
+#include "platform/dir_search.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+struct StagedOutput {
+  DosFile file;
+  bool created = false;
+};
+
+StagedOutput g_outputs[kOutputCount];
+bool g_committing = false;
+
+StagedOutput& Staged(Output which) { return g_outputs[static_cast<int>(which)]; }
+
+// Deletes every entry of the directory whose name equals the final name
+// regardless of case but is spelled otherwise: the reader would find
+// either one.
+void DeleteOtherSpellings(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = (slash == std::string::npos) ? "" : path.substr(0, slash + 1);
+  const std::string name = path.substr(dir.size());
+  for (const std::string& found : FindFiles(path)) {
+    if (found != name) MustDelete(dir + found);
+  }
+}
+
+}  // namespace
+
+std::string OutputName(Output which) {
+  switch (which) {
+    case Output::kAreas: return g_converter_files.areas;
+    case Output::kUser: return g_converter_files.user;
+    case Output::kIndex: return g_converter_files.index;
+    case Output::kBatch: return g_converter_files.batch;
+    case Output::kSummary: return g_converter_files.summary;
+  }
+  return "";
+}
+
+std::string OutputTemporaryName(Output which) {
+  std::string name = OutputName(which);  // always ends in ".KOB"
+  return name.substr(0, name.size() - 4) + ".$$$";
+}
+
+DosFile& CreateOutput(Output which) {
+  StagedOutput& out = Staged(which);
+  MustCreate(OutputTemporaryName(which), out.file);
+  out.created = true;
+  return out.file;
+}
+
+DosFile& OutputFile(Output which) { return Staged(which).file; }
+
+void CloseOutput(Output which) {
+  DosFile& file = Staged(which).file;
+  int error = DosCommit(file);
+  if (error != 0) RunTimeError(error);
+  MustClose(file);
+}
+
+void CommitOutputs() {
+  g_committing = true;
+  for (int k = 0; k < kOutputCount; ++k) {
+    const Output which = static_cast<Output>(k);
+    DeleteOtherSpellings(OutputName(which));
+    MustRename(OutputTemporaryName(which), OutputName(which));
+    Staged(which).created = false;
+  }
+  g_committing = false;
+}
+
+void DiscardOutputs() {
+  for (int k = 0; k < kOutputCount; ++k) {
+    const Output which = static_cast<Output>(k);
+    StagedOutput& out = Staged(which);
+    if (out.file.IsOpen()) DosClose(out.file);
+    if (out.created) DosDelete(OutputTemporaryName(which));
+    if (g_committing) DosDelete(OutputName(which));
+    out.created = false;
+  }
+  g_committing = false;
+}
+
+void ResetOutputs() {
+  for (StagedOutput& out : g_outputs) {
+    if (out.file.IsOpen()) DosClose(out.file);
+    out = StagedOutput{};
+  }
+  g_committing = false;
+}

@@ -1,0 +1,20 @@
+#include "converter/pattern_delete.h"
+
+#include "converter/converter_state.h"
+#include "platform/dir_search.h"
+#include "platform/dos_file.h"
+
+void PatternDelete(const std::string& path_pattern) {
+  // The pattern is used whole: cutting it short could turn a long directory
+  // prefix into a pattern that matches other files.
+  const size_t slash = path_pattern.rfind('/');
+  const std::string dir = (slash == std::string::npos) ? "" : path_pattern.substr(0, slash + 1);
+  for (const std::string& name : FindFiles(path_pattern)) MustDelete(dir + name);
+}
+
+void TidyQwkInput() {
+  MustDelete(g_converter_files.messages);
+  MustDelete(g_converter_files.control);
+  PatternDelete(g_converter_settings.qwk_in + "????????.NDX");
+  PatternDelete(g_converter_settings.qwk_in + "DOOR.ID");
+}

@@ -1,0 +1,36 @@
+// The fields of a QWK message header block that the conversion uses, in
+// the forms the KOB header lines and records take.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr size_t kQwkBlockSize = 128;
+
+struct QwkHeader {
+  unsigned char status = 0;  // offset 0: 0 = no message, "*" "+" private, blank unread
+  std::string to;            // 21..45, NUL bytes as blanks, word-capitalised
+  std::string from;          // 46..70, word-capitalised
+  std::string subject;       // 71..95 as it stands
+  std::string date_text;     // "15 Jun 93 21:04:00  "
+  std::string block_count;   // the characters of 116..121 that are not blanks
+  uint16_t conference = 0;   // 123..124, little-endian
+};
+
+// `block` holds kQwkBlockSize bytes.
+QwkHeader DecodeQwkHeader(const std::string& block);
+
+// The 25 characters with every letter that begins a word upper case and
+// every other letter lower case; any byte that is not an ASCII letter ends
+// a word.
+std::string WordCapitalised(const std::string& text25);
+// "Jan" to "Dec" for a two-character month field (a leading blank
+// dropped), "???" for anything else.
+std::string MonthName(const std::string& field);
+// The block count of the header; false when the collected characters are
+// not a decimal number.
+bool ParseBlockCount(const std::string& collected, uint32_t& count);
+
+bool IsPrivateStatus(unsigned char status);
+bool IsReceivedStatus(unsigned char status);

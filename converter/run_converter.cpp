@@ -1,0 +1,49 @@
+// The converter's main sequence.
+#include <string>
+
+#include "converter/control_file.h"
+#include "converter/converter.h"
+#include "converter/converter_console.h"
+#include "converter/converter_exit.h"
+#include "converter/converter_settings.h"
+#include "converter/converter_state.h"
+#include "converter/message_conversion.h"
+#include "converter/output_files.h"
+#include "converter/packet_writers.h"
+#include "converter/pattern_delete.h"
+#include "converter/qwk_user_file.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+void ConvertPacket() {
+  ConverterWriteLine(std::string("VEMBQWK ") + kConverterVersion);
+  ConverterWriteLine("");
+  ReadConverterSettings();
+  FormFileNames();
+  ReadControlFile();
+  WriteAreaList();
+  WriteUserFile();
+  OpenMessageOutputs();
+  ConvertMessages();
+  CommitOutputs();
+  if (g_converter_settings.qwk_tidy) TidyQwkInput();
+}
+
+}  // namespace
+
+int RunConverter() {
+  ResetConverterState();
+  ResetOutputs();
+  SetRunTimeErrorHook(WriteDosErrorText);
+  int code = 0;
+  try {
+    ConvertPacket();
+  } catch (const ProgramExit& stop) {
+    code = stop.code;
+    DiscardOutputs();
+  }
+  ConverterFlush();
+  SetRunTimeErrorHook(nullptr);
+  return code;
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the programs, lays out the demo packet in a fresh directory
+# (demo-run/), and starts the reader there.
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+
+cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMBA_TESTS=OFF >/dev/null
+cmake --build build/demo -j"$(nproc 2>/dev/null || echo 2)" --target vemba vembqwk make_demo_qwk >/dev/null
+
+rm -rf demo-run
+mkdir -p demo-run
+cd demo-run
+"$top/build/demo/make_demo_qwk" .
+
+editor=""
+for candidate in editor nano vim vi; do
+  if command -v "$candidate" >/dev/null 2>&1; then editor=$candidate; break; fi
+done
+if [ -z "$editor" ]; then
+  echo "No editor found along PATH (tried editor, nano, vim, vi); replies will not work." >&2
+  editor=editor
+fi
+command -v zip >/dev/null 2>&1 || echo "zip is not installed; packing replies will fail." >&2
+
+cat > DEFAULTS.VMB <<SETTINGS
+Settings of the demo: the packet lies in this directory.
+EDITOR
+$editor \$1
+PACKER
+zip \$1 \$2
+HIGHLIGHT
+SIGN
+Reading the demo packet of The Lighthouse BBS
+
+SETTINGS
+printf '%s\r\n' > /dev/null
+# The settings file uses CR LF line ends, as a DOS user would write it.
+sed -i 's/$/\r/' DEFAULTS.VMB
+
+"$top/build/demo/vembqwk" >/dev/null
+exec "$top/build/demo/vemba"

@@ -1,0 +1,308 @@
+// The console device: buffered output rendered at the terminal, keys and
+// typed lines from standard input, and the scripted console of the tests.
+#include "platform/console_device.h"
+
+#include <stdlib.h>
+
+#include <deque>
+
+#include "platform/console_render.h"
+#include "platform/key_decoding.h"
+#include "platform/program_exit.h"
+#include "platform/terminal.h"
+
+namespace {
+
+struct ScriptKey {
+  char byte;
+  bool waiting;  // typed ahead: KeyIsWaiting sees it
+};
+
+struct ConsoleState {
+  // Test console.
+  bool script = false;
+  std::deque<ScriptKey> script_keys;
+  bool exhausted = false;
+  std::string capture;
+  // Real device.
+  bool exit_flush_registered = false;
+  bool suspended = false;
+  int stdin_is_terminal = -1;  // -1 not asked yet
+  std::string out_buffer;      // the reader's bytes, not rendered yet
+  std::string render_state;    // an escape sequence split between flushes
+  std::string raw_input;       // bytes read from standard input, not decoded
+  std::string keys;            // decoded keys not read yet
+};
+
+// Never destroyed, so the exit-time flush finds it intact.
+ConsoleState& State() {
+  static ConsoleState* state = new ConsoleState;
+  return *state;
+}
+
+const size_t kFlushThreshold = 64 * 1024;
+
+void FlushAtExit() { ConsoleClose(); }
+
+void RegisterExitFlush() {
+  ConsoleState& s = State();
+  if (s.exit_flush_registered) return;
+  s.exit_flush_registered = true;
+  atexit(FlushAtExit);
+}
+
+bool InputIsTerminal() {
+  ConsoleState& s = State();
+  if (s.stdin_is_terminal < 0) s.stdin_is_terminal = StdinIsTerminal() ? 1 : 0;
+  return s.stdin_is_terminal == 1;
+}
+
+[[noreturn]] void EndOfInput() { throw ProgramExit{0}; }
+
+// --- Test console ------------------------------------------------------
+
+[[noreturn]] void ScriptRanOut() {
+  State().exhausted = true;
+  throw ProgramExit{0};
+}
+
+unsigned char ScriptReadKey() {
+  ConsoleState& s = State();
+  if (s.script_keys.empty()) ScriptRanOut();
+  char byte = s.script_keys.front().byte;
+  s.script_keys.pop_front();
+  return static_cast<unsigned char>(byte);
+}
+
+std::string ScriptReadLine(size_t max_length) {
+  ConsoleState& s = State();
+  if (s.script_keys.empty()) ScriptRanOut();
+  std::string line;
+  while (!s.script_keys.empty()) {
+    char byte = s.script_keys.front().byte;
+    s.script_keys.pop_front();
+    if (byte == '\r' || byte == '\n') break;
+    line += byte;
+  }
+  if (line.size() > max_length) line.resize(max_length);
+  return line;
+}
+
+void ScriptAppend(const std::string& keys, bool waiting) {
+  for (char byte : keys) State().script_keys.push_back(ScriptKey{byte, waiting});
+}
+
+// --- Real device: keys -------------------------------------------------
+
+// Waits until at least one decoded key is queued.
+void WaitForKey() {
+  ConsoleState& s = State();
+  while (s.keys.empty()) {
+    if (!InputIsTerminal()) {
+      if (s.raw_input.empty() && TerminalReadBytes(s.raw_input, -1) < 0) EndOfInput();
+      s.keys += s.raw_input;
+      s.raw_input.clear();
+      continue;
+    }
+    bool unfinished = DecodeTerminalKeys(s.raw_input, s.keys, false);
+    if (!s.keys.empty()) break;
+    int got = TerminalReadBytes(s.raw_input, unfinished ? kKeySequenceWaitMs : -1);
+    if (got == 0 && unfinished) DecodeTerminalKeys(s.raw_input, s.keys, true);
+    if (got < 0) {
+      DecodeTerminalKeys(s.raw_input, s.keys, true);
+      if (s.keys.empty()) EndOfInput();
+    }
+  }
+}
+
+bool TerminalKeyWaiting() {
+  ConsoleState& s = State();
+  if (!s.keys.empty()) return true;
+  if (!InputIsTerminal()) {
+    TerminalReadBytes(s.raw_input, 0);
+    return !s.raw_input.empty();
+  }
+  DecodeTerminalKeys(s.raw_input, s.keys, false);
+  if (!s.keys.empty()) return true;
+  TerminalReadBytes(s.raw_input, 0);
+  bool unfinished = DecodeTerminalKeys(s.raw_input, s.keys, false);
+  return !s.keys.empty() || unfinished;
+}
+
+// --- Real device: typed lines ------------------------------------------
+
+// Moves the text before the first line end of `source` into `line` and
+// drops that line end; true when a line end was found.
+bool TakeUpToLineEnd(std::string& source, std::string& line) {
+  size_t end = source.find_first_of("\r\n");
+  if (end == std::string::npos) {
+    line += source;
+    source.clear();
+    return false;
+  }
+  line += source.substr(0, end);
+  source.erase(0, end + 1);
+  return true;
+}
+
+// Keys already taken from a terminal but not yet read start the line;
+// cursor and function keys among them are left out.
+bool TakeDecodedKeys(std::string& line) {
+  ConsoleState& s = State();
+  if (DecodeTerminalKeys(s.raw_input, s.keys, false)) s.raw_input.clear();
+  size_t i = 0;
+  bool ended = false;
+  while (i < s.keys.size()) {
+    char key = s.keys[i];
+    if (key == '\0') { i += 2; continue; }
+    ++i;
+    if (key == '\r' || key == '\n') { ended = true; break; }
+    if (key != '\x1b') line += key;
+  }
+  s.keys.erase(0, i < s.keys.size() ? i : s.keys.size());
+  return ended;
+}
+
+std::string ReadTerminalLine() {
+  ConsoleState& s = State();
+  std::string line;
+  if (TakeDecodedKeys(line)) return Utf8ToCp437(line);
+  if (!line.empty()) {
+    std::string no_state;
+    TerminalWrite(RenderForTerminal(Utf8ToCp437(line), no_state));
+  }
+  bool was_raw = TerminalIsRaw();
+  TerminalEnterLineMode();
+  bool ended = false;
+  for (;;) {
+    if (TakeUpToLineEnd(s.raw_input, line)) break;
+    if (TerminalReadBytes(s.raw_input, -1) < 0) { ended = line.empty(); break; }
+  }
+  if (was_raw) TerminalEnterRaw();
+  if (ended) EndOfInput();
+  return Utf8ToCp437(line);
+}
+
+std::string ReadPlainLine() {
+  ConsoleState& s = State();
+  s.raw_input.insert(0, s.keys);
+  s.keys.clear();
+  std::string line;
+  for (;;) {
+    size_t end = s.raw_input.find_first_of("\r\n");
+    if (end != std::string::npos) {
+      bool cr = s.raw_input[end] == '\r';
+      TakeUpToLineEnd(s.raw_input, line);
+      // CR LF from a file is one line end.
+      if (cr && s.raw_input.empty()) TerminalReadBytes(s.raw_input, 0);
+      if (cr && !s.raw_input.empty() && s.raw_input[0] == '\n') s.raw_input.erase(0, 1);
+      return line;
+    }
+    if (TerminalReadBytes(s.raw_input, -1) < 0) {
+      if (s.raw_input.empty() && line.empty()) EndOfInput();
+      line += s.raw_input;
+      s.raw_input.clear();
+      return line;
+    }
+  }
+}
+
+}  // namespace
+
+void ConsoleOpen() {
+  if (State().script) return;
+  RegisterExitFlush();
+  TerminalEnterRaw();
+}
+
+void ConsoleClose() {
+  ConsoleState& s = State();
+  if (s.script) return;
+  ConsoleFlush();
+  std::string marks = RenderUnfinishedSequence(s.render_state);
+  if (!marks.empty()) TerminalWrite(marks);
+  TerminalRestore();
+  s.suspended = false;
+}
+
+void ConsoleWrite(const std::string& bytes) {
+  ConsoleState& s = State();
+  if (s.script) {
+    s.capture += bytes;
+    return;
+  }
+  RegisterExitFlush();
+  s.out_buffer += bytes;
+  if (s.out_buffer.size() >= kFlushThreshold) ConsoleFlush();
+}
+
+void ConsoleWriteChar(char byte) { ConsoleWrite(std::string(1, byte)); }
+
+void ConsoleFlush() {
+  ConsoleState& s = State();
+  if (s.script || s.out_buffer.empty()) return;
+  std::string rendered = RenderForTerminal(s.out_buffer, s.render_state);
+  s.out_buffer.clear();
+  TerminalWrite(rendered);
+}
+
+unsigned char ReadKeyByte() {
+  ConsoleState& s = State();
+  if (s.script) return ScriptReadKey();
+  ConsoleFlush();
+  WaitForKey();
+  unsigned char key = static_cast<unsigned char>(s.keys[0]);
+  s.keys.erase(0, 1);
+  return key;
+}
+
+bool KeyIsWaiting() {
+  ConsoleState& s = State();
+  if (s.script) return !s.script_keys.empty() && s.script_keys.front().waiting;
+  return TerminalKeyWaiting();
+}
+
+std::string ReadInputLine(size_t max_length) {
+  if (State().script) return ScriptReadLine(max_length);
+  ConsoleFlush();
+  std::string line = InputIsTerminal() ? ReadTerminalLine() : ReadPlainLine();
+  if (line.size() > max_length) line.resize(max_length);
+  return line;
+}
+
+void ConsoleSuspend() {
+  ConsoleState& s = State();
+  ConsoleFlush();
+  if (s.script || !TerminalIsRaw()) return;
+  TerminalRestore();
+  s.suspended = true;
+}
+
+void ConsoleResume() {
+  ConsoleState& s = State();
+  if (s.script || !s.suspended) return;
+  s.suspended = false;
+  TerminalEnterRaw();
+}
+
+void ConsoleUseScript(const std::string& keys) {
+  ConsoleState& s = State();
+  ConsoleFlush();
+  s.script = true;
+  s.script_keys.clear();
+  s.exhausted = false;
+  s.capture.clear();
+  ScriptAppend(keys, false);
+}
+
+void ScriptKeys(const std::string& keys) { ScriptAppend(keys, false); }
+void ScriptTypeAhead(const std::string& keys) { ScriptAppend(keys, true); }
+bool ScriptExhausted() { return State().exhausted; }
+std::string& ConsoleCapture() { return State().capture; }
+
+void ConsoleUseTerminal() {
+  ConsoleState& s = State();
+  s.script = false;
+  s.script_keys.clear();
+  s.exhausted = false;
+}

@@ -1,0 +1,16 @@
+// Turning the bytes a terminal sends for its keys into the PC's key codes:
+// cursor and function keys become 0 followed by the scan code.
+#pragma once
+
+#include <string>
+
+// Moves the keys at the front of `input` into `keys`: plain bytes as typed,
+// a known key sequence as 0 + scan code, a NUL byte as 0 + 03h (as the PC
+// gave Ctrl-@), an unknown cursor-style sequence dropped whole.  Returns true
+// when `input` still begins with an unfinished sequence that more bytes may
+// complete.  With `input_is_quiet` (nothing more arrived in time) an
+// unfinished sequence is given as plain keys: a lone ESC is the key 1Bh.
+bool DecodeTerminalKeys(std::string& input, std::string& keys, bool input_is_quiet);
+
+// How long to wait for the rest of a key sequence after an ESC.
+constexpr int kKeySequenceWaitMs = 50;

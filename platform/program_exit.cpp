@@ -1,0 +1,47 @@
+// The run-time error report: one line on standard error naming the DOS
+// error number, then an unwind to main() with that number as exit code.
+#include "platform/program_exit.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/console_device.h"
+
+namespace {
+
+RunTimeErrorHook g_hook = nullptr;
+
+const char* ErrorText(int dos_error) {
+  switch (dos_error) {
+    case kDosFileNotFound: return "file not found";
+    case kDosPathNotFound: return "path not found";
+    case kDosTooManyOpenFiles: return "too many open files";
+    case kDosAccessDenied: return "access denied";
+    case kDosNotEnoughMemory: return "not enough memory";
+    case kDosReadFault: return "read failure";
+    case kDosWriteFault: return "write failure";
+    default: return "input/output failure";
+  }
+}
+
+void WriteToStandardError(const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) return;  // nowhere left to report to
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void SetRunTimeErrorHook(RunTimeErrorHook hook) { g_hook = hook; }
+
+void RunTimeError(int dos_error) {
+  ConsoleFlush();
+  if (g_hook) g_hook(dos_error);
+  WriteToStandardError("Runtime error " + std::to_string(dos_error) + ": " +
+                       ErrorText(dos_error) + "\n");
+  throw ProgramExit{dos_error};
+}

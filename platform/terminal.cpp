@@ -1,0 +1,149 @@
+// Terminal modes and raw input/output for the console device.
+#include "platform/terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Read by the signal handlers, so plain data only.
+struct termios g_original;
+bool g_have_original = false;
+volatile sig_atomic_t g_raw_active = 0;
+bool g_handlers_installed = false;
+int g_out_fd = -1;
+
+const int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+struct sigaction g_saved_interrupt, g_saved_quit;
+
+// Puts the terminal back and lets the signal do what it would have done.
+void RestoreAndReraise(int signal_number) {
+  if (g_raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  g_raw_active = 0;
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
+  raise(signal_number);
+}
+
+void InstallHandlers() {
+  if (g_handlers_installed) return;
+  g_handlers_installed = true;
+  for (int signal_number : kRestoredSignals) {
+    struct sigaction action {};
+    action.sa_handler = RestoreAndReraise;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool SaveOriginal() {
+  if (g_have_original) return true;
+  if (!StdinIsTerminal() || tcgetattr(STDIN_FILENO, &g_original) != 0) return false;
+  g_have_original = true;
+  return true;
+}
+
+void SetMode(const struct termios& mode) {
+  while (tcsetattr(STDIN_FILENO, TCSADRAIN, &mode) != 0 && errno == EINTR) {
+  }
+}
+
+int OutputDescriptor() {
+  if (g_out_fd < 0) {
+    g_out_fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (g_out_fd < 0) g_out_fd = STDOUT_FILENO;
+  }
+  return g_out_fd;
+}
+
+}  // namespace
+
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+void TerminalEnterRaw() {
+  if (!SaveOriginal()) return;
+  InstallHandlers();
+  struct termios raw = g_original;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  g_raw_active = 1;
+  SetMode(raw);
+}
+
+void TerminalEnterLineMode() {
+  if (!g_have_original) return;
+  struct termios line = g_original;
+  line.c_iflag |= ICRNL;
+  line.c_iflag &= ~(INLCR | IGNCR);
+  line.c_lflag |= ICANON | ECHO | ECHOE | ECHOK;
+  line.c_lflag &= ~ISIG;
+  // A hang-up is the only end of input while a line is typed.
+  line.c_cc[VEOF] = _POSIX_VDISABLE;
+  g_raw_active = 0;
+  SetMode(line);
+}
+
+void TerminalRestore() {
+  if (!g_have_original) return;
+  g_raw_active = 0;
+  SetMode(g_original);
+}
+
+bool TerminalIsRaw() { return g_raw_active != 0; }
+
+void TerminalWrite(const std::string& bytes) {
+  int fd = OutputDescriptor();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      struct pollfd wait_out {fd, POLLOUT, 0};
+      poll(&wait_out, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+int TerminalReadBytes(std::string& into, int timeout_ms) {
+  for (;;) {
+    struct pollfd wait_in {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&wait_in, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return -1;
+    if (ready == 0) return 0;
+    char buffer[256];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      if (timeout_ms == 0) return 0;
+      continue;
+    }
+    if (n <= 0) return -1;
+    into.append(buffer, static_cast<size_t>(n));
+    return static_cast<int>(n);
+  }
+}
+
+void IgnoreInterruptsWhileChildRuns() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &g_saved_interrupt);
+  sigaction(SIGQUIT, &ignore, &g_saved_quit);
+}
+
+void RestoreInterruptsAfterChild() {
+  sigaction(SIGINT, &g_saved_interrupt, nullptr);
+  sigaction(SIGQUIT, &g_saved_quit, nullptr);
+}

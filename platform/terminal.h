@@ -1,0 +1,33 @@
+// The real terminal behind the console device: its modes, the handlers that
+// put the original mode back on every way out, and raw reads and writes.
+#pragma once
+
+#include <string>
+
+// True when standard input is a terminal.
+bool StdinIsTerminal();
+
+// Saves the terminal's mode (once), installs the restoring handlers (once)
+// and switches standard input to raw mode.  Does nothing without a terminal.
+void TerminalEnterRaw();
+// Mode for one typed line: the original mode with line editing and echo on,
+// and no signal or end-of-file keys.
+void TerminalEnterLineMode();
+// The mode the terminal had before TerminalEnterRaw first ran.
+void TerminalRestore();
+// True while raw mode is in force (not restored, not suspended).
+bool TerminalIsRaw();
+
+// Sends rendered output to /dev/tty, or to standard output when the program
+// has no terminal.  Failures are dropped: console output cannot fail.
+void TerminalWrite(const std::string& bytes);
+
+// Appends the bytes that arrive on standard input within `timeout_ms`
+// (-1: wait as long as needed, 0: only what is there now).  Returns the
+// number appended, 0 when none arrived in time, or -1 at the end of input.
+int TerminalReadBytes(std::string& into, int timeout_ms);
+
+// Around a child program: the parent ignores the keyboard's interrupt and
+// quit signals, as a shell does, and takes its handlers back afterwards.
+void IgnoreInterruptsWhileChildRuns();
+void RestoreInterruptsAfterChild();

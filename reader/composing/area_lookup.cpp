@@ -1,0 +1,51 @@
+// Finding an area by what the user wrote after "Area: ": its name, its tag
+// or its number.
+#include "reader/composing/prepared_import.h"
+
+#include "common/name_case.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+constexpr size_t kAreaTextMax = 36;
+
+std::string UpperCut(const std::string& text) {
+  std::string result = text.substr(0, kAreaTextMax);
+  for (char& c : result) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+  return result;
+}
+
+// A whole decimal number, blanks and a sign allowed in front.
+bool ParseAreaNumber(const std::string& text, int16_t& number) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  int32_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+    if (value > 32768) return false;
+  }
+  if (negative) value = -value;
+  if (value > 32767) return false;
+  number = static_cast<int16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+int16_t FindArea(const std::string& text) {
+  const std::string wanted = UpperCut(text);
+  for (const AreaEntry& area : g_areas) {
+    if (UpperCut(area.name) == wanted) return area.number;
+  }
+  for (const AreaEntry& area : g_areas) {
+    if (UpperCut(area.tag) == wanted) return area.number;
+  }
+  int16_t number = -1;
+  if (!ParseAreaNumber(wanted, number)) return -1;
+  return AreaTag(number).empty() ? -1 : number;
+}

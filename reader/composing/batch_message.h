@@ -1,0 +1,50 @@
+// Reading a message of the batch file for a reply or a forward: byte by
+// byte through the batch window, one line at a time, never past the end of
+// the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/kob_format.h"
+
+struct BatchCursor {
+  uint64_t offset = 0;
+};
+
+// The values of the four header lines: fields trimmed, To and From
+// capitalised, the date as it stands (with its seconds).
+struct AnsweredHeader {
+  std::string to;
+  std::string from;
+  std::string date;
+  std::string subject;
+};
+
+// What the start of the body tells: a full subject ("RE: ") and the
+// author's address ("FROM-ADDRESS: "), and where the first other line is.
+struct BodyStart {
+  bool has_subject = false;
+  std::string subject;   // 72 max
+  bool has_address = false;
+  std::string address;   // 36 max
+  uint64_t text_offset = 0;
+};
+
+// A cursor at the first header line of the message.
+BatchCursor CursorAt(const MailIndexEntry& entry);
+AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor);
+// Leaves the cursor at the first body line that is neither empty nor one of
+// the two information lines.
+BodyStart ScanBodyStart(BatchCursor& cursor);
+// The characters up to the next CR, LF characters dropped, at most 255
+// kept; false when the end of the file came before any character.
+bool ReadBodyLine(BatchCursor& cursor, std::string& line);
+// The characters up to the next LF, CR characters dropped, at most 255 kept.
+bool ReadBodyLineToLf(BatchCursor& cursor, std::string& line);
+void SkipLineEnds(BatchCursor& cursor);
+// The next byte without moving; false at the end of the file.
+bool PeekBatch(const BatchCursor& cursor, unsigned char& byte);
+
+// The batch file's message end line.
+bool IsEndLine(const std::string& line);

@@ -1,0 +1,73 @@
+// New messages: an area message (menu E) and netmail (menu N).  Both ask
+// for the header, write it into the prepared message with an empty text,
+// and hand it to the editor.
+#include "reader/composing/message_entry.h"
+
+#include "common/fido_address.h"
+#include "reader/composing/prepared_import.h"
+#include "reader/composing/prepared_message.h"
+#include "reader/composing/reply_file.h"
+#include "reader/composing/target_area.h"
+#include "reader/console.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+constexpr size_t kNameMax = 36;
+constexpr size_t kSubjectMax = 72;
+constexpr size_t kAddressMax = 36;
+
+void WriteHeader(const std::string& to, const std::string& subject, const std::string& third) {
+  DosFile file;
+  CreatePreparedMessage(file);
+  WritePreparedLine(file, "To: " + to);
+  WritePreparedLine(file, "Subject: " + subject);
+  WritePreparedLine(file, third);
+  WritePreparedLine(file, "");
+  ClosePreparedMessage(file);
+}
+
+}  // namespace
+
+void EnterMessage(int16_t area) {
+  g_reply = ReplyRecord();
+  if (area < 0) return;
+  if (!TargetAreaAccepts(area)) return;
+  const std::string name = AreaName(area);
+  if (IsNetmailTarget(area)) {
+    EnterNetmail();
+    return;
+  }
+  NewLine();
+  WriteText("To: ");
+  const std::string to = ReadPromptAnswer(kNameMax);
+  WriteText("Subject: ");
+  const std::string subject = ReadPromptAnswer(kSubjectMax);
+  NewLine();
+  WriteHeader(to, subject, "Area: " + name.substr(0, kNameMax));
+  EditAndImport();
+}
+
+void EnterNetmail() {
+  g_reply = ReplyRecord();
+  ClearScreen();
+  WriteLine("Enter Netmail message");
+  NewLine();
+  WriteText("To: ");
+  const std::string to = ReadPromptAnswer(kNameMax);
+  WriteLine("Fidonet address (eg 2:250/107.3)");
+  WriteText(": ");
+  const std::string typed = ReadPromptAnswer(kAddressMax);
+  FidoAddress address;
+  if (!ParseFidoAddress(typed, g_user.zone, address)) {
+    WriteLine("Bad address");
+    Delay(1000);
+    return;
+  }
+  WriteText("Subject: ");
+  const std::string subject = ReadPromptAnswer(kSubjectMax);
+  NewLine();
+  WriteHeader(to, subject, "At: " + NormalAddressText(address));
+  EditAndImport();
+}

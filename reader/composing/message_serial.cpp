@@ -1,0 +1,33 @@
+// The message serial: seconds since 1 January 1970 of the clock snapshot,
+// local time, every fourth year a leap year (right from 1970 to 2099).
+#include "reader/composing/prepared_import.h"
+
+#include "reader/reader_state.h"
+
+namespace {
+
+bool LeapYear(uint32_t year) { return year % 4 == 0; }
+
+uint32_t DaysBefore(uint32_t year, uint32_t month) {
+  static const uint32_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151,
+                                                181, 212, 243, 273, 304, 334};
+  uint32_t days = 0;
+  for (uint32_t y = 1970; y < year; ++y) days += LeapYear(y) ? 366 : 365;
+  if (month >= 1 && month <= 12) days += kDaysBeforeMonth[month - 1];
+  if (month > 2 && LeapYear(year)) days += 1;
+  return days;
+}
+
+}  // namespace
+
+std::string MakeMessageSerial() {
+  uint32_t days = DaysBefore(g_clock.year, g_clock.month) + g_clock.day - 1;
+  uint32_t seconds = days * 86400u + g_clock.hour * 3600u + g_clock.minute * 60u + g_clock.second;
+  static const char kDigits[] = "0123456789abcdef";
+  std::string serial(8, '0');
+  for (int i = 7; i >= 0; --i) {
+    serial[i] = kDigits[seconds & 15u];
+    seconds >>= 4;
+  }
+  return serial;
+}

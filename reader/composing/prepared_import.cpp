@@ -1,0 +1,311 @@
+// Reading the edited prepared message back: the header is checked, the text
+// copied into a new reply text file and counted, the questions the area
+// leaves open are asked, and the reply record is appended to the store.
+#include "reader/composing/prepared_import.h"
+
+#include "common/name_case.h"
+#include "platform/program_exit.h"
+#include "reader/composing/composing_text.h"
+#include "reader/composing/prepared_message.h"
+#include "reader/composing/reply_file.h"
+#include "reader/composing/target_area.h"
+#include "reader/console.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+#include "reader/startup.h"
+
+namespace {
+
+constexpr size_t kToMax = 36;
+constexpr size_t kSubjectMax = 72;
+constexpr size_t kAddressMax = 36;
+constexpr size_t kDestinationMax = 31;
+constexpr size_t kLongLine = 80;
+constexpr uint16_t kNoticePause = 1000;
+constexpr int16_t kNetmailRecordArea = 255;
+
+constexpr uint8_t kAccessPrivate = 0x01;
+constexpr uint8_t kAccessPublic = 0x02;
+constexpr uint8_t kAccessAliasOrCrash = 0x10;
+constexpr uint8_t kAccessAliasRequired = 0x40;
+
+struct ImportHeader {
+  bool well_formed = true;
+  bool netmail = false;
+  std::string to;
+  std::string subject;
+  int16_t area = -1;  // the message's area; for netmail the netmail area
+  FidoAddress address;
+};
+
+struct TextCounts {
+  uint32_t text = 0;
+  uint32_t quote = 0;
+};
+
+// Echoes a header line, with "*" in front when it lacks its label.
+void EchoHeaderLine(const std::string& line, bool labelled, ImportHeader& header) {
+  if (!labelled) {
+    WriteText("*");
+    header.well_formed = false;
+  }
+  WriteLine(line);
+}
+
+void CheckNetmailAddress(const std::string& line, ImportHeader& header) {
+  header.area = FindArea("NETMAIL");
+  if (!ParseFidoAddress(TextFrom(line, 4, kAddressMax), g_user.zone, header.address)) {
+    WriteLine("Bad address");
+    header.well_formed = false;
+  }
+}
+
+void CheckArea(const std::string& line, ImportHeader& header) {
+  header.area = FindArea(line.substr(6));
+  if (header.area < 0) {
+    WriteLine("Unknown area");
+    header.well_formed = false;
+    return;
+  }
+  WriteLine("AREA:" + AreaTag(header.area));
+  if ((AreaAccess(header.area) & (kAccessPrivate | kAccessPublic)) == 0) {
+    WriteLine("Read only area");
+    header.well_formed = false;
+  }
+}
+
+// The three header lines: addressee, subject and destination.
+ImportHeader ReadHeader(DosFile& file) {
+  ImportHeader header;
+  std::string line;
+  ReadTextLine(file, line);
+  EchoHeaderLine(line, StartsWith(line, "To: "), header);
+  header.to = TextFrom(line, 4, kToMax);
+  ReadTextLine(file, line);
+  EchoHeaderLine(line, StartsWith(line, "Subject: "), header);
+  header.subject = TextFrom(line, 9, kSubjectMax);
+  ReadTextLine(file, line);
+  header.netmail = StartsWith(line, "At: ");
+  EchoHeaderLine(line, header.netmail || StartsWith(line, "Area: "), header);
+  if (header.well_formed) {
+    if (header.netmail) {
+      CheckNetmailAddress(line, header);
+    } else {
+      CheckArea(line, header);
+    }
+  }
+  NewLine();
+  if (header.netmail && !g_netmail_present) {
+    WriteLine("You do not have netmail priviledges.");
+    header.well_formed = false;
+  }
+  return header;
+}
+
+void Junk(const std::string& first_line, const std::string& second_line = "") {
+  WriteLine(first_line);
+  if (!second_line.empty()) WriteLine(second_line);
+  Delay(kNoticePause);
+}
+
+// A write failure on the reply text file ends the run; the unfinished file
+// is removed so that no reply without its record is left behind.
+void WriteTextLine(DosFile& out, const std::string& path, const std::string& line) {
+  std::string bytes = line + "\r\n";
+  int error = DosWrite(out, bytes.data(), bytes.size());
+  if (error == 0) return;
+  DosClose(out);
+  DosDelete(path);
+  RunTimeError(error);
+}
+
+bool CountsAsText(const std::string& line) {
+  if (line.empty()) return true;
+  if (line[0] == '\x01' || line[0] == '\x02') return false;
+  return !StartsWith(line, "In a message ") && !StartsWith(line, "In a Matrix ");
+}
+
+bool IsQuoteLine(const std::string& line) {
+  size_t first = line.find('>');
+  return first != std::string::npos && first < 10;
+}
+
+// A line of 80 characters or more is broken after the last blank among its
+// characters 2 to 40, when there is one.
+void WriteLongLine(DosFile& out, const std::string& path, const std::string& line) {
+  size_t blank = line.find_last_of(' ', 39);
+  if (blank == std::string::npos || blank == 0) {
+    WriteTextLine(out, path, line);
+    return;
+  }
+  WriteTextLine(out, path, line.substr(0, blank + 1));
+  WriteTextLine(out, path, line.substr(blank + 1));
+}
+
+// Copies the text from its first non-empty line on, counting text and quotes.
+TextCounts CopyText(DosFile& in, DosFile& out, const std::string& path) {
+  TextCounts counts;
+  bool started = false;
+  std::string line;
+  while (ReadTextLine(in, line)) {
+    if (!line.empty()) started = true;
+    if (line.size() >= kLongLine) {
+      counts.text += static_cast<uint32_t>(line.size());
+      WriteLongLine(out, path, line);
+    } else if (started) {
+      WriteTextLine(out, path, line);
+      if (CountsAsText(line)) counts.text += static_cast<uint32_t>(line.size());
+      if (IsQuoteLine(line)) counts.quote += static_cast<uint32_t>(line.size());
+    }
+  }
+  return counts;
+}
+
+// The quote share in per cent, rounded, right-aligned in 3 characters.
+std::string QuoteShareText(const TextCounts& counts) {
+  uint64_t share = (static_cast<uint64_t>(counts.quote) * 200 + counts.text) /
+                   (2 * static_cast<uint64_t>(counts.text));
+  std::string text = std::to_string(share);
+  while (text.size() < 3) text.insert(text.begin(), ' ');
+  return text;
+}
+
+// The signature lines on offer and the user's choice (0 for none).
+int16_t ChooseSignature() {
+  NewLine();
+  int listed = 0;
+  for (int i = 1; i <= 9 && !g_settings.sign[i].empty(); ++i) {
+    WriteLine(std::to_string(i) + ".. " + g_settings.sign[i]);
+    listed = i;
+  }
+  NewLine();
+  if (listed == 0) return 0;
+  unsigned char key = AskKey("Choose signature line [1-" + std::to_string(listed) +
+                             "] or none [0] : ");
+  return (key >= '1' && key <= '9') ? static_cast<int16_t>(key - '0') : 0;
+}
+
+// The flags word from the questions the area's access byte leaves open;
+// `signature` is set for area messages.
+uint16_t AskFlags(const ImportHeader& header, int16_t& signature) {
+  const uint8_t access = AreaAccess(header.area);
+  uint16_t flags = 0;
+  const bool both = (access & (kAccessPrivate | kAccessPublic)) ==
+                    (kAccessPrivate | kAccessPublic);
+  if (header.netmail || both) {
+    if (AskYesNo("Is this message private? ")) flags |= kReplyPrivate;
+  } else if (access & kAccessPrivate) {
+    flags |= kReplyPrivate;
+  }
+  signature = 0;
+  if (header.netmail) {
+    flags |= kReplyNetmail;
+    if ((access & kAccessAliasOrCrash) && AskYesNo("Set crash flag? ")) flags |= kReplyCrash;
+    return flags;
+  }
+  if (access & kAccessAliasRequired) {
+    flags |= kReplyAlias;
+  } else if ((access & kAccessAliasOrCrash) && !g_user.alias.empty() &&
+             AskYesNo("Use your alias? ")) {
+    flags |= kReplyAlias;
+  }
+  signature = ChooseSignature();
+  return flags;
+}
+
+const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The date of the stored message: "05 Mar 96  14:07:09", or in QWK mode
+// "03-05-9614:07".
+std::string StoredDateText() {
+  const ClockSnapshot& c = g_clock;
+  const std::string year = TwoDigits(c.year % 100);
+  if (g_user.qwk) {
+    return TwoDigits(c.month) + "-" + TwoDigits(c.day) + "-" + year + TwoDigits(c.hour) + ":" +
+           TwoDigits(c.minute);
+  }
+  const std::string month = (c.month >= 1 && c.month <= 12) ? kMonthNames[c.month - 1] : "???";
+  return TwoDigits(c.day) + " " + month + " " + year + "  " + TwoDigits(c.hour) + ":" +
+         TwoDigits(c.minute) + ":" + TwoDigits(c.second);
+}
+
+void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
+  TakeClockSnapshot();
+  std::string to = header.to;
+  CapitalizeName(to);
+  g_reply.to = to;
+  g_reply.subject = header.subject;
+  g_reply.date = StoredDateText();
+  g_reply.flags = flags;
+  if (header.netmail) {
+    g_reply.destination = NormalAddressText(header.address).substr(0, kDestinationMax);
+    g_reply.zone = static_cast<int16_t>(header.address.zone);
+    g_reply.net = static_cast<int16_t>(header.address.net);
+    g_reply.node = static_cast<int16_t>(header.address.node);
+    g_reply.point = static_cast<int16_t>(header.address.point);
+    g_reply.area = kNetmailRecordArea;
+  } else {
+    g_reply.destination = AreaTag(header.area).substr(0, kDestinationMax);
+    g_reply.zone = -1;
+    g_reply.net = 0;
+    g_reply.node = signature;
+    g_reply.point = header.area;
+    g_reply.area = header.area;
+  }
+  g_reply.serial = MakeMessageSerial();
+}
+
+}  // namespace
+
+void ImportPreparedMessage() {
+  NewLine();
+  WriteLine("Reading prepared message...");
+  NewLine();
+  DosFile in;
+  if (DosOpenRead(PreparedMessagePath(), in) != 0) return;
+
+  const ImportHeader header = ReadHeader(in);
+  if (!header.well_formed) {
+    MustClose(in);
+    Junk("Error in message format", "Junking message");
+    return;
+  }
+  if (g_user.alias.empty() && (AreaAccess(header.area) & kAccessAliasRequired)) {
+    MustClose(in);
+    Junk("You must have an alias to post in this area.", "Junking message");
+    return;
+  }
+
+  const std::string stem = NewReplyTextName();
+  if (stem.empty()) {
+    MustClose(in);
+    Junk("Too many replies stored. Pack them first.");
+    return;
+  }
+  g_reply = ReplyRecord();
+  g_reply.text_stem = stem;
+  const std::string text_path = stem + ".VMB";
+  DosFile out;
+  MustCreate(text_path, out, true);
+  const TextCounts counts = CopyText(in, out, text_path);
+  MustClose(in);
+  MustClose(out);
+
+  if (counts.text == 0) {
+    MustDelete(text_path);
+    Junk("No text in message... junking");
+    return;
+  }
+  WriteLine(QuoteShareText(counts) + "% Quotes in message");
+  if (counts.quote == counts.text) {
+    MustDelete(text_path);
+    Junk("Message all quote... junking");
+    return;
+  }
+
+  int16_t signature = 0;
+  const uint16_t flags = AskFlags(header, signature);
+  FillRecord(header, flags, signature);
+  AppendReply();
+}

@@ -1,0 +1,20 @@
+// The prepared message EDIT.VMB as the composing commands write it, and the
+// editor run that every composing command ends with.
+#pragma once
+
+#include <string>
+
+#include "platform/dos_file.h"
+
+// FASTDRIVE + "EDIT.VMB".
+std::string PreparedMessagePath();
+
+// Creates (or replaces) the prepared message, readable by its owner only.
+void CreatePreparedMessage(DosFile& file);
+// One line, ended by CR LF.
+void WritePreparedLine(DosFile& file, const std::string& line);
+void ClosePreparedMessage(DosFile& file);
+
+// Saves the reading state with the pending-import mark, runs the EDITOR
+// command on the prepared message, and imports it when the editor started.
+void EditAndImport();

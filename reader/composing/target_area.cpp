@@ -1,0 +1,38 @@
+#include "reader/composing/target_area.h"
+
+#include "reader/console.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+void Refuse(const std::string& reason) {
+  NewLine();
+  WriteLine(reason);
+  Delay(1000);
+}
+
+}  // namespace
+
+bool TargetAreaAccepts(int16_t area) {
+  // Every area has a tag, so an empty tag means no area of that number.
+  if (AreaTag(area).empty()) {
+    Refuse("Not a valid area");
+    return false;
+  }
+  if ((AreaAccess(area) & 0x03) == 0) {
+    Refuse("Read only area");
+    return false;
+  }
+  return true;
+}
+
+bool IsNetmailTarget(int16_t area) { return AreaName(area) == "NETMAIL" && !g_user.qwk; }
+
+std::string NormalAddressText(const FidoAddress& address) {
+  std::string text;
+  if (address.zone != g_user.zone) text += UnsignedText(address.zone) + ":";
+  text += UnsignedText(address.net) + "/" + UnsignedText(address.node);
+  if (address.point != 0) text += "." + UnsignedText(address.point);
+  return text.substr(0, 36);
+}

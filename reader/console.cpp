@@ -1,0 +1,136 @@
+#include "reader/console.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/console_device.h"
+#include "platform/dos_file.h"
+#include "platform/program_exit.h"
+#include "reader/reader_state.h"
+
+void ClearScreen() { ConsoleWrite("\x0c\x1b[2J\x1b[1;1H\r"); }
+
+void HighlightOn() {
+  if (g_settings.highlight) ConsoleWrite("\x1b[0m\x1b[1m");
+}
+
+void HighlightOff() {
+  if (g_settings.highlight) ConsoleWrite("\x1b[0m");
+}
+
+void WriteText(const std::string& text) { ConsoleWrite(text); }
+
+void WriteLine(const std::string& text) {
+  ConsoleWrite(text);
+  ConsoleWrite("\r\n");
+}
+
+void NewLine() { ConsoleWrite("\r\n"); }
+
+unsigned char ReadKey() { return ReadKeyByte(); }
+
+bool KeyWaiting() { return KeyIsWaiting(); }
+
+static uint32_t HundredthsSinceMidnight(const LocalTime& t) {
+  return ((t.hour * 60u + t.minute) * 60u + t.second) * 100u + t.hundredth;
+}
+
+void Delay(uint16_t ms) {
+  ConsoleFlush();
+  constexpr uint32_t kDay = 24u * 60 * 60 * 100;
+  const uint32_t start = HundredthsSinceMidnight(PlatformNow());
+  const uint32_t wanted = ms / 10u;
+  for (;;) {
+    uint32_t now = HundredthsSinceMidnight(PlatformNow());
+    uint32_t elapsed = (now + kDay - start) % kDay;
+    if (elapsed > wanted) return;
+    PlatformSleep((wanted - elapsed + 1) * 10);
+  }
+}
+
+static const unsigned char kBackspace = 0x08, kDelete = 0x7f, kEnter = 0x0d;
+
+static bool IsDigit(unsigned char key) { return key >= '0' && key <= '9'; }
+
+std::string ReadCommandOrNumber(const std::string& commands) {
+  // Backspace, delete, Enter and the digits take 13 of the 17 places, so at
+  // most four command characters can be accepted.
+  std::string accepted = std::string("\x08\x7f\r") + "0123456789" + commands.substr(0, 8);
+  accepted.resize(std::min<size_t>(accepted.size(), 17));
+  auto is_command = [&](unsigned char key) {
+    return accepted.find(static_cast<char>(key), 13) != std::string::npos;
+  };
+  for (;;) {
+    unsigned char key;
+    do {
+      key = UpperLetter(ReadKey());
+    } while (!IsDigit(key) && !is_command(key));
+    ConsoleWriteChar(static_cast<char>(key));
+    if (is_command(key)) return std::string(1, static_cast<char>(key));
+    std::string digits(1, static_cast<char>(key));
+    for (;;) {
+      key = UpperLetter(ReadKey());
+      if (accepted.find(static_cast<char>(key)) == std::string::npos) continue;
+      bool editing = key == kBackspace || key == kDelete || key == kEnter;
+      if (digits.size() >= 5 && !editing) continue;
+      if (is_command(key)) return std::string(1, static_cast<char>(key));
+      if (key == kEnter) {
+        NewLine();
+        return digits;
+      }
+      if (key == kBackspace || key == kDelete) {
+        ConsoleWrite("\x08 \x08");
+        digits.pop_back();
+        if (digits.empty()) break;  // wait for a first key again
+        continue;
+      }
+      ConsoleWriteChar(static_cast<char>(key));
+      digits += static_cast<char>(key);
+    }
+  }
+}
+
+std::string ReadPromptAnswer(size_t max_length) {
+  ConsoleFlush();
+  return ReadInputLine(max_length);
+}
+
+unsigned char AskKey(const std::string& prompt) {
+  WriteText(prompt);
+  unsigned char key = ReadKey();
+  ConsoleWriteChar(static_cast<char>(key));
+  NewLine();
+  return key;
+}
+
+bool AskYesNo(const std::string& prompt) {
+  unsigned char key = AskKey(prompt);
+  return key == 'Y' || key == 'y';
+}
+
+std::string HexDigits(uint16_t value, uint16_t digits) {
+  static const char kAlphabet[] = "0123456789ABCDEF";
+  int count = digits < 2 ? 1 : std::min<int>(digits, 5);
+  std::string text;
+  for (int i = count - 1; i >= 0; --i) {
+    unsigned nibble = i >= 4 ? 0u : (static_cast<unsigned>(value) >> (4 * i)) & 15u;
+    text += kAlphabet[nibble];
+  }
+  return text;
+}
+
+std::string TwoDigits(uint16_t value) {
+  std::string text(2, '0');
+  text[0] = static_cast<char>('0' + (value / 10) % 10);
+  text[1] = static_cast<char>('0' + value % 10);
+  return text;
+}
+
+std::string UnsignedText(uint16_t value) { return std::to_string(value); }
+
+bool FileOpensForReading(const std::string& path) {
+  DosFile file;
+  if (DosOpenRead(path, file) != kDosOk) return false;
+  DosClose(file);
+  return true;
+}

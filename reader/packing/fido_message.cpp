@@ -1,0 +1,196 @@
+#include "reader/packing/fido_message.h"
+
+#include "reader/console.h"
+#include "reader/packing/packet_header.h"
+#include "reader/packing/sending_address.h"
+#include "reader/reader_state.h"
+
+const char kProgramMark[] = "VEMBA 1.60";
+
+namespace {
+
+constexpr uint16_t kMessageType = 2;
+constexpr uint16_t kAliasFlag = kReplyAlias;
+constexpr uint8_t kAccessNoOrigin = 0x04;
+constexpr uint8_t kAccessOwnOrigin = 0x20;
+const char kKludge = '\x01';
+const char kProgramLine = '\x02';
+const char kCr[] = "\r";
+const char kCrLf[] = "\r\n";
+
+uint16_t Word(int16_t value) { return static_cast<uint16_t>(value); }
+
+void WriteString(OutputFile& out, const std::string& text) {
+  OutputText(out, text);
+  OutputByte(out, 0);
+}
+
+// zone ":" net "/" node, and "." point when asked (also for point 0).
+std::string FourD(const FidoAddress& address, bool with_point) {
+  std::string text = UnsignedText(address.zone) + ":" + UnsignedText(address.net) + "/" +
+                     UnsignedText(address.node);
+  if (with_point) text += "." + UnsignedText(address.point);
+  return text;
+}
+
+std::string SendingAddressWithPoint(const FidoReplyContext& context) {
+  FidoAddress address = context.sending;
+  address.point = g_user.point;
+  return FourD(address, true);
+}
+
+void WriteFixedFields(OutputFile& out, const ReplyRecord& reply, const FidoReplyContext& context) {
+  WriteWord(out, kMessageType);
+  if (IsNetmailReply(reply)) {
+    WriteWord(out, context.sending.node);
+    WriteWord(out, Word(reply.node));
+    WriteWord(out, context.sending.net);
+    WriteWord(out, Word(reply.net));
+  } else {
+    WriteWord(out, g_user.point);
+    WriteWord(out, g_user.node);
+    WriteWord(out, g_user.point_net);
+    WriteWord(out, g_user.net);
+  }
+  WriteWord(out, static_cast<uint16_t>(reply.flags & ~kAliasFlag));
+  WriteWord(out, 0);  // cost
+}
+
+void WriteNetmailControlLines(OutputFile& out, const ReplyRecord& reply,
+                              const FidoReplyContext& context) {
+  OutputText(out, std::string(1, kKludge) + "FMPT " + UnsignedText(g_user.point) + kCr);
+  if (reply.point != 0) {
+    OutputText(out, std::string(1, kKludge) + "TOPT " + UnsignedText(Word(reply.point)) + kCr);
+  }
+  if (Word(reply.zone) != g_user.zone) {
+    FidoAddress to;
+    to.zone = Word(reply.zone);
+    to.net = Word(reply.net);
+    to.node = Word(reply.node);
+    OutputText(out, std::string(1, kKludge) + "INTL " + FourD(to, false) + " " +
+                        FourD(context.sending, false) + kCr);
+  }
+}
+
+void WriteIdentityLines(OutputFile& out, const ReplyRecord& reply, const FidoReplyContext& context) {
+  OutputText(out, std::string(1, kKludge) + "MSGID: " + SendingAddressWithPoint(context) + " " +
+                      reply.serial + kCr);
+  if (g_settings.use_pid || IsNetmailReply(reply)) {
+    OutputText(out, std::string(1, kKludge) + "PID: " + kProgramMark + kCr);
+  }
+}
+
+// Writes the lines of the reply text, with SOFTCR joining lines that end in
+// a blank into one paragraph.  Kludge lines are never joined: a kludge
+// glued to a paragraph would be lost as a control line.
+void WriteTextLines(OutputFile& out, const ReplyRecord& reply, ReplyText& text) {
+  bool echo = !IsNetmailReply(reply);
+  bool pending_break = false;
+  std::string line;
+  while (ReadReplyLine(text, line)) {
+    if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
+    if (echo) line = DefuseEchoLine(line);
+    if (!g_settings.soft_cr) {
+      OutputText(out, line + kCr);
+      continue;
+    }
+    bool kludge = !line.empty() && line[0] == kKludge;
+    if (pending_break && (line.empty() || line[0] == ' ' || kludge)) {
+      OutputText(out, kCr);
+      pending_break = false;
+    }
+    if (!line.empty() && line.back() == ' ' && !kludge) {
+      OutputText(out, line);
+      pending_break = true;
+    } else {
+      OutputText(out, line + kCr);
+      pending_break = false;
+    }
+  }
+  if (pending_break) OutputText(out, kCr);
+}
+
+void WriteNetmailTrailer(OutputFile& out, const FidoReplyContext& context) {
+  OutputText(out, kCrLf);
+  OutputText(out, std::string(1, kKludge) + "via " + kProgramMark + " on Point " +
+                      SendingAddressWithPoint(context) + kCrLf);
+}
+
+std::string SignatureLine(int16_t number) {
+  if (number < 1 || number > 9) return "";
+  return g_settings.sign[number];
+}
+
+void WriteEchoTrailer(OutputFile& out, const ReplyRecord& reply, const FidoReplyContext& context) {
+  bool no_origin = (context.access & kAccessNoOrigin) != 0;
+  bool tag_line = g_settings.use_tag && no_origin;
+  if (reply.node != 0) {
+    std::string signature = SignatureLine(reply.node);
+    // An empty signature line leaves a lone line feed, as it always has.
+    OutputText(out, signature.empty() ? std::string("\n") : "... " + signature + kCrLf);
+  }
+  if (g_settings.visible) OutputText(out, std::string("... ") + kProgramMark + kCrLf);
+  if (tag_line) {
+    OutputText(out, std::string(" * ") + kProgramMark + " *" + kCrLf);
+  } else if (g_settings.use_pid || g_settings.visible) {
+    OutputText(out, std::string("---") + kCrLf);
+  } else {
+    OutputText(out, std::string("--- ") + kProgramMark + kCrLf);
+  }
+  if (!no_origin) {
+    const std::string& origin =
+        (context.access & kAccessOwnOrigin) != 0 ? g_settings.origin : g_origin_line;
+    OutputText(out, OriginLineWithSuffix(origin, context.origin_suffix) + kCrLf);
+  }
+  if (!tag_line) {
+    OutputText(out, "SEEN-BY: " + UnsignedText(context.sending.net) + "/" +
+                        UnsignedText(context.sending.node) + kCrLf);
+    OutputText(out, std::string(1, kKludge) + "PATH: " + UnsignedText(g_user.point_net) + "/" +
+                        UnsignedText(g_user.point) + kCrLf);
+  }
+}
+
+}  // namespace
+
+bool IsNetmailReply(const ReplyRecord& reply) { return reply.zone != -1; }
+
+std::string FidoFromName(const ReplyRecord& reply) {
+  // A reply stored under an alias the user no longer has keeps the name
+  // rather than leaving the from field empty.
+  if ((reply.flags & kAliasFlag) != 0 && !g_user.alias.empty()) return g_user.alias;
+  return g_user.name;
+}
+
+std::string DefuseEchoLine(const std::string& line) {
+  if (line.size() <= 2) return line;
+  std::string result = line;
+  bool tear = line.compare(0, 3, "---") == 0 && (line.size() == 3 || line[3] != '-');
+  if (tear || line.compare(0, 3, "=-=") == 0) {
+    result[1] = '+';
+  } else if (line.compare(0, 10, " * Origin:") == 0) {
+    result[1] = '!';
+  }
+  return result;
+}
+
+void WriteFidoMessage(OutputFile& out, const ReplyRecord& reply, ReplyText& text,
+                      const FidoReplyContext& context) {
+  WriteFixedFields(out, reply, context);
+  WriteString(out, reply.date);
+  WriteString(out, reply.to);
+  WriteString(out, FidoFromName(reply));
+  WriteString(out, reply.subject);
+  if (IsNetmailReply(reply)) {
+    WriteNetmailControlLines(out, reply, context);
+  } else {
+    OutputText(out, "AREA:" + reply.destination + kCr);
+  }
+  WriteIdentityLines(out, reply, context);
+  WriteTextLines(out, reply, text);
+  if (IsNetmailReply(reply)) {
+    WriteNetmailTrailer(out, context);
+  } else {
+    WriteEchoTrailer(out, reply, context);
+  }
+  OutputByte(out, 0);
+}

@@ -1,0 +1,35 @@
+// One packed message of a FidoNet packet: its fixed fields, its header
+// strings and its text with the control lines the board expects from one of
+// its points.  Format code only: nothing here writes to the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/fido_address.h"
+#include "reader/composing/reply_file.h"
+#include "reader/packing/output_file.h"
+#include "reader/packing/reply_text.h"
+
+// The program mark of the PID, tear, tag and via lines.
+extern const char kProgramMark[];
+
+// What packing one reply needs besides the record and its text.
+struct FidoReplyContext {
+  FidoAddress sending;       // zone, net, node the reply's area leaves from
+  uint8_t access = 0;        // access byte of the reply's area
+  std::string origin_suffix; // OriginSuffix of the sending address
+};
+
+bool IsNetmailReply(const ReplyRecord& reply);
+// The from name: the alias for a reply with the alias mark, else the name.
+std::string FidoFromName(const ReplyRecord& reply);
+
+// The message: type, addresses, attribute, cost, the four strings, the text
+// and its closing zero byte.
+void WriteFidoMessage(OutputFile& out, const ReplyRecord& reply, ReplyText& text,
+                      const FidoReplyContext& context);
+
+// A line of an area message that could pass for a tear or origin line,
+// changed so it cannot ("---" -> "-+-", " * Origin:" -> " ! Origin:").
+std::string DefuseEchoLine(const std::string& line);

@@ -1,0 +1,101 @@
+// "(P)ack the responses" for a FidoNet packet: every stored reply into one
+// type 2 packet, the packet into an archive named after the mail-archive
+// convention, then the program ends.
+#include "reader/packing/fido_packet.h"
+
+#include <vector>
+
+#include "platform/program_exit.h"
+#include "reader/composing/reply_file.h"
+#include "reader/console.h"
+#include "reader/packet_loading.h"
+#include "reader/packing/fido_message.h"
+#include "reader/packing/packet_header.h"
+#include "reader/packing/packet_names.h"
+#include "reader/packing/packing_end.h"
+#include "reader/packing/reply_text.h"
+#include "reader/packing/sending_address.h"
+#include "reader/packing/text_columns.h"
+#include "reader/reader_state.h"
+#include "reader/reading_state.h"
+#include "reader/startup.h"
+
+namespace {
+
+void ReportReply(uint16_t number, const ReplyRecord& reply) {
+  std::string line = "Packing message: " + RightAligned(UnsignedText(number), 3) + "  ";
+  if (IsNetmailReply(reply)) line += " (Netmail)";
+  if (reply.flags & kReplyPrivate) line += " (Private)";
+  if (reply.flags & kReplyCrash) line += " (Crash)";
+  if (reply.flags & kReplyAlias) line += " (Alias)";
+  WriteLine(line);
+  WriteLine("    To: " + reply.to);
+  WriteLine("  Subj: " + reply.subject);
+  WriteLine((IsNetmailReply(reply) ? "    At: " : "  Area: ") + reply.destination);
+}
+
+// The sending address and origin suffix of the reply's area.  An AKA index
+// beyond the list stops packing ("GETAKA error").
+FidoReplyContext ContextFor(const ReplyRecord& reply) {
+  FidoReplyContext context;
+  context.access = AreaAccess(reply.area);
+  if (!GetAka(g_akas, AreaAka(reply.area), context.sending)) {
+    WriteLine("GETAKA error");
+    StopProgram();
+  }
+  context.origin_suffix =
+      OriginSuffix(context.sending.zone, context.sending.net, context.sending.node);
+  return context;
+}
+
+// Packs reply `number` when its text file opens; its path joins `packed`.
+void PackReply(OutputFile& out, uint16_t number, std::vector<std::string>& packed) {
+  ReadReply(number);
+  ReplyRecord reply = g_reply;
+  FidoReplyContext context = ContextFor(reply);
+  std::string path = ReplyTextPath(reply.text_stem);
+  ReplyText text;
+  if (!OpenReplyText(path, text)) return;
+  ReportReply(number, reply);
+  WriteFidoMessage(out, reply, text, context);
+  CloseReplyText(text);
+  packed.push_back(path);
+  NewLine();
+}
+
+// Writes the whole packet and closes it.  Any failure removes it, leaves
+// every reply in the store, and ends the program.
+void WritePacket(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
+  if (!OutputCreate(out, path)) AbandonPacking(out, out.error);
+  try {
+    WritePacketHeader(out, g_user, g_clock);
+    uint16_t count = ReplyCount();
+    for (uint16_t i = 1; i <= count && out.error == 0; i++) PackReply(out, i, packed);
+    WriteWord(out, 0);
+  } catch (const ProgramExit&) {
+    DiscardOutput(out);
+    throw;
+  }
+  int error = OutputFinish(out);
+  if (error != 0) AbandonPacking(out, error);
+}
+
+}  // namespace
+
+void PackFidoReplies() {
+  if (NothingToPack()) return;
+  TakeClockSnapshot();
+  PacketCounter counter = NextPacketCounter(g_state, g_clock);
+  std::string packet_path = g_settings.fast_drive + PacketFileName(g_clock);
+  std::string archive_path = g_settings.pack_to + ArchiveName(g_user, g_clock, counter.count);
+
+  OutputFile out;
+  std::vector<std::string> packed;
+  WritePacket(out, packet_path, packed);
+  ClearReplyStore(packed);
+  StorePacketCounter(counter, g_state);
+  WriteReadingState(false);
+  RunPackerAndEnd(archive_path, packet_path,
+                  {"Your replies are in " + packet_path,
+                   "and are in a suitable format for uploading."});
+}

@@ -1,0 +1,55 @@
+#include "reader/packing/packing_end.h"
+
+#include "platform/program_exit.h"
+#include "reader/composing/reply_file.h"
+#include "reader/console.h"
+#include "reader/external_programs.h"
+#include "reader/reader_state.h"
+#include "reader/startup.h"
+
+bool NothingToPack() {
+  ClearScreen();
+  WriteLine("Packing messages");
+  NewLine();
+  if (ReplyCount() > 0) return false;
+  WriteLine("No messages to pack");
+  Delay(1000);
+  return true;
+}
+
+void DiscardOutput(OutputFile& out) {
+  OutputDiscard(out);
+  WriteLine("Nothing was packed: your replies are still stored.");
+}
+
+void AbandonPacking(OutputFile& out, int dos_error) {
+  DiscardOutput(out);
+  RunTimeError(dos_error);
+}
+
+void ClearReplyStore(const std::vector<std::string>& packed_texts) {
+  // A text file that cannot be deleted only takes up its name.
+  for (const std::string& path : packed_texts) DosDelete(path);
+  ShutReplyFile();
+  MustDelete(ReplyFileName());
+}
+
+void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_path,
+                     const std::vector<std::string>& kept_lines) {
+  ClearScreen();
+  WriteLine("Compressing replies");
+  bool started = RunCommand(ExpandCommand(g_settings.packer, archive_path, packed_path));
+  // A packer that started but made no archive (a full disk, a template that
+  // ignores $1) must not cost the replies: the packed file is their only copy.
+  if (started && DosFileExists(archive_path)) {
+    WriteLine("Upload the file " + archive_path + " to the bulletin board.");
+    NewLine();
+    DosDelete(packed_path);
+    StopProgram();
+  }
+  NewLine();
+  WriteLine("ERROR in packing messages.");
+  NewLine();
+  for (const std::string& line : kept_lines) WriteLine(line);
+  StopProgram();
+}

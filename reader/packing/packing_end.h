@@ -1,0 +1,31 @@
+// What the FidoNet and the QWK packer share: the start, the failure path
+// that keeps every reply, clearing the reply store once the output is safe,
+// and running the packer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reader/packing/output_file.h"
+
+// "Packing messages"; with no stored reply also "No messages to pack" and
+// a pause, and then true (the caller goes back to the menu).
+bool NothingToPack();
+
+// The half-written output is removed and the user told that the replies
+// are still stored.  Callers then end the program.
+void DiscardOutput(OutputFile& out);
+// The output could not be written (`dos_error`): removes it, says so and
+// ends with the run-time error report.
+[[noreturn]] void AbandonPacking(OutputFile& out, int dos_error);
+
+// The output is complete on disk: deletes the packed reply text files, then
+// closes and deletes the reply file.
+void ClearReplyStore(const std::vector<std::string>& packed_texts);
+
+// "Compressing replies", runs PACKER on `archive_path` and `packed_path`,
+// and ends the program.  When the packer ran and left the archive, the
+// packed file is deleted and the user told what to upload; otherwise the
+// packed file stays and `kept_lines` follow "ERROR in packing messages.".
+[[noreturn]] void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_path,
+                                  const std::vector<std::string>& kept_lines);

@@ -1,0 +1,112 @@
+#include "reader/packing/qwk_message.h"
+
+#include "common/name_case.h"
+#include "reader/console.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+const char kLineEnd = '\xE3';
+const char kProgramLine = '\x02';
+const char kProgramMark[] = "VEMBA QWK 1.60";
+constexpr size_t kNameField = 25;
+
+constexpr size_t kNumberOffset = 1;
+constexpr size_t kDateOffset = 8;
+constexpr size_t kFromOffset = 46;
+constexpr size_t kSubjectOffset = 71;
+constexpr size_t kReferenceOffset = 108;
+constexpr size_t kBlockCountOffset = 116;
+constexpr size_t kActiveOffset = 122;
+constexpr size_t kConferenceOffset = 123;
+constexpr uint8_t kActive = 0xE1;
+
+void PutField(OutputFile& out, QwkBlock& block, size_t offset, const std::string& text) {
+  block.position = offset;
+  PutText(out, block, text.substr(0, kNameField));
+}
+
+// The header block with its count field still blank.
+void PutHeader(OutputFile& out, QwkBlock& block, const ReplyRecord& reply,
+               const std::string& from) {
+  uint16_t area = static_cast<uint16_t>(reply.area);
+  ClearBlock(block);
+  PutByte(out, block, (reply.flags & kReplyPrivate) ? '*' : ' ');
+  block.position = kNumberOffset;
+  PutText(out, block, UnsignedText(area));
+  block.position = kDateOffset;
+  PutText(out, block, reply.date);
+  // The To follows the date directly: at 21 with the 13-character date.
+  std::string to = g_settings.qwk_caps ? UpperCaseLetters(reply.to) : reply.to;
+  PutText(out, block, to.substr(0, kNameField));
+  PutField(out, block, kFromOffset, from);
+  PutField(out, block, kSubjectOffset, reply.subject);
+  block.bytes[kReferenceOffset] = '0';
+  block.bytes[kActiveOffset] = static_cast<char>(kActive);
+  block.bytes[kConferenceOffset] = static_cast<char>(area & 0xFF);
+  block.bytes[kConferenceOffset + 1] = static_cast<char>(area >> 8);
+}
+
+void PutLine(OutputFile& out, QwkBlock& block, const std::string& line) {
+  PutText(out, block, line);
+  PutByte(out, block, static_cast<uint8_t>(kLineEnd));
+}
+
+void PutTrailer(OutputFile& out, QwkBlock& block, const ReplyRecord& reply) {
+  if (reply.node >= 1 && reply.node <= 9 && !g_settings.sign[reply.node].empty()) {
+    PutLine(out, block, "... " + g_settings.sign[reply.node]);
+  }
+  if (g_settings.visible) {
+    PutLine(out, block, std::string("... ") + kProgramMark);
+    PutLine(out, block, "---");
+  }
+  if (g_settings.qwk_tear) {
+    PutLine(out, block, std::string("--- ") + kProgramMark);
+  } else {
+    PutLine(out, block, "---");
+    PutLine(out, block, std::string(" * ") + kProgramMark + " *");
+  }
+}
+
+}  // namespace
+
+std::string UpperCaseLetters(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+std::string DefuseQwkLine(const std::string& line) {
+  if (line.size() <= 2) return line;
+  if (line.compare(0, 3, "---") != 0 && line.compare(0, 3, "=-=") != 0) return line;
+  std::string result = line;
+  result[1] = '+';
+  return result;
+}
+
+void WriteQwkFirstBlock(OutputFile& out, QwkBlock& block, const std::string& bbs_id) {
+  ClearBlock(block);
+  PutText(out, block, bbs_id.substr(0, kQwkBlockSize));
+  FlushBlock(out, block);
+}
+
+void WriteQwkReply(OutputFile& out, QwkBlock& block, const ReplyRecord& reply, ReplyText& text,
+                   const std::string& from) {
+  PutHeader(out, block, reply, from);
+  uint64_t header_block = BlocksWritten(out);
+  std::string header = block.bytes;
+  FlushBlock(out, block);
+
+  std::string line;
+  while (ReadReplyLine(text, line)) {
+    if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
+    PutLine(out, block, DefuseQwkLine(line));
+  }
+  PutTrailer(out, block, reply);
+  FlushBlock(out, block);
+
+  // The header is written again in place, now with its block count.
+  std::string count = std::to_string(BlocksWritten(out) - header_block);
+  header.replace(kBlockCountOffset, count.size(), count);
+  OutputRewrite(out, header_block * kQwkBlockSize, header);
+}

@@ -1,0 +1,84 @@
+// "(P)ack the responses" for a packet converted from QWK: every stored reply
+// into a QWK reply message file, that file into the .REP archive, then the
+// program ends.
+#include "reader/packing/qwk_reply.h"
+
+#include <vector>
+
+#include "platform/program_exit.h"
+#include "reader/composing/reply_file.h"
+#include "reader/console.h"
+#include "reader/packing/packet_names.h"
+#include "reader/packing/packing_end.h"
+#include "reader/packing/qwk_message.h"
+#include "reader/packing/reply_text.h"
+#include "reader/packing/text_columns.h"
+#include "reader/reader_state.h"
+#include "reader/reading_state.h"
+
+namespace {
+
+void ReportReply(uint16_t number, const ReplyRecord& reply) {
+  std::string line = "Packing message: " + RightAligned(UnsignedText(number), 3);
+  if (reply.flags & kReplyPrivate) line += " (Private)";
+  WriteLine(line);
+  WriteLine("    To: " + reply.to);
+  WriteLine("  Subj: " + reply.subject);
+  WriteLine("  Area: " + reply.destination + " (" +
+            UnsignedText(static_cast<uint16_t>(reply.area)) + ")");
+}
+
+void PackReply(OutputFile& out, QwkBlock& block, uint16_t number, const std::string& from,
+               std::vector<std::string>& packed) {
+  ReadReply(number);
+  ReplyRecord reply = g_reply;
+  std::string path = ReplyTextPath(reply.text_stem);
+  ReplyText text;
+  if (!OpenReplyText(path, text)) return;
+  ReportReply(number, reply);
+  WriteQwkReply(out, block, reply, text, from);
+  CloseReplyText(text);
+  packed.push_back(path);
+  NewLine();
+}
+
+// Writes the whole message file and closes it.  Any failure removes it,
+// leaves every reply in the store, and ends the program.
+void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
+  if (!OutputCreate(out, path)) AbandonPacking(out, out.error);
+  try {
+    QwkBlock block;
+    WriteQwkFirstBlock(out, block, g_user.bbs_id);
+    std::string from = g_settings.qwk_caps ? UpperCaseLetters(g_user.name) : g_user.name;
+    uint16_t count = ReplyCount();
+    for (uint16_t i = 1; i <= count && out.error == 0; i++) PackReply(out, block, i, from, packed);
+  } catch (const ProgramExit&) {
+    DiscardOutput(out);
+    throw;
+  }
+  int error = OutputFinish(out);
+  if (error != 0) AbandonPacking(out, error);
+}
+
+}  // namespace
+
+void PackQwkReplies() {
+  if (NothingToPack()) return;
+  // The identifier comes from the board's packet: only a safe form of it
+  // names files and reaches the packer's command line.
+  std::string stem = SafeFileStem(g_user.bbs_id);
+  std::string message_name = stem + ".MSG";
+  std::string archive_name = stem + ".REP";
+  std::string message_path = g_settings.fast_drive + message_name;
+
+  OutputFile out;
+  std::vector<std::string> packed;
+  WriteMessageFile(out, message_path, packed);
+  ClearReplyStore(packed);
+  WriteReadingState(false);
+  RunPackerAndEnd(g_settings.pack_to + archive_name, message_path,
+                  {"Your replies are in " + message_path,
+                   "but not in a suitable format for uploading.", "",
+                   "You need to put the reply file " + message_name,
+                   "into a compressed archive named " + archive_name});
+}

@@ -1,0 +1,209 @@
+#include "reader/packing/reply_commands.h"
+
+#include <string>
+
+#include "common/fido_address.h"
+#include "platform/dos_file.h"
+#include "platform/program_exit.h"
+#include "reader/composing/prepared_import.h"
+#include "reader/console.h"
+#include "reader/external_programs.h"
+#include "reader/packet_loading.h"
+#include "reader/packing/output_file.h"
+#include "reader/packing/reply_text.h"
+#include "reader/packing/text_columns.h"
+#include "reader/reader_state.h"
+#include "reader/reading/area_select.h"
+#include "reader/reading_state.h"
+
+namespace {
+
+const char kKludge = '\x01';
+const char kProgramLine = '\x02';
+// While the editor has an edited reply, its text waits here, so it can be
+// put back when the editor does not start.
+const char kEditBackup[] = "MESSEDIT.$$$";
+// Lines copied into the prepared message are taken whole.
+constexpr size_t kWholeLine = 65535;
+constexpr size_t kShowHeaderLines = 6;
+
+bool IsAreaMessage(const ReplyRecord& reply) { return reply.zone == -1; }
+
+std::string PreparedMessagePath() { return g_settings.fast_drive + "EDIT.VMB"; }
+
+void PutLine(OutputFile& out, const std::string& line) { OutputText(out, line + "\r\n"); }
+
+// Copies the lines of a reply text into the prepared message; with
+// `skip_kludges`, lines beginning with 01h are left out.
+void CopyReplyText(OutputFile& out, const std::string& stem, bool skip_kludges) {
+  ReplyText text;
+  if (!OpenReplyText(ReplyTextPath(stem), text)) return;
+  std::string line;
+  while (ReadReplyLine(text, line, kWholeLine)) {
+    if (skip_kludges && !line.empty() && line[0] == kKludge) continue;
+    PutLine(out, line);
+  }
+  CloseReplyText(text);
+}
+
+void FinishPreparedMessage(OutputFile& out) {
+  int error = OutputFinish(out);
+  if (error == 0) return;
+  OutputDiscard(out);
+  RunTimeError(error);
+}
+
+void CreatePreparedMessage(OutputFile& out) {
+  if (!OutputCreate(out, PreparedMessagePath())) RunTimeError(out.error);
+}
+
+// Saves the state with the pending-import mark and runs the editor; true
+// when it started.
+bool RunEditor() {
+  WriteReadingState(true);
+  return RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""));
+}
+
+std::string MarksText(const ReplyRecord& reply) {
+  std::string marks;
+  if (reply.flags & kReplyPrivate) marks += " Private";
+  if (reply.flags & kReplyCrash) marks += " Crash";
+  if (reply.flags & kReplyAlias) marks += " Alias";
+  return marks;
+}
+
+int ShowLineCount() {
+  // A SCREEN below 7 still shows one line of the text.
+  int lines = static_cast<int>(g_settings.screen) - static_cast<int>(kShowHeaderLines);
+  return lines < 1 ? 1 : lines;
+}
+
+void Refuse(const std::string& message) {
+  WriteLine(message);
+  Delay(1000);
+}
+
+}  // namespace
+
+void PutReplyBack(const ReplyRecord& record, uint16_t number) {
+  g_reply = record;
+  AppendReply();
+  // Each later reply in turn goes to the end, which brings the record back
+  // to its old place.
+  uint16_t count = ReplyCount();
+  for (int moves = count - number; moves > 0; moves--) {
+    ReadReply(number);
+    ReplyRecord later = g_reply;
+    RemoveReply(number);
+    g_reply = later;
+    AppendReply();
+  }
+}
+
+void EditReply(uint16_t number, const ReplyRecord& reply) {
+  // The prepared message is complete before the reply leaves the store.
+  OutputFile out;
+  CreatePreparedMessage(out);
+  PutLine(out, "To: " + reply.to);
+  PutLine(out, "Subject: " + reply.subject);
+  if (IsAreaMessage(reply)) {
+    PutLine(out, "Area: " + AreaName(reply.area));
+  } else {
+    PutLine(out, "At: " + reply.destination);
+  }
+  PutLine(out, "");
+  CopyReplyText(out, reply.text_stem, false);
+  FinishPreparedMessage(out);
+
+  RemoveReply(number);
+  std::string text_path = ReplyTextPath(reply.text_stem);
+  DosDelete(kEditBackup);
+  bool kept_aside = DosRename(text_path, kEditBackup) == 0;
+
+  if (RunEditor()) {
+    DosDelete(kept_aside ? std::string(kEditBackup) : text_path);
+    ImportPreparedMessage();
+    return;
+  }
+  // The editor did not start: the reply goes back as it was, and the state
+  // loses its pending mark so the next start does not import it a second
+  // time.
+  if (kept_aside) DosRename(kEditBackup, text_path);
+  PutReplyBack(reply, number);
+  WriteReadingState(false);
+}
+
+void ShowReply(const ReplyRecord& reply) {
+  ClearScreen();
+  WriteLine("To: " + FitToWidth(reply.to, 36) + (IsAreaMessage(reply) ? " Area: " : " At: ") +
+            reply.destination);
+  WriteLine("Subject: " + reply.subject);
+  WriteLine(MarksText(reply));
+  WriteLine(std::string(79, '='));
+  ReplyText text;
+  if (OpenReplyText(ReplyTextPath(reply.text_stem), text)) {
+    std::string line;
+    for (int shown = 0; shown < ShowLineCount() && ReadReplyLine(text, line);) {
+      if (!line.empty() && line[0] == kKludge) continue;
+      if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
+      WriteLine(line);
+      shown++;
+    }
+    CloseReplyText(text);
+  }
+  WriteLine("-----------");
+  WriteText("Press a key");
+  ReadKey();
+}
+
+void ForwardReply(const ReplyRecord& reply) {
+  int16_t area = SelectArea(1);
+  if (area < 0) return;
+  std::string area_name = AreaName(area);
+  if (area_name.empty()) {
+    NewLine();
+    Refuse("Not a valid area");
+    return;
+  }
+  if ((AreaAccess(area) & 0x03) == 0) {
+    NewLine();
+    Refuse("Read only area");
+    return;
+  }
+  WriteText("Forward to: ");
+  std::string name = ReadPromptAnswer(36);
+  if (name.empty()) name = reply.to;
+
+  bool netmail = area_name == "NETMAIL" && !g_user.qwk;
+  std::string address_text;
+  if (netmail) {
+    WriteLine("Fidonet address (eg 2:250/107.3)");
+    WriteText(": ");
+    address_text = ReadPromptAnswer(36);
+    FidoAddress address;
+    if (!ParseFidoAddress(address_text, g_user.zone, address)) {
+      Refuse("Bad netmail address");
+      return;
+    }
+  }
+
+  OutputFile out;
+  CreatePreparedMessage(out);
+  PutLine(out, "To: " + name);
+  PutLine(out, "Subject: " + reply.subject);
+  PutLine(out, netmail ? "At: " + address_text : "Area: " + area_name);
+  PutLine(out, "");
+  if (name != reply.to) PutLine(out, "* Originally to: " + reply.to);
+  PutLine(out, "* Originally in: " + (IsAreaMessage(reply) ? reply.destination : "NETMAIL"));
+  PutLine(out, "* Forwarded using VEMBA 1.60");
+  PutLine(out, "");
+  CopyReplyText(out, reply.text_stem, true);
+  FinishPreparedMessage(out);
+
+  if (RunEditor()) ImportPreparedMessage();
+}
+
+void DeleteReply(uint16_t number, const ReplyRecord& reply) {
+  RemoveReply(number);
+  DosDelete(ReplyTextPath(reply.text_stem));
+}

@@ -1,0 +1,375 @@
+// The reading loop: walks the mail index in all areas, in the user's own
+// mail or in one area, shows each message and carries out the one-key
+// commands of the prompt under it.
+#include "reader/reading/read_loop.h"
+
+#include <string>
+
+#include "common/name_case.h"
+#include "reader/composing/forward.h"
+#include "reader/composing/reply_file.h"
+#include "reader/composing/reply_quote.h"
+#include "reader/console.h"
+#include "reader/packet_loading.h"
+#include "reader/reading/area_select.h"
+#include "reader/reading/message_copy.h"
+#include "reader/reading/message_display.h"
+#include "reader/reading_state.h"
+#include "reader/startup.h"
+
+namespace {
+
+const std::string kCommandKeys = " -;+<,>.FMNPSRQYXVH";
+const unsigned char kBackspace = 0x08, kDelete = 0x7f;
+constexpr size_t kExportNameMax = 79;
+
+const char* const kHelpText[] = {
+    "  (+,-) Follow message thread      (R)eply to current message",
+    "  (N)ext message                   (F)orward message",
+    "  (P)revious message               e(X)port message to file",
+    "  (<,>) Previous, next area",
+    "  (V)iew message again             Hardcop(Y) message to printer",
+    "  (S)ave position and go DOS       (M)ain menu, save position",
+    "  (Q)uit to main menu",
+};
+
+// One run of the loop.  `counter` moves while a command searches; the
+// current message's own position is `shown_counter`.
+struct ReadRun {
+  AreaSelector selector = kAllAreas;
+  uint16_t current = 1;  // record number in the mail index
+  unsigned total = 0;
+  int counter = 0;
+  int shown_counter = 0;
+  int16_t previous_link = -1;
+  int16_t next_link = -1;
+  bool back_page = false;
+};
+
+// What the prompt does after a command.
+enum class Next { kPrompt, kShow, kNewArea, kLeave };
+
+bool InArea(const MailIndexEntry& entry, AreaSelector selector) {
+  return selector >= 0 && entry.area == static_cast<uint16_t>(selector);
+}
+
+// A record counts for the position counter in every message of the packet
+// (all areas, my mail) or in the chosen area only.
+bool Counts(const ReadRun& run, const MailIndexEntry& entry) {
+  return run.selector < 0 || InArea(entry, run.selector);
+}
+
+unsigned TotalFor(AreaSelector selector) {
+  unsigned total = 0;
+  for (const AreaEntry& area : g_areas)
+    if (selector < 0 || area.number == selector) total += area.message_count;
+  return total;
+}
+
+MailIndexEntry StepForward(ReadRun& run, uint16_t& record) {
+  ++record;
+  MailIndexEntry entry = ReadIndexEntry(record);
+  if (Counts(run, entry)) ++run.counter;
+  return entry;
+}
+
+MailIndexEntry StepBack(ReadRun& run, uint16_t& record) {
+  --record;
+  MailIndexEntry entry = ReadIndexEntry(record);
+  if (Counts(run, entry)) --run.counter;
+  return entry;
+}
+
+void Notice(const std::string& text) {
+  WriteLine(text);
+  Delay(1000);
+}
+
+// Finds the first message to show: the start number when one is given,
+// then the first message the selector admits from there on.  False (after
+// a notice) when there is none.
+bool PositionAtStart(ReadRun& run, uint16_t start) {
+  run.total = TotalFor(run.selector);
+  g_state.resume_valid = false;
+  const uint16_t count = g_index.count;
+  run.current = 1;
+  run.counter = 0;
+  MailIndexEntry entry = ReadIndexEntry(1);
+  if (Counts(run, entry)) run.counter = 1;
+  if (start != 0) {
+    while (entry.number != start && run.current <= count) entry = StepForward(run, run.current);
+    if (run.current > count) {
+      Notice("Message " + UnsignedText(start) + " not availible");
+      return false;
+    }
+  }
+  if (run.selector >= 0) {
+    while (run.current <= count && !InArea(entry, run.selector))
+      entry = StepForward(run, run.current);
+    if (run.current > count) {
+      Notice("Can't find any messages in area " + std::to_string(run.selector));
+      return false;
+    }
+  } else if (run.selector == kMyMail) {
+    while (run.current <= count && entry.to_user == 0) entry = StepForward(run, run.current);
+    if (run.current > count) {
+      Notice("Can't find any messages to you");
+      return false;
+    }
+  } else if (run.current > count) {
+    // An empty mail index: nothing to show in all areas either.
+    Notice("Can't find any messages");
+    return false;
+  }
+  run.back_page = false;
+  run.shown_counter = run.counter;
+  return true;
+}
+
+// The candidate a search ended on is taken when the mode admits it.
+bool Admits(const ReadRun& run, const MailIndexEntry& entry) {
+  return InArea(entry, run.selector) || run.selector == kAllAreas ||
+         (run.selector == kMyMail && entry.to_user == 1);
+}
+
+Next Select(ReadRun& run, uint16_t record) {
+  run.current = record;
+  run.shown_counter = run.counter;
+  return Next::kShow;
+}
+
+Next MoveNext(ReadRun& run) {
+  const uint16_t count = g_index.count;
+  if (run.current >= count) return Next::kPrompt;
+  uint16_t c = run.current;
+  MailIndexEntry entry = StepForward(run, c);
+  if (run.selector >= 0) {
+    while (c <= count && !InArea(entry, run.selector)) entry = StepForward(run, c);
+  } else if (run.selector == kMyMail) {
+    while (c <= count && entry.to_user == 0) entry = StepForward(run, c);
+  }
+  if (c <= count && Admits(run, entry)) return Select(run, c);
+  return Next::kPrompt;
+}
+
+Next MovePrevious(ReadRun& run) {
+  if (run.current <= 1) return Next::kPrompt;
+  uint16_t c = run.current;
+  MailIndexEntry entry = StepBack(run, c);
+  if (run.selector >= 0) {
+    while (c > 1 && !InArea(entry, run.selector)) entry = StepBack(run, c);
+  } else if (run.selector == kMyMail) {
+    while (c > 1 && entry.to_user == 0) entry = StepBack(run, c);
+  }
+  if (Admits(run, entry)) return Select(run, c);
+  return Next::kPrompt;
+}
+
+// Thread moves go by message number and ignore the reading mode: a thread
+// may lead into another area.
+Next FollowNext(ReadRun& run) {
+  const uint16_t count = g_index.count;
+  if (run.current >= count || run.next_link == -1) return Next::kPrompt;
+  const uint16_t link = static_cast<uint16_t>(run.next_link);
+  uint16_t c = run.current;
+  MailIndexEntry entry = StepForward(run, c);
+  while (c <= count && entry.number < link) entry = StepForward(run, c);
+  if (c <= count && entry.number == link) return Select(run, c);
+  return Next::kPrompt;
+}
+
+Next FollowPrevious(ReadRun& run) {
+  if (run.current <= 1 || run.previous_link == -1) return Next::kPrompt;
+  const uint16_t link = static_cast<uint16_t>(run.previous_link);
+  uint16_t c = run.current;
+  MailIndexEntry entry = StepBack(run, c);
+  while (c > 1 && entry.number > link) entry = StepBack(run, c);
+  if (entry.number == link) return Select(run, c);
+  return Next::kPrompt;
+}
+
+// The last area below the current one that holds messages.
+Next PreviousArea(ReadRun& run) {
+  if (run.selector < 0) return Next::kPrompt;
+  AreaSelector area = run.selector;
+  for (const AreaEntry& entry : g_areas) {
+    if (entry.number >= run.selector) break;
+    if (entry.message_count > 0) area = entry.number;
+  }
+  if (area == run.selector) return Next::kPrompt;
+  run.selector = area;
+  return Next::kNewArea;
+}
+
+// The first area above the current one that holds messages.
+Next NextArea(ReadRun& run) {
+  if (run.selector < 0) return Next::kPrompt;
+  for (const AreaEntry& entry : g_areas) {
+    if (entry.number > run.selector && entry.message_count > 0) {
+      run.selector = entry.number;
+      return Next::kNewArea;
+    }
+  }
+  return Next::kPrompt;
+}
+
+bool AllowsReplies(const MailIndexEntry& entry) {
+  return (AreaAccess(static_cast<int16_t>(entry.area)) & 0x03) != 0;
+}
+
+// Remembers the message as the place to resume at; the caller decides
+// whether the place is valid.
+void KeepPlace(const ReadRun& run, const MailIndexEntry& entry) {
+  g_state.saved_message = entry.number;
+  g_state.saved_selector = run.selector;
+}
+
+void AskExport(const MailIndexEntry& entry) {
+  NewLine();
+  WriteText("Export filename: ");
+  std::string name = ReadPromptAnswer(kExportNameMax);
+  if (!name.empty()) ExportMessage(name, entry);
+}
+
+void ShowHelp() {
+  NewLine();
+  for (const char* line : kHelpText) WriteLine(line);
+}
+
+// Keeps the place, writes the reading state and leaves the program with
+// the reply file closed as it is (even when it holds no reply).
+[[noreturn]] void SaveAndLeave(const ReadRun& run, const MailIndexEntry& entry) {
+  g_state.resume_valid = true;
+  KeepPlace(run, entry);
+  WriteReadingState(false);
+  ShutReplyFile();
+  NewLine();
+  WriteLine("Will resume from saved position...");
+  Delay(1000);
+  StopProgram();
+}
+
+Next CarryOut(ReadRun& run, unsigned char key, const MailIndexEntry& entry) {
+  switch (key) {
+    case 'N':
+    case ' ':
+      return MoveNext(run);
+    case 'P':
+      return MovePrevious(run);
+    case '+':
+    case ';':
+      return FollowNext(run);
+    case '-':
+      return FollowPrevious(run);
+    case '<':
+    case ',':
+      return PreviousArea(run);
+    case '>':
+    case '.':
+      return NextArea(run);
+    case 'R':
+      if (AllowsReplies(entry)) {
+        KeepPlace(run, entry);
+        ReplyToMessage(entry);
+      }
+      return Next::kPrompt;
+    case 'F': {
+      KeepPlace(run, entry);
+      int16_t area = SelectArea(1);
+      ForwardMessage(entry, area);
+      return Next::kPrompt;
+    }
+    case 'X':
+      AskExport(entry);
+      return Next::kPrompt;
+    case 'Y':
+      PrintMessage(entry);
+      return Next::kPrompt;
+    case 'H':
+      ShowHelp();
+      return Next::kPrompt;
+    case 'V':
+      return Next::kShow;
+    case kBackspace:
+    case kDelete:
+      run.back_page = true;
+      return Next::kShow;
+    case 'M':
+      g_state.resume_valid = true;
+      KeepPlace(run, entry);
+      return Next::kLeave;
+    case 'S':
+      SaveAndLeave(run, entry);
+    case 'Q':
+      return Next::kLeave;
+    default:
+      return Next::kPrompt;  // a key the display handed back that is no command
+  }
+}
+
+// A link outside the index's range of message numbers leads nowhere.
+void DropLinkOutside(int16_t& link) {
+  if (link != -1 && (link < g_index.lowest || link > g_index.highest)) link = -1;
+}
+
+void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
+  run.counter = run.shown_counter;
+  WriteText("\r[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]");
+  DropLinkOutside(run.previous_link);
+  DropLinkOutside(run.next_link);
+  if (AllowsReplies(entry)) WriteText(" (R)eply");
+  if (run.previous_link != -1 || run.next_link != -1) {
+    WriteText(" (");
+    if (run.previous_link != -1) WriteText("-");
+    if (run.next_link != -1) WriteText("+");
+    WriteText(")");
+  }
+  WriteText(" (N)ext (P)rev (H)elp:  \x08");
+}
+
+unsigned char ReadCommandKey() {
+  for (;;) {
+    unsigned char key = UpperLetter(ReadKey());
+    if (key == kBackspace || key == kDelete) return key;
+    if (key != 0 && kCommandKeys.find(static_cast<char>(key)) != std::string::npos) return key;
+  }
+}
+
+// Shows the current message; returns the key that ended its display, or 0.
+unsigned char ShowCurrent(ReadRun& run) {
+  ClearScreen();
+  MailIndexEntry entry = ReadIndexEntry(run.current);
+  unsigned char key = 0;
+  ShowMessage(false, run.back_page, nullptr, entry, run.previous_link, run.next_link, key);
+  run.back_page = false;
+  return UpperLetter(key);
+}
+
+// The prompt under a message, repeated until a command shows a message,
+// changes the area or leaves.
+Next PromptUntilDone(ReadRun& run, unsigned char key) {
+  for (;;) {
+    MailIndexEntry entry = ReadIndexEntry(run.current);
+    WritePrompt(run, entry);
+    if (key == 0) key = ReadCommandKey();
+    WriteText(std::string(1, static_cast<char>(key)));
+    Next next = CarryOut(run, key, entry);
+    key = 0;
+    if (next != Next::kPrompt) return next;
+  }
+}
+
+}  // namespace
+
+void ReadMessages(uint16_t start_message, AreaSelector selector) {
+  ReadRun run;
+  // A selector below -1 (a damaged state file) reads all areas.
+  run.selector = selector < kMyMail ? kAllAreas : selector;
+  if (!PositionAtStart(run, start_message)) return;
+  for (;;) {
+    unsigned char key = ShowCurrent(run);
+    Next next = PromptUntilDone(run, key);
+    if (next == Next::kLeave) return;
+    if (next == Next::kNewArea && !PositionAtStart(run, 0)) return;
+  }
+}

@@ -1,0 +1,133 @@
+// VMBSTATE.VMB: the resume position, the pending-import mark and the daily
+// packet counter, carried from one run to the next as a few text lines.
+#include "reader/reading_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/fido_address.h"
+#include "common/settings_syntax.h"
+#include "platform/dos_file.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+constexpr const char* kStateFileName = "VMBSTATE.VMB";
+
+// Reads free-format numbers from one line: blanks before a number are
+// skipped, a sign may lead it, and it ends at the first non-digit.
+struct NumberReader {
+  const std::string& line;
+  size_t pos;
+
+  bool Next(int32_t minimum, int32_t maximum, int32_t& value) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    bool negative = false;
+    if (pos < line.size() && (line[pos] == '-' || line[pos] == '+')) {
+      negative = line[pos] == '-';
+      ++pos;
+    }
+    if (pos >= line.size() || line[pos] < '0' || line[pos] > '9') return false;
+    int64_t magnitude = 0;
+    for (; pos < line.size() && line[pos] >= '0' && line[pos] <= '9'; ++pos) {
+      if (magnitude <= 100000) magnitude = magnitude * 10 + (line[pos] - '0');
+    }
+    const int64_t signed_value = negative ? -magnitude : magnitude;
+    if (signed_value < minimum || signed_value > maximum) return false;
+    value = static_cast<int32_t>(signed_value);
+    return true;
+  }
+
+  bool NextUnsigned(uint16_t& value) {
+    int32_t v = 0;
+    if (!Next(0, 65535, v)) return false;
+    value = static_cast<uint16_t>(v);
+    return true;
+  }
+
+  bool NextSigned(int16_t& value) {
+    int32_t v = 0;
+    if (!Next(-32768, 32767, v)) return false;
+    value = static_cast<int16_t>(v);
+    return true;
+  }
+};
+
+// Reads `count` unsigned numbers; false (nothing to apply) when any is
+// missing, not numeric or outside 0..65535.
+bool ReadUnsignedNumbers(NumberReader& reader, uint16_t* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!reader.NextUnsigned(values[i])) return false;
+  }
+  return true;
+}
+
+// One line of the file.  A line whose numbers cannot be read is ignored
+// whole, so a damaged line never half-sets a record.
+void ApplyStateLine(const std::string& line) {
+  if (line.empty()) return;
+  NumberReader reader{line, 1};
+  switch (line[0]) {
+    case 'D': {
+      uint16_t v[4];
+      if (!ReadUnsignedNumbers(reader, v, 4)) return;
+      g_state.counter_year = v[0];
+      g_state.counter_month = v[1];
+      g_state.counter_day = v[2];
+      g_state.counter_count = v[3];
+      return;
+    }
+    case 'R': {
+      uint16_t message = 0;
+      int16_t selector = 0;
+      if (!reader.NextUnsigned(message) || !reader.NextSigned(selector)) return;
+      g_state.resume_valid = true;
+      g_state.saved_message = message;
+      g_state.saved_selector = selector;
+      return;
+    }
+    case 'E':
+      g_state.pending_import = true;
+      return;
+    case 'T': {
+      // A clock value: start-up takes the clock afresh before using it.
+      uint16_t v[6];
+      if (!ReadUnsignedNumbers(reader, v, 6)) return;
+      g_clock.year = v[0];
+      g_clock.month = v[1];
+      g_clock.day = v[2];
+      g_clock.hour = v[3];
+      g_clock.minute = v[4];
+      g_clock.second = v[5];
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void ReadReadingState() {
+  std::vector<std::string> lines;
+  // A file that cannot be opened leaves the defaults.
+  if (ReadTextFileLines(kStateFileName, lines) != 0) return;
+  for (const std::string& line : lines) ApplyStateLine(line);
+}
+
+void WriteReadingState(bool pending_import) {
+  std::string text = "D" + UnsignedDecimal(g_state.counter_year) + " " +
+                     UnsignedDecimal(g_state.counter_month) + " " +
+                     UnsignedDecimal(g_state.counter_day) + " " +
+                     UnsignedDecimal(g_state.counter_count) + " \r\n";
+  if (g_state.resume_valid) {
+    text += "R" + UnsignedDecimal(g_state.saved_message) + " " +
+            std::to_string(static_cast<int>(g_state.saved_selector)) + "\r\n";
+  }
+  if (pending_import) text += "E\r\n";
+  DosFile file;
+  MustCreate(kStateFileName, file);
+  MustWrite(file, text);
+  MustClose(file);
+}

@@ -1,0 +1,14 @@
+#include "tests/support/load_packet.h"
+
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+
+void LoadPacketTables() {
+  LocatePacket();
+  LoadUserRecord();
+  LoadOrigin();
+  if (g_origin_line.empty()) g_origin_line = g_settings.origin;
+  BuildAreaTable();
+  LoadMailIndex();
+  OpenBatchFile();
+}
