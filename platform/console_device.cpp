@@ -27,7 +27,6 @@ struct ConsoleState {
   // Real device.
   bool exit_flush_registered = false;
   bool suspended = false;
-  int stdin_is_terminal = -1;  // -1 not asked yet
   std::string out_buffer;      // the reader's bytes, not rendered yet
   std::string render_state;    // an escape sequence split between flushes
   std::string raw_input;       // bytes read from standard input, not decoded
@@ -51,11 +50,7 @@ void RegisterExitFlush() {
   atexit(FlushAtExit);
 }
 
-bool InputIsTerminal() {
-  ConsoleState& s = State();
-  if (s.stdin_is_terminal < 0) s.stdin_is_terminal = StdinIsTerminal() ? 1 : 0;
-  return s.stdin_is_terminal == 1;
-}
+bool InputIsTerminal() { return StdinIsTerminal(); }
 
 [[noreturn]] void EndOfInput() { throw ProgramExit{0}; }
 

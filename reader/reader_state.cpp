@@ -1,6 +1,7 @@
 #include "reader/reader_state.h"
 
 #include "platform/table_heap.h"
+#include "reader/composing/reply_file_steps.h"
 
 ReaderSettings g_settings;
 ReadingState g_state;
@@ -17,6 +18,7 @@ std::string g_access_image;
 
 void ResetReaderState() {
   if (g_batch.file.IsOpen()) DosClose(g_batch.file);
+  ResetReplyStore();
   g_settings = ReaderSettings();
   g_state = ReadingState();
   g_clock = ClockSnapshot();

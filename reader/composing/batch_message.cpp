@@ -64,7 +64,6 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
   CapitalizeName(header.from);
   header.to = header.to.substr(0, kNameMax);
   header.from = header.from.substr(0, kNameMax);
-  header.date = header.date.substr(0, kNameMax);
   header.subject = header.subject.substr(0, kSubjectMax);
   return header;
 }

@@ -13,7 +13,7 @@ struct BatchCursor {
 };
 
 // The values of the four header lines: fields trimmed, To and From
-// capitalised, the date as it stands (with its seconds).
+// capitalised and cut to 36, the date as it stands (with its seconds).
 struct AnsweredHeader {
   std::string to;
   std::string from;

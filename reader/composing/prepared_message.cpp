@@ -9,7 +9,15 @@ std::string PreparedMessagePath() { return g_settings.fast_drive + "EDIT.VMB"; }
 
 void CreatePreparedMessage(DosFile& file) { MustCreate(PreparedMessagePath(), file, true); }
 
-void WritePreparedLine(DosFile& file, const std::string& line) { MustWrite(file, line + "\r\n"); }
+// A Ctrl-Z would end the prepared message when it is read back, cutting
+// off everything after it, so it is written as "#".
+void WritePreparedLine(DosFile& file, const std::string& line) {
+  std::string bytes = line + "\r\n";
+  for (char& c : bytes) {
+    if (c == '\x1a') c = '#';
+  }
+  MustWrite(file, bytes);
+}
 
 void ClosePreparedMessage(DosFile& file) {
   if (file.IsOpen()) MustClose(file);

@@ -15,7 +15,8 @@ void WriteBuffer(OutputFile& out) {
 bool OutputCreate(OutputFile& out, const std::string& path) {
   out = OutputFile();
   out.path = path;
-  out.error = DosCreate(path, out.file);
+  // Private: the file holds the user's private mail too.
+  out.error = DosCreate(path, out.file, true);
   out.created = out.error == 0;
   return out.created;
 }

@@ -73,11 +73,14 @@ MailIndexEntry StepForward(ReadRun& run, uint16_t& record) {
   return entry;
 }
 
+// A record's position is the number of counting records up to and
+// including it, so going back takes off the records left behind (the
+// current one included).  Counting the record arrived at instead would be
+// one too low after a thread move into another area.
 MailIndexEntry StepBack(ReadRun& run, uint16_t& record) {
+  if (Counts(run, ReadIndexEntry(record))) --run.counter;
   --record;
-  MailIndexEntry entry = ReadIndexEntry(record);
-  if (Counts(run, entry)) --run.counter;
-  return entry;
+  return ReadIndexEntry(record);
 }
 
 void Notice(const std::string& text) {

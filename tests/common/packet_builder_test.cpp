@@ -43,7 +43,7 @@ TEST(PacketBuilder, BatchIsByteExact) {
 TEST(PacketBuilder, IndexAreasSummaryAndUserReadBack) {
   const PacketBuilder p = SmallPacket();
   const std::string index = p.Bytes(PacketFile::kIndex);
-  ASSERT_EQ(index.size(), 128u);
+  ASSERT_EQ(index.size(), 24u);
   MailIndexEntry first = DecodeIndexRecord(index, 0);
   MailIndexEntry second = DecodeIndexRecord(index, 12);
   EXPECT_EQ(first.number, 1);
@@ -54,7 +54,9 @@ TEST(PacketBuilder, IndexAreasSummaryAndUserReadBack) {
   EXPECT_EQ(second.area, 0);
   EXPECT_EQ(second.to_user, 0);
   EXPECT_EQ(second.offset, 297u);
-  EXPECT_EQ(DecodeIndexRecord(index, 24).area, kIndexEndMark);
+  PacketBuilder blocks = SmallPacket();
+  blocks.IndexBlocks();
+  EXPECT_EQ(blocks.Bytes(PacketFile::kIndex), index + std::string(104, '\x1A'));
 
   EXPECT_EQ(p.Bytes(PacketFile::kAreas), "Local|LOCAL|||Netmail|NETMAIL|");
   EXPECT_EQ(p.Bytes(PacketFile::kSummary),

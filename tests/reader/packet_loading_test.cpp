@@ -135,11 +135,11 @@ TEST_F(PacketLoadingTest, DamagedPacketsStopWithTheirMessage) {
   }
 }
 
-TEST_F(PacketLoadingTest, EditedAliasIsDroppedNotRefused) {
+TEST_F(PacketLoadingTest, AliasWrittenAfterTheSumIsDroppedNotRefused) {
+  // The sum was made without the alias; alias bytes put in afterwards.
   PacketBuilder p = Basic();
-  p.Alias("THE BARD");
   std::string user = p.Bytes(PacketFile::kUser);
-  user[44] = 'X';
+  user.replace(43, 25, "THE BARD                 ");
   p.Override(PacketFile::kUser, user);
   p.Write(dir_);
   ASSERT_EQ(Load(), -1) << Output();

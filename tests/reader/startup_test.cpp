@@ -135,8 +135,9 @@ TEST_F(StartupTest, SavedPositionResumesOnlyInsideTheIndexRange) {
     ClearOutput();
     ResetReaderState();
     WriteFile("VMBSTATE.VMB", c.state);
-    // Resuming skips the welcome screen, so no key is needed for it.
-    Keys(c.resumed ? "qq" : " q");
+    // Resuming skips the welcome screen and enters the reading loop, which
+    // M leaves for the menu with the position kept.
+    Keys(c.resumed ? "mq" : " q");
     EXPECT_EQ(Run(), 0) << c.state;
     EXPECT_EQ(Count("Generic PC version"), c.resumed ? 0u : 1u) << c.state;
     EXPECT_EQ(Count("(C)ontinue reading"), c.resumed ? 1u : 0u) << c.state;

@@ -116,6 +116,11 @@ PacketBuilder& PacketBuilder::SummaryPreface(const std::vector<std::string>& lin
   return *this;
 }
 
+PacketBuilder& PacketBuilder::IndexBlocks(bool on) {
+  index_blocks_ = on;
+  return *this;
+}
+
 PacketMessage& PacketBuilder::Message(uint16_t number, uint16_t area) {
   messages_.emplace_back();
   PacketMessage& message = messages_.back();
@@ -207,7 +212,10 @@ std::string PacketBuilder::Encoded(PacketFile file) const {
         entry.offset = message.has_index_offset ? message.index_offset : offsets[k];
         entries.push_back(entry);
       }
-      return EncodeMailIndexBlocks(entries);
+      if (index_blocks_) return EncodeMailIndexBlocks(entries);
+      std::string bytes;
+      for (const MailIndexEntry& entry : entries) bytes += EncodeIndexRecord(entry);
+      return bytes;
     }
     case PacketFile::kUser:
       return EncodeUserFile(UserFields());

@@ -24,7 +24,9 @@
 // Batch layout: the opening lines, the separator, then for every message in
 // the order of Message() calls: four header lines (FormatBatchHeader), an
 // empty line, the body lines, the separator.  The index has one record per
-// message in the same order, written in 128-byte blocks (1Ah padding).  The
+// message in the same order and nothing after them (so the reader's
+// "Filesize: " count is the number of messages); IndexBlocks() pads it to
+// 128-byte blocks with 1Ah as the converter leaves it.  The
 // summary is a short preface ending with "Messages that you selected to
 // read" and an empty line, then one FormatSummaryLine per message.
 //
@@ -103,6 +105,8 @@ class PacketBuilder {
                         uint16_t net = 0, uint16_t node = 0);
   PacketBuilder& Opening(const std::vector<std::string>& lines);
   PacketBuilder& SummaryPreface(const std::vector<std::string>& lines);
+  // The index written in 128-byte blocks, the last padded with 1Ah.
+  PacketBuilder& IndexBlocks(bool on = true);
 
   // Adds a message; the reference stays valid for the builder's life.
   PacketMessage& Message(uint16_t number, uint16_t area);
@@ -139,6 +143,7 @@ class PacketBuilder {
   std::map<uint16_t, AccessRecord> access_;
   std::vector<std::string> opening_;
   std::vector<std::string> summary_preface_;
+  bool index_blocks_ = false;
   std::deque<PacketMessage> messages_;
   std::map<PacketFile, std::string> overrides_;
   std::map<PacketFile, size_t> truncations_;

@@ -1,0 +1,117 @@
+// Forwarding the message on screen to someone else, in an area or as
+// netmail: a copy of its text under a block of lines that tell where it came
+// from, edited or stored as it is.
+#include "reader/composing/forward.h"
+
+#include "reader/composing/batch_message.h"
+#include "reader/composing/composing_text.h"
+#include "reader/composing/prepared_import.h"
+#include "reader/composing/prepared_message.h"
+#include "reader/composing/reply_file.h"
+#include "reader/composing/target_area.h"
+#include "reader/console.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+#include "reader/reading_state.h"
+
+namespace {
+
+constexpr size_t kNameMax = 36;
+constexpr size_t kAddressMax = 36;
+constexpr size_t kNoteMax = 36;
+
+bool IsTearOrOrigin(const std::string& line) {
+  return line == "---" || StartsWith(line, "--- ") || StartsWith(line, "... ") ||
+         StartsWith(line, " * ") || StartsWith(line, "SEEN-BY:");
+}
+
+// Tear and origin lines are defused ("-+-", " + Origin:"); a SEEN-BY line
+// is shown as "$EEN-BY:" with KLUDGES, else it becomes a kludge and goes.
+void Defuse(std::string& line) {
+  if ((line[0] == '-' || line[0] == ' ') && line.size() > 1) {
+    line[1] = '+';
+  } else if (line[0] == 'S') {
+    line[0] = g_settings.kludges ? '$' : '\x01';
+  }
+}
+
+// The body, from the first line after the information lines to the end
+// line (written as an empty line), then one more empty line.
+void CopyBody(BatchCursor cursor, DosFile& file) {
+  SkipLineEnds(cursor);
+  std::string line;
+  while (ReadBodyLine(cursor, line)) {
+    if (IsEndLine(line)) {
+      WritePreparedLine(file, "");
+      break;
+    }
+    if (g_settings.kludges && !line.empty() && line[0] == '\x01') line[0] = '@';
+    if (IsTearOrOrigin(line)) Defuse(line);
+    line = TrimKeepingOne(line);
+    if (!line.empty() && line[0] == '\x01') continue;
+    WritePreparedLine(file, line);
+  }
+  WritePreparedLine(file, "");
+}
+
+void WriteForwardBlock(DosFile& file, const MailIndexEntry& entry, const AnsweredHeader& header,
+                       const std::string& subject, const std::string& note) {
+  WritePreparedLine(file, "* Forwarded message from " + AreaTag(static_cast<int16_t>(entry.area)));
+  WritePreparedLine(file, "* From   : " + header.from + note);
+  WritePreparedLine(file, "* To     : " + header.to);
+  WritePreparedLine(file, "* Subject: " + subject);
+  WritePreparedLine(file, "* Date   : " + header.date);
+  WritePreparedLine(file, "* Message forwarded using VEMBA 1.60");
+  WritePreparedLine(file, "");
+}
+
+}  // namespace
+
+void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
+  if (area < 0) return;
+  if (!TargetAreaAccepts(area)) return;
+  WriteText("Forward to: ");
+  const std::string to = ReadPromptAnswer(kNameMax);
+  g_reply = ReplyRecord();
+  NewLine();
+
+  BatchCursor cursor = CursorAt(entry);
+  const AnsweredHeader header = ReadAnsweredHeader(cursor);
+  DosFile file;
+  CreatePreparedMessage(file);
+  WritePreparedLine(file, "To: " + to);
+  const BodyStart start = ScanBodyStart(cursor);
+  const std::string subject = start.has_subject ? start.subject : header.subject;
+  const std::string note =
+      start.has_address ? (" (" + start.address + ")").substr(0, kNoteMax) : std::string();
+
+  std::string third;
+  if (IsNetmailTarget(area)) {
+    WriteLine("Fidonet address (eg 2:250/107.3)");
+    WriteText(": ");
+    const std::string typed = ReadPromptAnswer(kAddressMax);
+    FidoAddress parsed;
+    if (!ParseFidoAddress(typed, g_user.zone, parsed)) {
+      WriteLine("Bad netmail address");
+      Delay(1000);
+      ClosePreparedMessage(file);
+      return;
+    }
+    third = "At: " + typed;
+  } else {
+    third = "Area: " + AreaName(area).substr(0, kNameMax);
+  }
+  WritePreparedLine(file, "Subject: " + subject);
+  WritePreparedLine(file, third);
+  WritePreparedLine(file, "");
+  WriteForwardBlock(file, entry, header, subject, note);
+  CopyBody(cursor, file);
+  ClosePreparedMessage(file);
+
+  const unsigned char key = AskKey("Edit forwarded message? ");
+  if (key == 'N' || key == 'n') {
+    ImportPreparedMessage();
+  } else {
+    EditAndImport();
+  }
+}

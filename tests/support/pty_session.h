@@ -1,0 +1,86 @@
+// Test fixture: a program (or a function, in a forked child) run under a
+// pseudo-terminal of 80x25, so a test can type keys, read what reached the
+// screen (the UTF-8 the terminal was sent) and compare the terminal's mode
+// before the start and after the end.
+//
+//   PtySession pty;
+//   ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_));
+//   ASSERT_TRUE(pty.WaitFor("(Q)uit"));
+//   pty.Send("q");
+//   EXPECT_EQ(pty.WaitExit(), 0);
+//   EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()));
+//
+// Every read is bounded by a timeout, so no test can hang on a silent
+// program; the destructor kills a child still running.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr int kPtyTimeoutMs = 10000;
+// WaitExit's result when the program did not end in time.
+constexpr int kPtyStillRunning = -1;
+
+class PtySession {
+ public:
+  PtySession() = default;
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Runs `program` with `args` in `directory` ("" = the current one).  The
+  // environment holds only PATH (`path`, or the test's own PATH when empty),
+  // TERM=xterm and the `extra_env` entries ("NAME=value").
+  bool Start(const std::string& program, const std::vector<std::string>& args,
+             const std::string& directory, const std::string& path = "",
+             const std::vector<std::string>& extra_env = {});
+  // Runs `body` in a forked child whose controlling terminal, standard
+  // input and output are the pseudo-terminal; its result is the exit code
+  // (given to exit(), so exit-time handlers run).
+  bool StartFunction(const std::function<int()>& body);
+
+  // Types `bytes` at the terminal.
+  bool Send(const std::string& bytes);
+  // Reads the screen output until it holds `text` at or after `from`;
+  // false when the time runs out or the program ended without it.
+  bool WaitFor(const std::string& text, int timeout_ms = kPtyTimeoutMs, size_t from = 0);
+  // Reads for `ms` milliseconds and returns what arrived in that time.
+  std::string ReadFor(int ms);
+  // Everything the terminal was sent so far (reads what is waiting first).
+  const std::string& Output();
+
+  // Waits for the program to end: its exit code, 128 + the signal number
+  // when a signal ended it, or kPtyStillRunning when the time ran out.
+  int WaitExit(int timeout_ms = kPtyTimeoutMs);
+  void Kill(int signal_number);
+  bool Running() const { return pid_ > 0 && !ended_; }
+  pid_t Pid() const { return pid_; }
+
+  // The terminal's mode just before the start, and now.
+  const struct termios& ModeBefore() const { return mode_before_; }
+  struct termios ModeNow() const;
+
+ private:
+  bool OpenTerminal();
+  void ChildTakesTerminal();
+  // Reads what is waiting within `timeout_ms`; false when nothing came.
+  bool ReadSome(int timeout_ms);
+  bool Reap(bool wait);
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the mode can be read after the end
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int exit_result_ = kPtyStillRunning;
+  std::string output_;
+  struct termios mode_before_ {};
+};
+
+// Compares the parts of two terminal modes a program may change.
+bool SameTerminalMode(const struct termios& a, const struct termios& b);
+// Describes how two modes differ (for failure messages).
+std::string TerminalModeDifference(const struct termios& a, const struct termios& b);
