@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Builds the programs, lays out the demo packet in a fresh directory
-# (demo-run/), and starts the reader there.
+# (demo-run/), and starts the reader there.  "./demo.sh" converts the demo
+# QWK packet with vembqwk; "./demo.sh kob" lays out the demo FidoNet (KOB)
+# packet instead, with netmail, an access file, an origin and an AKA.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
 
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMBA_TESTS=OFF >/dev/null
-cmake --build build/demo -j"$(nproc 2>/dev/null || echo 2)" --target vemba vembqwk make_demo_qwk >/dev/null
+cmake --build build/demo -j"$(nproc 2>/dev/null || echo 2)" --target vemba vembqwk make_demo_qwk make_demo_kob >/dev/null
 
 rm -rf demo-run
 mkdir -p demo-run
 cd demo-run
-"$top/build/demo/make_demo_qwk" .
+kind=${1:-qwk}
+if [ "$kind" = kob ]; then
+  "$top/build/demo/make_demo_kob" .
+else
+  "$top/build/demo/make_demo_qwk" .
+fi
 
 editor=""
 for candidate in editor nano vim vi; do
@@ -31,12 +38,11 @@ PACKER
 zip \$1 \$2
 HIGHLIGHT
 SIGN
-Reading the demo packet of The Lighthouse BBS
+Reading the demo packet
 
 SETTINGS
-printf '%s\r\n' > /dev/null
 # The settings file uses CR LF line ends, as a DOS user would write it.
 sed -i 's/$/\r/' DEFAULTS.VMB
 
-"$top/build/demo/vembqwk" >/dev/null
+[ "$kind" = kob ] || "$top/build/demo/vembqwk" >/dev/null
 exec "$top/build/demo/vemba"

@@ -1,7 +1,6 @@
 #include "converter/output_files.h"
 
 #include "converter/converter_state.h"
-#include "platform/dir_search.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -15,18 +14,6 @@ StagedOutput g_outputs[kOutputCount];
 bool g_committing = false;
 
 StagedOutput& Staged(Output which) { return g_outputs[static_cast<int>(which)]; }
-
-// Deletes every entry of the directory whose name equals the final name
-// regardless of case but is spelled otherwise: the reader would find
-// either one.
-void DeleteOtherSpellings(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = (slash == std::string::npos) ? "" : path.substr(0, slash + 1);
-  const std::string name = path.substr(dir.size());
-  for (const std::string& found : FindFiles(path)) {
-    if (found != name) MustDelete(dir + found);
-  }
-}
 
 }  // namespace
 
@@ -66,7 +53,6 @@ void CommitOutputs() {
   g_committing = true;
   for (int k = 0; k < kOutputCount; ++k) {
     const Output which = static_cast<Output>(k);
-    DeleteOtherSpellings(OutputName(which));
     MustRename(OutputTemporaryName(which), OutputName(which));
     Staged(which).created = false;
   }

@@ -23,7 +23,7 @@ DosFile& OutputFile(Output which);
 void CloseOutput(Output which);
 
 // Puts every output under its final name, replacing the old file of that
-// name (whatever the case of its letters).
+// name (the rename drops other spellings of it too).
 void CommitOutputs();
 // After a failure: closes and deletes what the run has written.  When the
 // failure came while committing, the outputs already renamed are deleted

@@ -17,18 +17,19 @@ bool NextByte(BatchCursor& cursor, unsigned char& byte) {
   return true;
 }
 
-// Reads up to `end` (consumed), dropping every `drop` byte.
+// Reads up to `end` (consumed), dropping every `drop` byte.  At the end of
+// the file a line is there only when it holds a byte that is kept.
 bool ReadUntil(BatchCursor& cursor, char end, char drop, std::string& line) {
   line.clear();
   unsigned char byte = 0;
-  bool read_any = false;
+  bool kept_any = false;
   while (NextByte(cursor, byte)) {
-    read_any = true;
     if (byte == static_cast<unsigned char>(end)) return true;
     if (byte == static_cast<unsigned char>(drop)) continue;
+    kept_any = true;
     if (line.size() < kLineMax) line += static_cast<char>(byte);
   }
-  return read_any;
+  return kept_any;
 }
 
 std::string Field(const std::string& line, size_t from, size_t length) {

@@ -76,7 +76,7 @@ std::vector<std::string> SplitQuoted(const std::string& quoted) {
     rest = quoted.substr(blank + 1);
   } else {
     first = quoted.substr(0, 39);
-    rest = quoted.substr(39);
+    rest = quoted.size() > 39 ? quoted.substr(39) : std::string();
   }
   return {first, (QuotePrefix(quoted) + rest).substr(0, kLineMax)};
 }

@@ -47,6 +47,10 @@ class ComposingTest : public ReaderTest {
   }
   std::string StoredText(uint16_t k) { return ReadFile(Stored(k).text_stem + ".VMB"); }
 
+  void ExpectOutputStart(const std::string& start) {
+    EXPECT_EQ(Output().substr(0, start.size()), start);
+  }
+
   // The scripted editor, with the commands of its next run.
   void UseFakeEditor(const std::vector<std::string>& script) {
     g_settings.editor = std::string(VEMBA_TOOLS_DIR) + "/fake_editor $1";

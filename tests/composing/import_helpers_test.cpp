@@ -25,13 +25,13 @@ class ImportHelpersTest : public ComposingTest {
   }
 };
 
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 TEST_F(ImportHelpersTest, LineReaderKeepsPrintableTextAndExpandsTabs) {
   struct Case {
     const char* what;
     std::string bytes;
-    Lines lines;
+    LineList lines;
   } cases[] = {
       {"CR LF and LF alone end lines", "one\r\ntwo\nthree", {"one", "two", "three"}},
       {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
@@ -54,14 +54,14 @@ TEST_F(ImportHelpersTest, LineReaderKeepsPrintableTextAndExpandsTabs) {
 
 TEST_F(ImportHelpersTest, LineReaderKeeps8BitBytesWith8Bit) {
   g_settings.eight_bit = true;
-  EXPECT_EQ(LinesOf("caf\xE9 \x7f\xFF\r\n"), Lines({"caf\xE9 \x7f\xFF"}));
+  EXPECT_EQ(LinesOf("caf\xE9 \x7f\xFF\r\n"), LineList({"caf\xE9 \x7f\xFF"}));
 }
 
 TEST_F(ImportHelpersTest, LineReaderHoldsLinesTo255Characters) {
-  EXPECT_EQ(LinesOf(std::string(300, 'x') + "\r\nnext\r\n"), Lines({std::string(255, 'x'), "next"}));
+  EXPECT_EQ(LinesOf(std::string(300, 'x') + "\r\nnext\r\n"), LineList({std::string(255, 'x'), "next"}));
   // A tab near the limit fills only up to it.
   EXPECT_EQ(LinesOf(std::string(250, 'x') + "\tyz\r\n"),
-            Lines({std::string(250, 'x') + std::string(5, ' ')}));
+            LineList({std::string(250, 'x') + std::string(5, ' ')}));
 }
 
 TEST_F(ImportHelpersTest, AddressesParseInTheirAcceptedForms) {

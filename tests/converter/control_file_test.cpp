@@ -158,7 +158,9 @@ TEST_F(ControlFileTest, NumberLinesTakeBlanksSignsAndTrailingText) {
   for (const Case& c : cases) {
     int16_t value = 1234;
     EXPECT_EQ(ParseControlNumber(c.line, value), c.valid) << c.line;
-    if (c.valid) EXPECT_EQ(value, c.value) << c.line;
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << c.line;
+    }
   }
 }
 

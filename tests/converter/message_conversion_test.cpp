@@ -228,7 +228,7 @@ TEST_F(MessageConversionTest, ToUserByteAndNameFields) {
       {"zero bytes after the name", std::string("JOHN SMITH") + std::string(15, '\0'), 1, "John Smith               "},
       {"small letters", "john smith", 1, "John Smith               "},
       {"another name", "JOHN SMITHS", 0, "John Smiths              "},
-      {"zero inside", std::string("JOHN\0SMITH", 10), 0, "John Smith               "},
+      {"zero byte between the words", std::string("JOHN\0SMITH", 10), 1, "John Smith               "},
   };
   std::vector<QwkMessage> messages;
   for (const Case& c : cases) {

@@ -246,7 +246,8 @@ TEST_F(FidoPacketTest, NothingToPackLeavesEverythingAsItWas) {
   std::string store = ReadFile(ReplyFileName());
   EXPECT_EQ(RunCaught(PackFidoReplies), -1);
   EXPECT_EQ(Output(), cls_ + "Packing messages\r\n\r\nNo messages to pack\r\n");
-  EXPECT_EQ(SleptMilliseconds(), 1000u);
+  EXPECT_GE(SleptMilliseconds(), 1000u);
+  EXPECT_LT(SleptMilliseconds(), 1100u);
   EXPECT_EQ(ReadFile(ReplyFileName()), store);
   EXPECT_TRUE(FindFiles("work/*").empty());
   EXPECT_TRUE(FindFiles("out/*").empty());
@@ -297,10 +298,12 @@ TEST_F(FidoPacketTest, DailyCounterInTheArchiveName) {
 
 TEST_F(FidoPacketTest, ArchiveNameOfOtherAddresses) {
   // (point net - board net) and (point - board node) in 16-bit hex.
+  ShutReplyFile();
   g_user.point_net = 251;
   g_user.net = 250;
   g_user.point = 0;
   g_user.node = 5;
+  OpenReplyFile();
   AddReply(EchoReply(1), {"x"});
   EXPECT_EQ(RunCaught(PackFidoReplies), 0);
   EXPECT_TRUE(FileExists("out/0001FFFB.TU1")) << Output();

@@ -99,6 +99,14 @@ void PackingTest::AddReplyWithoutText(ReplyRecord reply, const std::string& stem
   AppendReply();
 }
 
+void PackingTest::WriteStore(const std::vector<ReplyRecord>& records) {
+  ShutReplyFile();
+  std::string bytes(kReplyRecordSize, '\0');
+  for (const ReplyRecord& record : records) bytes += EncodeReplyRecord(record);
+  WriteFile(ReplyFileName(), bytes);
+  OpenReplyFile();
+}
+
 std::vector<ReplyRecord> PackingTest::StoredReplies() {
   std::vector<ReplyRecord> records;
   std::string bytes = ReadFile(ReplyFileName());

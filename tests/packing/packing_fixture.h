@@ -28,9 +28,13 @@ class PackingTest : public ReaderTest {
   // Stores the reply without any text file.
   void AddReplyWithoutText(ReplyRecord reply, const std::string& stem);
 
+  // Replaces the reply file by one holding these records (no text files).
+  void WriteStore(const std::vector<ReplyRecord>& records);
   // The records of the reply file on disk, decoded.
   std::vector<ReplyRecord> StoredReplies();
 
+
+ public:
   // A packer that copies the packed file to the archive name, so the test
   // can read what was packed.
   static std::string CopyPacker();

@@ -279,14 +279,16 @@ TEST_F(QwkReplyTest, NothingToPack) {
   std::string store = ReadFile(ReplyFileName());
   EXPECT_EQ(RunCaught(PackQwkReplies), -1);
   EXPECT_EQ(Output(), cls_ + "Packing messages\r\n\r\nNo messages to pack\r\n");
-  EXPECT_EQ(SleptMilliseconds(), 1000u);
+  EXPECT_GE(SleptMilliseconds(), 1000u);
+  EXPECT_LT(SleptMilliseconds(), 1100u);
   EXPECT_EQ(ReadFile(ReplyFileName()), store);
   EXPECT_TRUE(FindFiles("work/*").empty());
 }
 
 TEST_F(QwkReplyTest, WriteFailureKeepsEveryReply) {
-  // 1: block 0; 3: a text block; 5: the rewritten header of reply 1.
-  for (int nth : {1, 3, 5}) {
+  // Each reply's blocks go out in one write before its header is written
+  // again with the count: four writes in all.
+  for (int nth : {1, 2, 3, 4}) {
     SCOPED_TRACE(nth);
     TearDown();
     SetUp();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "reader/composing/reply_file.h"
 #include "reader/external_programs.h"
 #include "reader/reader_state.h"
 #include "tests/support/reader_test.h"
@@ -103,6 +104,26 @@ TEST_F(ExternalProgramsTest, FailedStartsSayDosError) {
   }
   EXPECT_FALSE(FileExists("RAN.TXT"));
   EXPECT_FALSE(FileExists("OUT.TXT"));
+}
+
+TEST_F(ExternalProgramsTest, ReplyFileIsReopenedAfterTheChild) {
+  g_user.zone = 2;
+  g_user.net = 250;
+  g_user.node = 107;
+  OpenReplyFile();
+  const std::string store = ReplyFileName();
+  ASSERT_EQ(ReplyCount(), 0);
+  // The child puts a store of three records in place of the open one; the
+  // reader sees it only when it reopened the file after the run.
+  MakeFile("swap", "#!/bin/sh\nhead -c 576 /dev/zero > NEW.TMP && mv NEW.TMP " + store + "\n",
+           0755);
+  EXPECT_TRUE(RunCommand("./swap x"));
+  EXPECT_TRUE(ReplyFileIsOpen());
+  EXPECT_EQ(ReplyCount(), 2);
+  // A failed start leaves it open as well.
+  EXPECT_FALSE(RunCommand("./absent x"));
+  EXPECT_TRUE(ReplyFileIsOpen());
+  ShutReplyFile();
 }
 
 TEST_F(ExternalProgramsTest, LocateProgramSearchesPathOnly) {

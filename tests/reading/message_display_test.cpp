@@ -206,6 +206,18 @@ TEST_F(DisplayTest, ControlLinesHiddenAndNotCountedUnlessKludges) {
       << out;
 }
 
+TEST_F(DisplayTest, EnterShowsOneMoreVisibleLinePastHiddenOnes) {
+  packet_.Area(1, "Chat", "CHAT");
+  PacketMessage& message = packet_.Message(3, 1).Body({"a", "\x01HIDDEN", "SEEN-BY: 1/2", "b", "c", "d"});
+  g_settings.screen = 5;
+  Load();
+  Keys("\r\rq");
+  Show(1);
+  std::string header = Lines(HeaderLines(message, "Chat"));
+  EXPECT_EQ(Output(), header + "\r\n" + "a\r\n" + kMore + "b\r\n" + kMore + "c\r\n" + kMore);
+  EXPECT_EQ(key_, 'q');
+}
+
 TEST_F(DisplayTest, CopyHasWholeMessageWithAtSignForKludgesAndNoCodes) {
   packet_.Area(1, "Chat", "CHAT");
   std::vector<std::string> body = {"\x01MSGID: 2:250/107 1234", "SEEN-BY: 250/107", "> quoted", "text \x1b[1;31mred"};

@@ -1,0 +1,173 @@
+// New area messages and netmail: the questions, the prepared message handed
+// to the (scripted) editor, the pending mark, and the refusals.
+#include <sys/stat.h>
+
+#include "platform/clock.h"
+#include "reader/composing/message_entry.h"
+#include "tests/composing/composing_fixture.h"
+
+namespace {
+
+const std::string kClear = "\x0c\x1b[2J\x1b[1;1H\r";
+
+class MessageEntryTest : public ComposingTest {
+ protected:
+  void SetUp() override {
+    ComposingTest::SetUp();
+    AddArea(0, "Local", "LOCAL", 0x03);
+    AddArea(1, "Fidonet Chat", "FIDOCHAT", 0x02);
+    AddArea(2, "Announce", "ANNOUNCE", 0x00);
+    AddArea(6, "NETMAIL", "NETMAIL", 0x03);
+    OpenReplyFile();
+    // By default the editor keeps a copy of what it was given and adds a line.
+    UseFakeEditor({"save GIVEN.VMB", "line Typed text"});
+  }
+  std::string Given() { return ReadFile("GIVEN.VMB"); }
+
+};
+
+TEST_F(MessageEntryTest, NewAreaMessageGoesThroughTheEditorIntoTheStore) {
+  Keys("jane doe\rHello there\r");
+  EnterMessage(1);
+  EXPECT_EQ(Given(), Lines({"To: jane doe", "Subject: Hello there", "Area: Fidonet Chat", ""}));
+  ExpectOutputStart("\r\nTo: Subject: \r\n\r\nReading prepared message...\r\n\r\n"
+                    "To: jane doe\r\n");
+  ASSERT_EQ(ReplyCount(), 1);
+  EXPECT_EQ(Stored(1).to, "Jane Doe");
+  EXPECT_EQ(Stored(1).destination, "FIDOCHAT");
+  EXPECT_EQ(StoredText(1), "Typed text\r\n");
+  // The pending mark was saved before the editor ran and is still on disk.
+  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);
+  EXPECT_TRUE(ReplyFileIsOpen());
+}
+
+TEST_F(MessageEntryTest, ThePreparedMessageIsPrivate) {
+  Keys("x\rs\r");
+  EnterMessage(1);
+  struct stat st;
+  ASSERT_EQ(stat("EDIT.VMB", &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(MessageEntryTest, AnswersAreCutToTheirFields) {
+  Keys(std::string(40, 'n') + "\r" + std::string(80, 's') + "\r");
+  EnterMessage(1);
+  EXPECT_EQ(Given(), Lines({"To: " + std::string(36, 'n'), "Subject: " + std::string(72, 's'),
+                            "Area: Fidonet Chat", ""}));
+}
+
+TEST_F(MessageEntryTest, AnEditorThatDoesNotStartImportsNothing) {
+  g_settings.editor = "/no/such/editor $1";
+  Keys("x\rs\r");
+  EnterMessage(1);
+  EXPECT_EQ(Output(), "\r\nTo: Subject: \r\nDos error\r\n");
+  EXPECT_EQ(ReplyCount(), 0);
+  EXPECT_EQ(ReadFile("EDIT.VMB"), Lines({"To: x", "Subject: s", "Area: Fidonet Chat", ""}));
+  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);
+}
+
+TEST_F(MessageEntryTest, LeavingTheEditorUnchangedJunksForLackOfText) {
+  UseFakeEditor({});
+  Keys("x\rs\r");
+  EnterMessage(0);
+  EXPECT_NE(Output().find("No text in message... junking\r\n"), std::string::npos);
+  EXPECT_EQ(ReplyCount(), 0);
+}
+
+TEST_F(MessageEntryTest, AreasThatCannotTakeAMessageAreRefused) {
+  struct Case {
+    int16_t area;
+    const char* output;
+  } cases[] = {
+      {-1, ""},
+      {-2, ""},
+      {3, "\r\nNot a valid area\r\n"},
+      {99, "\r\nNot a valid area\r\n"},
+      {2, "\r\nRead only area\r\n"},
+  };
+  for (const Case& c : cases) {
+    ClearOutput();
+    ResetSleptMilliseconds();
+    EnterMessage(c.area);
+    EXPECT_EQ(Output(), c.output) << c.area;
+    EXPECT_EQ(SleptMilliseconds() >= 1000, *c.output != '\0') << c.area;
+    EXPECT_FALSE(FileExists("EDIT.VMB"));
+    EXPECT_FALSE(FileExists("VMBSTATE.VMB"));
+  }
+}
+
+TEST_F(MessageEntryTest, NetmailAddressesAreWrittenInNormalForm) {
+  struct Case {
+    const char* typed;
+    const char* at;
+  } cases[] = {
+      {"250/107", "At: 250/107"},
+      {"2:250/107.3", "At: 250/107.3"},
+      {"3:100/1", "At: 3:100/1"},
+      {"2:250/107.0", "At: 250/107"},
+      {"1:234/56.7", "At: 1:234/56.7"},
+      {" +2:250/0107", "At: 250/107"},
+  };
+  for (const Case& c : cases) {
+    UseFakeEditor({"save GIVEN.VMB"});
+    Keys(std::string("Joe\r") + c.typed + "\rSubj\r");
+    ClearOutput();
+    EnterNetmail();
+    EXPECT_EQ(Given(), Lines({"To: Joe", "Subject: Subj", c.at, ""})) << c.typed;
+  }
+  ExpectOutputStart(kClear +
+                    "Enter Netmail message\r\n\r\n"
+                    "To: Fidonet address (eg 2:250/107.3)\r\n"
+                    ": Subject: \r\n\r\nReading prepared message...");
+}
+
+TEST_F(MessageEntryTest, ABadNetmailAddressWritesNothing) {
+  for (const char* typed : {"250", "250/", "2:250/x", ""}) {
+    WriteFile("EDIT.VMB", "old prepared message");
+    Keys(std::string("Joe\r") + typed + "\r");
+    ClearOutput();
+    ResetSleptMilliseconds();
+    EnterNetmail();
+    EXPECT_EQ(Output(), kClear +
+                            "Enter Netmail message\r\n\r\n"
+                            "To: Fidonet address (eg 2:250/107.3)\r\n"
+                            ": Bad address\r\n")
+        << typed;
+    EXPECT_GE(SleptMilliseconds(), 1000u);
+    EXPECT_EQ(ReadFile("EDIT.VMB"), "old prepared message");
+    EXPECT_FALSE(FileExists("VMBSTATE.VMB"));
+    EXPECT_FALSE(FileExists("GIVEN.VMB"));
+  }
+}
+
+TEST_F(MessageEntryTest, TheNetmailAreaLeadsToNetmailEntryExceptInQwkMode) {
+  UseFakeEditor({"save GIVEN.VMB"});
+  Keys("Joe\r250/107\rSubj\r");
+  EnterMessage(6);
+  ExpectOutputStart(kClear + "Enter Netmail message\r\n");
+  EXPECT_EQ(Given(), Lines({"To: Joe", "Subject: Subj", "At: 250/107", ""}));
+
+  g_user.qwk = true;
+  UseFakeEditor({"save GIVEN.VMB"});
+  Keys("Joe\rSubj\r");
+  ClearOutput();
+  EnterMessage(6);
+  ExpectOutputStart("\r\nTo: Subject: \r\n\r\nReading");
+  EXPECT_EQ(Given(), Lines({"To: Joe", "Subject: Subj", "Area: NETMAIL", ""}));
+}
+
+TEST_F(MessageEntryTest, NetmailIsStoredWithItsAddress) {
+  UseFakeEditor({"line Hello Joe"});
+  Keys("joe bloggs\r1:234/56.7\rSubj\rn");
+  EnterNetmail();
+  ASSERT_EQ(ReplyCount(), 1);
+  ReplyRecord r = Stored(1);
+  EXPECT_EQ(r.to, "Joe Bloggs");
+  EXPECT_EQ(r.destination, "1:234/56.7");
+  EXPECT_EQ(r.zone, 1);
+  EXPECT_EQ(r.point, 7);
+  EXPECT_EQ(r.flags, 0x0080);
+  EXPECT_EQ(StoredText(1), "Hello Joe\r\n");
+}
+
+}  // namespace

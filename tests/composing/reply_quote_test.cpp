@@ -1,0 +1,361 @@
+// Replies: the quote header, the quoting rules line by line, and the
+// prepared message a reply hands to the editor, read from a real batch file.
+#include "reader/composing/reply_quote.h"
+#include "reader/packet_loading.h"
+#include "tests/composing/composing_fixture.h"
+#include "tests/support/load_packet.h"
+#include "tests/support/packet_builder.h"
+
+namespace {
+
+using LineList = std::vector<std::string>;
+
+// --- The quote header -------------------------------------------------------
+
+TEST(QuoteHeader, TemplateCodesAreFilledIn) {
+  const std::string to = "Jane Doe", date = "05 Mar 96 14:07", subject = "Lunch";
+  struct Case {
+    const char* intro;
+    const char* from;
+    std::string line;
+  } cases[] = {
+      {"In a message to $t <$d> $f wrote:", "John Smith",
+       "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:"},
+      {"$1 wrote on $d:", "Joe", "\x02Joe wrote on 05 Mar 96 14:07:"},
+      {"[$1|$2]", "Joe", "\x02[Joe|]"},
+      {"[$1|$2]", "John Q Public", "\x02[John|Public]"},
+      {"[$1|$2]", "  John   Smith ", "\x02[John|Smith]"},
+      {"$T/$F/$D/$S", "John Smith", "\x02Jane Doe/John Smith/05 Mar 96 14:07/Lunch"},
+      {"re $s", "x", "\x02re Lunch"},
+      {"one$/two", "x", "\x02one\r\n\x02two"},
+      {"$$1 costs 100$$", "x", "\x02$1 costs 100$"},
+      {"a$xb$9c$ d", "x", "\x02" "abcd"},
+      {"ends in $", "x", "\x02" "ends in "},
+      {"", "x", "\x02"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExpandQuoteHeader(c.intro, to, c.from, date, subject), c.line) << c.intro;
+  }
+  std::string long_intro(100, 'a');
+  EXPECT_EQ(ExpandQuoteHeader(long_intro + "$s$s$s$s", to, "x", date, std::string(72, 's')),
+            ("\x02" + long_intro + std::string(288, 's')).substr(0, 255));
+}
+
+TEST(QuoteHeader, InitialsComeFromTheFromName) {
+  EXPECT_EQ(QuoteInitials("John Smith"), "JS");
+  EXPECT_EQ(QuoteInitials("Mary Ann Jones"), "MA");
+  EXPECT_EQ(QuoteInitials("Sysop"), "Sy");
+  EXPECT_EQ(QuoteInitials("J"), "J");
+  EXPECT_EQ(QuoteInitials(""), "");
+}
+
+// --- Quoting one line ---------------------------------------------------------
+
+class QuoteLineTest : public ComposingTest {};
+
+TEST_F(QuoteLineTest, LinesAreQuotedByTheirKind) {
+  struct Case {
+    std::string line;
+    LineList text;        // answer Y
+    LineList everything;  // answer G
+  } cases[] = {
+      {"Hello there", {" JS> Hello there"}, {" JS> Hello there"}},
+      {"JS> Hi", {" >JS> Hi"}, {" >JS> Hi"}},
+      {" > older", {" >> older"}, {" >> older"}},
+      {" >", {" >>"}, {" >>"}},
+      {"a>b", {" >a>b"}, {" >a>b"}},
+      {"abcd> not initials", {" JS> abcd> not initials"}, {" JS> abcd> not initials"}},
+      {"   indented", {" JS> indented"}, {" JS> indented"}},
+      {"trailing   ", {" JS> trailing"}, {" JS> trailing"}},
+      {"", {""}, {""}},
+      {" ", {""}, {""}},
+      {"    ", {""}, {""}},
+      {"---", {}, {" JS> -+-"}},
+      {"--- Editor 1.0", {}, {" JS> -+- Editor 1.0"}},
+      {"----", {" JS> ----"}, {" JS> ----"}},
+      {" * Origin: Somewhere (2:250/107)", {}, {" JS> + Origin: Somewhere (2:250/107)"}},
+      {"SEEN-BY: 250/107", {}, {" JS> $EEN-BY: 250/107"}},
+      {"SEEN-BY 250/107", {" JS> SEEN-BY 250/107"}, {" JS> SEEN-BY 250/107"}},
+      {"... tagline", {}, {" JS> ... tagline"}},
+      {"In a message to X", {}, {" JS> In a message to X"}},
+      {"In a Matrix message to X", {}, {" JS> In a Matrix message to X"}},
+      {"\x01MSGID: 2:250/107 1234abcd", {}, {" JS> @MSGID: 2:250/107 1234abcd"}},
+      {"\x01", {}, {" JS> @"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuoteLine(c.line, "JS", false, 80), c.text) << c.line;
+    EXPECT_EQ(QuoteLine(c.line, "JS", true, 80), c.everything) << c.line;
+  }
+}
+
+TEST_F(QuoteLineTest, NostripKeepsLeadingBlanks) {
+  g_settings.no_strip = true;
+  EXPECT_EQ(QuoteLine("   indented", "JS", false, 80), LineList({" JS>    indented"}));
+  EXPECT_EQ(QuoteLine(" * Origin: x", "JS", true, 80), LineList({" JS>  + Origin: x"}));
+}
+
+TEST_F(QuoteLineTest, LongQuotedLinesAreSplitOnce) {
+  // Quoted as " JS> " + line: quoted position = line position + 5.
+  std::string blanks_30_50 = std::string(24, 'a') + " " + std::string(19, 'b') + " " +
+                             std::string(40, 'c');
+  ASSERT_EQ(blanks_30_50.size() + 5, 90u);
+  EXPECT_EQ(QuoteLine(blanks_30_50, "JS", false, 80),
+            LineList({" JS> " + std::string(24, 'a'),
+                      " JS> " + std::string(19, 'b') + " " + std::string(40, 'c')}));
+
+  std::string no_blank = std::string(85, 'x');
+  EXPECT_EQ(QuoteLine(no_blank, "JS", false, 80),
+            LineList({" JS> " + std::string(34, 'x'), " JS> " + std::string(51, 'x')}));
+
+  // The second line is not split again, however long.
+  std::string very_long = std::string(200, 'y');
+  LineList split = QuoteLine(very_long, "JS", false, 80);
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(split[1], " JS> " + std::string(166, 'y'));
+
+  // The prefix of a re-quoted line reaches to its last "> " or " >" within
+  // the first 20 characters.
+  std::string requoted = "JS> AB> " + std::string(10, 'z') + " " + std::string(70, 'z');
+  EXPECT_EQ(QuoteLine(requoted, "JS", false, 80),
+            LineList({" >JS> AB> " + std::string(10, 'z'), " >JS> AB> " + std::string(70, 'z')}));
+
+  // Below 40 characters a line without a blank to break at is written whole,
+  // and the second line is the prefix alone.
+  EXPECT_EQ(QuoteLine(std::string(30, 'w'), "JS", false, 32),
+            LineList({" JS> " + std::string(30, 'w'), " JS> "}));
+}
+
+TEST_F(QuoteLineTest, TheWidthComesFromMaxquoteAndQwkMode) {
+  struct Case {
+    bool qwk;
+    uint16_t max_quote;
+    size_t width;
+  } cases[] = {{false, 79, 79}, {false, 60, 60}, {false, 20, 79}, {false, 31, 79},
+               {false, 32, 32}, {false, 100, 80}, {true, 79, 64}, {true, 40, 40},
+               {true, 0, 64}};
+  for (const Case& c : cases) {
+    g_user.qwk = c.qwk;
+    g_settings.max_quote = c.max_quote;
+    size_t width = QuoteWidth();
+    EXPECT_EQ(width, c.width) << c.qwk << " " << c.max_quote;
+    // A quoted line as long as the width is split, one shorter is not.
+    std::string at_width(width - 5, 'x'), below(width - 6, 'x');
+    EXPECT_EQ(QuoteLine(at_width, "JS", false, width).size(), 2u);
+    EXPECT_EQ(QuoteLine(below, "JS", false, width).size(), 1u);
+  }
+}
+
+// --- Whole replies from the batch file ---------------------------------------
+
+const LineList kBody = {
+    "RE: The full subject of this thread",
+    "",
+    "\x01MSGID: 2:250/107 1234abcd",
+    "\x01PID: Editor 1.0",
+    "Hello there",
+    "JS> Hi",
+    " > older",
+    "   indented",
+    "",
+    "   ",
+    "--- Editor 1.0",
+    " * Origin: Somewhere (2:250/107)",
+    "SEEN-BY: 250/107",
+};
+
+class ReplyTest : public ComposingTest {
+ protected:
+  void SetUp() override {
+    ComposingTest::SetUp();
+    packet_.User("JANE DOE");
+    packet_.Area(0, "Local", "LOCAL").Area(1, "Fidonet Chat", "FIDOCHAT");
+    packet_.Area(2, "NETMAIL", "NETMAIL").Area(3, "My Area", "MYAREA");
+    packet_.Message(1, 1).To("JANE DOE").From("JOHN SMITH").Subject("The full subje")
+        .Date("05 Mar 96 14:07:00  ").Body(kBody);
+    packet_.Message(2, 2).To("JANE DOE").From("JOHN SMITH").Subject("Netmail")
+        .Date("06 Mar 96 10:00:00  ").Body({"FROM-ADDRESS: 1:234/56", "Hi Jane", "Bye"});
+    packet_.Message(3, 2).To("BOB BROWN").From("JOHN SMITH").Subject("Netmail")
+        .Date("06 Mar 96 10:00:00  ").Body({"", "FROM-ADDRESS: 2:250/99.1", "", "Hi Bob"});
+    packet_.Message(4, 2).To("JANE DOE").From("JOHN SMITH").Subject("No address")
+        .Body({"Hi Jane"});
+    packet_.Message(5, 3).To("ALL").From("SYSOP").Subject("Plain").Body({"Just text"});
+    Configure();
+  }
+
+  // Writes the packet as stated and loads it.
+  void Configure() {
+    packet_.Write("");
+    ResetReaderState();
+    g_settings.editor = std::string(VEMBA_TOOLS_DIR) + "/fake_editor $1";
+    LoadPacketTables();
+    OpenReplyFile();
+    ClearOutput();
+  }
+
+  MailIndexEntry Entry(uint16_t number) {
+    for (uint16_t i = 1; i <= g_index.count; ++i) {
+      if (ReadIndexEntry(i).number == number) return ReadIndexEntry(i);
+    }
+    ADD_FAILURE() << "no message " << number;
+    return MailIndexEntry();
+  }
+
+  // Replies to `number` with the quote answer `key`; the editor saves what
+  // it was given (returned) and changes nothing.
+  std::string ReplyGiven(uint16_t number, const std::string& key) {
+    UseFakeEditor({"save GIVEN.VMB"});
+    DosDelete("GIVEN.VMB");
+    Keys(key);
+    ReplyToMessage(Entry(number));
+    return ReadFile("GIVEN.VMB");
+  }
+
+  PacketBuilder packet_;
+};
+
+const std::string kHead =
+    "To: John Smith\r\n"
+    "Subject: The full subject of this thread\r\n"
+    "Area: Fidonet Chat\r\n"
+    "\r\n"
+    "\x01REPLY: 2:250/107 1234abcd\r\n";
+
+TEST_F(ReplyTest, NoQuoteGivesTheHeaderAndTheReplyKludge) {
+  EXPECT_EQ(ReplyGiven(1, "N"), kHead);
+  ExpectOutputStart("\r\nQuote original message? (Y/G/N) N\r\n\r\nReading prepared message...");
+  // Any other key quotes nothing either; the import then finds no text.
+  EXPECT_EQ(ReplyGiven(1, "x"), kHead);
+  EXPECT_NE(Output().find("No text in message... junking"), std::string::npos);
+}
+
+TEST_F(ReplyTest, QuotingTheTextDropsKludgesAndTearLines) {
+  const std::string expected = kHead +
+                               "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:\r\n"
+                               "\r\n"
+                               " JS> Hello there\r\n"
+                               " >JS> Hi\r\n"
+                               " >> older\r\n"
+                               " JS> indented\r\n"
+                               "\r\n"
+                               "\r\n"
+                               "\r\n";
+  EXPECT_EQ(ReplyGiven(1, "Y"), expected);
+  EXPECT_EQ(ReplyGiven(1, "y"), expected);
+}
+
+TEST_F(ReplyTest, QuotingEverythingKeepsThemDefused) {
+  EXPECT_EQ(ReplyGiven(1, "g"),
+            kHead +
+                "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:\r\n"
+                "\r\n"
+                " JS> @MSGID: 2:250/107 1234abcd\r\n"
+                " JS> @PID: Editor 1.0\r\n"
+                " JS> Hello there\r\n"
+                " >JS> Hi\r\n"
+                " >> older\r\n"
+                " JS> indented\r\n"
+                "\r\n"
+                "\r\n"
+                " JS> -+- Editor 1.0\r\n"
+                " JS> + Origin: Somewhere (2:250/107)\r\n"
+                " JS> $EEN-BY: 250/107\r\n"
+                "\r\n");
+}
+
+TEST_F(ReplyTest, ACustomIntroTemplate) {
+  g_settings.intro = "$1 ($2) wrote on $d about $s$/Costs $$5, $x gone:";
+  std::string given = ReplyGiven(5, "Y");
+  EXPECT_EQ(given,
+            "To: Sysop\r\nSubject: Plain\r\nArea: My Area\r\n\r\n"
+            "\x02Sysop () wrote on 15 Jun 93 21:04 about Plain\r\n"
+            "\x02" "Costs $5,  gone:\r\n"
+            "\r\n"
+            " Sy> Just text\r\n"
+            "\r\n");
+}
+
+TEST_F(ReplyTest, NetmailRepliesGoToTheAuthorsAddress) {
+  EXPECT_EQ(ReplyGiven(2, "Y"),
+            "To: John Smith\r\nSubject: Netmail\r\nAt: 1:234/56\r\n\r\n"
+            "\x02In a Matrix message of <06 Mar 96 10:00> you wrote:\r\n"
+            "\r\n"
+            " JS> Hi Jane\r\n"
+            " JS> Bye\r\n"
+            "\r\n");
+  EXPECT_EQ(ReplyGiven(3, "Y"),
+            "To: John Smith\r\nSubject: Netmail\r\nAt: 2:250/99.1\r\n\r\n"
+            "\x02In a Matrix message to Bob Brown <06 Mar 96 10:00> John Smith wrote:\r\n"
+            "\r\n"
+            " JS> Hi Bob\r\n"
+            "\r\n");
+}
+
+TEST_F(ReplyTest, NetmailWithoutAnAddressCannotBeAnswered) {
+  ResetSleptMilliseconds();
+  EXPECT_EQ(ReplyGiven(4, "Y"), "");
+  EXPECT_EQ(Output(), "\r\nQuote original message? (Y/G/N) Y\r\nBad netmail address\r\n");
+  EXPECT_GE(SleptMilliseconds(), 1000u);
+  EXPECT_EQ(ReadFile("EDIT.VMB"), "To: John Smith\r\n");
+  EXPECT_FALSE(FileExists("VMBSTATE.VMB"));
+}
+
+TEST_F(ReplyTest, QwkModeTreatsNetmailAsAnAreaAndQuotesNarrower) {
+  packet_ = PacketBuilder();
+  packet_.ConverterUser("JANE DOE", "TESTBBS");
+  packet_.Area(2, "NETMAIL", "NETMAIL");
+  packet_.Message(1, 2).To("JANE DOE").From("JOHN SMITH").Subject("Q")
+      .Date("05 Mar 96 14:07:00  ").Body({std::string(60, 'x'), std::string(58, 'y')});
+  Configure();
+  EXPECT_EQ(ReplyGiven(1, "Y"),
+            "To: John Smith\r\nSubject: Q\r\nArea: NETMAIL\r\n\r\n"
+            "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:\r\n"
+            "\r\n"
+            " JS> " + std::string(34, 'x') + "\r\n" +
+            " JS> " + std::string(26, 'x') + "\r\n" +
+            " JS> " + std::string(58, 'y') + "\r\n"
+            "\r\n");
+}
+
+TEST_F(ReplyTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {
+  packet_.Message(6, 1).From("ANN").Body({"Last words", "  more  "}).NoSeparator();
+  Configure();
+  std::string given = ReplyGiven(6, "Y");
+  EXPECT_EQ(given.substr(given.size() - 30), " An> Last words\r\n An> more\r\n\r\n");
+}
+
+TEST_F(ReplyTest, ADamagedHeaderDoesNotRunIntoTheText) {
+  packet_.Message(6, 1).RawHeader({"      To:  X", "    From:  BOB", " Subject:  S", "R"})
+      .Body({"text"});
+  Configure();
+  EXPECT_EQ(ReplyGiven(6, "Y"),
+            "To: Bob\r\nSubject: S\r\nArea: Fidonet Chat\r\n\r\n"
+            "\x02In a message to X <> Bob wrote:\r\n\r\n Bo> text\r\n\r\n");
+}
+
+TEST_F(ReplyTest, TheEditedReplyIsStored) {
+  UseFakeEditor({"line My answer"});
+  Keys("Y");
+  ReplyToMessage(Entry(1));
+  ASSERT_EQ(ReplyCount(), 1);
+  ReplyRecord r = Stored(1);
+  EXPECT_EQ(r.to, "John Smith");
+  EXPECT_EQ(r.subject, "The full subject of this thread");
+  EXPECT_EQ(r.destination, "FIDOCHAT");
+  EXPECT_EQ(r.area, 1);
+  EXPECT_EQ(StoredText(1),
+            "\x01REPLY: 2:250/107 1234abcd\r\n"
+            "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:\r\n"
+            "\r\n"
+            " JS> Hello there\r\n"
+            " >JS> Hi\r\n"
+            " >> older\r\n"
+            " JS> indented\r\n"
+            "\r\n"
+            "\r\n"
+            "\r\n"
+            "My answer\r\n");
+  EXPECT_NE(Output().find(" 84% Quotes in message"), std::string::npos) << Output();
+  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);
+}
+
+}  // namespace

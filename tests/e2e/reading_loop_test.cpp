@@ -1,0 +1,190 @@
+// The reader in a pseudo-terminal: the pager's keys, hidden control lines,
+// the reading loop's commands and modes, and resuming a saved position.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/reading_e2e.h"
+
+namespace {
+
+std::vector<std::string> Body(int lines) {
+  std::vector<std::string> body = {"\x01MSGID: 2:250/107 1a2b3c4d"};
+  for (int k = 1; k <= lines; ++k) body.push_back("body " + std::string(k < 10 ? "0" : "") + std::to_string(k));
+  body.push_back("SEEN-BY: 250/107 108");
+  return body;
+}
+
+// Areas 1 and 3; #1 long and to the user, #2 threads on to #3 in area 3,
+// #4 to the user.
+PacketBuilder ReadingPacket() {
+  PacketBuilder packet;
+  packet.Area(0, "Local", "LOCAL").Area(1, "Chat", "CHAT").Area(3, "Tech", "TECH");
+  packet.Opening({"Welcome to the reading test"});
+  packet.Message(1, 1).To("John Smith").From("Jane Doe").Subject("Long one").ToUser().Body(Body(30));
+  packet.Message(2, 1).From("Ann").Subject("Thread start").Thread(" See 3").Body({"two"});
+  packet.Message(3, 3).From("Bob").Subject("Thread reply").Thread(" 2").Body({"three"});
+  packet.Message(4, 1).From("Cy").Subject("Last").ToUser().Body({"four"});
+  return packet;
+}
+
+void DropLine(std::string& text, const std::string& start) {
+  size_t at = text.find(start);
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, text.find("\r\n", at) + 2 - at);
+}
+
+class ReadingLoopE2e : public ReadingE2eTest {};
+
+TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
+  Settings("SCREEN\r\n10\r\n");
+  StartReader(ReadingPacket());
+  ASSERT_TRUE(ToMenu());
+  // Page 1: the header, the empty line and body 01 .. 06 (SCREEN + 1
+  // lines); the kludge line before them is hidden and not counted.
+  size_t from = pty_.Output().size();
+  ASSERT_TRUE(Step("r", "<more>"));
+  std::string page = Since(from);
+  EXPECT_NE(page.find("body 06"), std::string::npos);
+  EXPECT_EQ(page.find("body 07"), std::string::npos);
+  EXPECT_EQ(page.find("MSGID"), std::string::npos);
+  // Space: SCREEN more lines.
+  from = pty_.Output().size();
+  ASSERT_TRUE(Step(" ", "<more>"));
+  page = Since(from);
+  EXPECT_NE(page.find("body 07"), std::string::npos);
+  EXPECT_NE(page.find("body 16"), std::string::npos);
+  EXPECT_EQ(page.find("body 17"), std::string::npos);
+  // Enter: one more.
+  from = pty_.Output().size();
+  ASSERT_TRUE(Step("\r", "<more>"));
+  page = Since(from);
+  EXPECT_NE(page.find("body 17"), std::string::npos);
+  EXPECT_EQ(page.find("body 18"), std::string::npos);
+  // Backspace (as the terminal sends it): the screen is cleared and the
+  // page before is shown again, from the message's start.
+  from = pty_.Output().size();
+  ASSERT_TRUE(Step("\x7f", "<more>"));
+  page = Since(from);
+  EXPECT_NE(page.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(page.find("Long one"), std::string::npos);
+  EXPECT_NE(page.find("body 06"), std::string::npos);
+  EXPECT_EQ(page.find("body 07"), std::string::npos);
+  // Another key ends the display and is the loop's command: N.
+  ASSERT_TRUE(Step("n", "[2/4] (R)eply (+) (N)ext (P)rev (H)elp:"));
+  EXPECT_NE(Since(from).find("Thread start"), std::string::npos);
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
+TEST_F(ReadingLoopE2e, KludgesShownAndExportedWithAtSign) {
+  Settings("KLUDGES\r\nSCREEN\r\n60\r\n");
+  StartReader(ReadingPacket());
+  ASSERT_TRUE(ToMenu());
+  ASSERT_TRUE(Step("r", "[1/4]"));
+  // 01h is shown as its glyph, the smiling face.
+  EXPECT_NE(pty_.Output().find("\xe2\x98\xba" "MSGID: 2:250/107 1a2b3c4d"), std::string::npos);
+  EXPECT_NE(pty_.Output().find("SEEN-BY: 250/107 108"), std::string::npos);
+  ASSERT_TRUE(Step("x", "Export filename: "));
+  ASSERT_TRUE(Step("KLUDGES.TXT\r", "[1/4]"));
+  std::string exported = ReadFile(dir_ + "/KLUDGES.TXT");
+  EXPECT_NE(exported.find("\r\n@MSGID: 2:250/107 1a2b3c4d\r\nbody 01\r\n"), std::string::npos);
+  EXPECT_NE(exported.find("body 30\r\nSEEN-BY: 250/107 108\r\n=-=-=-=-=-=-=\r\n"), std::string::npos);
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
+TEST_F(ReadingLoopE2e, CommandsOfThePrompt) {
+  Settings("SCREEN\r\n60\r\n");
+  // A spooler along PATH stands for the printer.
+  std::string bin = dir_ + "/bin";
+  ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+  WriteFile(bin + "/lpr", "#!/bin/sh\nexec cat >> PRINTED.TXT\n");
+  ASSERT_EQ(chmod((bin + "/lpr").c_str(), 0755), 0);
+  WriteFile(dir_ + "/OUT.TXT", "old\r\n");
+  PacketBuilder packet = ReadingPacket();
+  StartReader(packet, bin + ":/usr/bin:/bin");
+  ASSERT_TRUE(ToMenu());
+  ASSERT_TRUE(Step("r", "[1/4] (R)eply (N)ext (P)rev (H)elp:"));
+  ASSERT_TRUE(Step("n", "[2/4] (R)eply (+) (N)ext"));
+  ASSERT_TRUE(Step("+", "[3/4] (R)eply (-) (N)ext"));  // into area 3
+  ASSERT_TRUE(Step("-", "[2/4] (R)eply (+) (N)ext"));
+  ASSERT_TRUE(Step("p", "[1/4]"));
+  ASSERT_TRUE(Step("p", "[1/4]"));  // nothing before the first
+  ASSERT_TRUE(Step("v", "Long one"));
+  ASSERT_TRUE(Step("h", "  (Q)uit to main menu"));
+  ASSERT_TRUE(Step("x", "Export filename: "));
+  ASSERT_TRUE(Step("OUT.TXT\r", "[1/4]"));
+  ASSERT_TRUE(Step("y", "[1/4]"));
+  ASSERT_TRUE(Step("m", "(C)ontinue reading"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit"));
+  ASSERT_TRUE(Step("c", "[1/4]"));
+  ASSERT_TRUE(Step("n", "[2/4]"));
+  ASSERT_TRUE(Step("s", "Will resume from saved position..."));
+  EXPECT_EQ(pty_.WaitExit(), 0);
+  EXPECT_TRUE(SameTerminalMode(pty_.ModeBefore(), pty_.ModeNow()));
+
+  std::string batch = packet.Bytes(PacketFile::kBatch);
+  std::string message = batch.substr(packet.OffsetOfMessage(0), packet.OffsetOfMessage(1) - packet.OffsetOfMessage(0));
+  DropLine(message, "\x01MSGID");  // hidden without KLUDGES
+  DropLine(message, "SEEN-BY: ");
+  EXPECT_EQ(ReadFile(dir_ + "/OUT.TXT"), "old\r\n" + message);
+  EXPECT_EQ(ReadFile(dir_ + "/PRINTED.TXT"), "\r" + message);
+  EXPECT_EQ(ReadFile(dir_ + "/VMBSTATE.VMB"), "D0 0 0 0 \r\nR2 -2\r\n");
+
+  // The next start resumes at the same message, without the welcome screen.
+  PtySession again;
+  ASSERT_TRUE(again.Start(VEMBA_READER_BIN, {}, dir_));
+  ASSERT_TRUE(again.WaitFor("[2/4] (R)eply (+)"));
+  EXPECT_EQ(again.Output().find("Press a key"), std::string::npos);
+  EXPECT_NE(again.Output().find("Thread start"), std::string::npos);
+  ASSERT_TRUE(again.Send("q"));
+  ASSERT_TRUE(again.WaitFor("(Q)uit"));
+  EXPECT_EQ(again.Output().find("(C)ontinue reading"), std::string::npos);
+  ASSERT_TRUE(again.Send("q"));
+  EXPECT_EQ(again.WaitExit(), 0);
+}
+
+TEST_F(ReadingLoopE2e, ModesCountersAndNotices) {
+  Settings("SCREEN\r\n60\r\n");
+  StartReader(ReadingPacket());
+  ASSERT_TRUE(ToMenu());
+  // My mail: #1 and #4, counted among all messages.
+  ASSERT_TRUE(Step("m", "[1/4]"));
+  ASSERT_TRUE(Step("n", "[4/4]"));
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  // One area: area 1 holds three messages; "<" and ">" move between areas.
+  ASSERT_TRUE(Step("o", "Which area or (Q)uit? "));
+  ASSERT_TRUE(Step("1\r", "[1/3]"));
+  ASSERT_TRUE(Step("n", "[2/3]"));
+  ASSERT_TRUE(Step(">", "[1/1]"));
+  EXPECT_NE(pty_.Output().rfind("Thread reply"), std::string::npos);
+  ASSERT_TRUE(Step("<", "[1/3]"));
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  ASSERT_TRUE(Step("o", "Which area or (Q)uit? "));
+  ASSERT_TRUE(Step("7\r", "Can't find any messages in area 7"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, pty_.Output().rfind("Can't find")));
+  // The summary: a number no message carries.
+  ASSERT_TRUE(Step("s", "or (Q)uit : "));
+  ASSERT_TRUE(Step("99\r", "Message 99 not availible"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, pty_.Output().rfind("availible")));
+  ASSERT_TRUE(Step("s", "or (Q)uit : "));
+  ASSERT_TRUE(Step("3\r", "[3/4] (R)eply (-)"));
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
+TEST_F(ReadingLoopE2e, NoMailToTheUser) {
+  Settings("");
+  PacketBuilder packet;
+  packet.Area(1, "Chat", "CHAT");
+  packet.Message(1, 1).Body({"not for you"});
+  StartReader(packet);
+  ASSERT_TRUE(ToMenu());
+  ASSERT_TRUE(Step("m", "Can't find any messages to you"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, pty_.Output().rfind("Can't find")));
+  QuitFromMenu();
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The built reader in a pseudo-terminal: what reaches the screen, keys as
+// the terminal sends them, and the terminal's mode after every way out.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/packet_builder.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/reader_test.h"
+
+namespace {
+
+class TerminalE2eTest : public ReaderTest {
+ protected:
+  void WritePacket() {
+    WriteFile("DEFAULTS.VMB", "EDITOR\r\n/bin/true $1\r\nPACKER\r\n/bin/true $1 $2\r\n");
+    PacketBuilder packet;
+    packet.Area(0, "Local", "LOCAL").Area(1, "Chat", "CHAT");
+    packet.Opening({"Opening \xC4\xC4\xC4 \x01 \x1b]0;evil\x07 \x1b[6n end"});
+    packet.Message(10, 1).To("John Smith").From("Jane Doe").Subject("Hello").Body({"Hi"});
+    packet.Write(dir_);
+  }
+  // Starts the reader and waits for its welcome screen's key prompt.
+  void StartAtWelcome() {
+    WritePacket();
+    ASSERT_TRUE(pty_.Start(VEMBA_READER_BIN, {}, dir_));
+    ASSERT_TRUE(pty_.WaitFor("Press a key ")) << pty_.Output();
+  }
+  void ExpectModeRestored() {
+    EXPECT_TRUE(SameTerminalMode(pty_.ModeBefore(), pty_.ModeNow()))
+        << TerminalModeDifference(pty_.ModeBefore(), pty_.ModeNow());
+  }
+  PtySession pty_;
+};
+
+TEST_F(TerminalE2eTest, StopInAnEmptyDirectoryEndsCleanly) {
+  ASSERT_TRUE(pty_.Start(VEMBA_READER_BIN, {}, dir_));
+  EXPECT_EQ(pty_.WaitExit(), 0);
+  const std::string& out = pty_.Output();
+  // The clear-screen sequence passes to the terminal unchanged.
+  EXPECT_NE(out.find("\x1b[2J\x1b[1;1H\rVemblo 1.60"), std::string::npos) << out;
+  EXPECT_NE(out.find("File: AREAS?.KOB needed."), std::string::npos) << out;
+  EXPECT_NE(out.find("Cannot start. Need KOB packet."), std::string::npos) << out;
+  ExpectModeRestored();
+}
+
+TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
+  StartAtWelcome();
+  const std::string& out = pty_.Output();
+  EXPECT_NE(out.find("Opening \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "
+                     "\xE2\x86\x90]0;evil\x07 \xE2\x86\x90[6n end"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[6n"), std::string::npos);
+  pty_.Kill(SIGTERM);
+  pty_.WaitExit();
+}
+
+TEST_F(TerminalE2eTest, SignalsWhileWaitingForAKeyRestoreTheTerminal) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    PtySession pty;
+    WritePacket();
+    ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_));
+    ASSERT_TRUE(pty.WaitFor("Press a key ")) << pty.Output();
+    EXPECT_FALSE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
+        << "the reader waits in raw mode";
+    pty.Kill(signal_number);
+    EXPECT_EQ(pty.WaitExit(), 128 + signal_number) << strsignal(signal_number);
+    EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
+        << strsignal(signal_number) << ": "
+        << TerminalModeDifference(pty.ModeBefore(), pty.ModeNow());
+  }
+}
+
+TEST_F(TerminalE2eTest, CursorAndFunctionKeysArriveAsZeroAndScanCode) {
+  StartAtWelcome();
+  ASSERT_TRUE(pty_.Send(" "));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit"));
+  size_t menu_end = pty_.Output().size();
+  // Up is 0 then 48h ("H"), a lone ESC is 1Bh: no menu key, so no echo.
+  // Sent raw, the "A" of ESC [ A would not be one either.
+  ASSERT_TRUE(pty_.Send("\x1b[A"));
+  ASSERT_TRUE(pty_.Send("\x1b"));
+  EXPECT_EQ(pty_.ReadFor(400), "");
+  // F9 is 0 then 43h ("C"): the menu takes the C (nothing to continue) and
+  // draws itself again.  Undecoded, ESC [ 2 0 ~ holds no menu key at all.
+  ASSERT_TRUE(pty_.Send("\x1b[20~"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, menu_end)) << pty_.Output().substr(menu_end);
+  EXPECT_EQ(pty_.Output().find("C\r", menu_end), menu_end) << pty_.Output().substr(menu_end);
+  ASSERT_TRUE(pty_.Send("q"));
+  EXPECT_EQ(pty_.WaitExit(), 0);
+  ExpectModeRestored();
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The reply list: its table and pages, and the Edit, Show, Forward and
+// Delete commands.
+#include <string>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "reader/composing/reply_file.h"
+#include "reader/console.h"
+#include "reader/packing/reply_commands.h"
+#include "reader/packing/reply_list.h"
+#include "reader/reader_state.h"
+#include "tests/packing/packing_fixture.h"
+
+namespace {
+
+const std::string K = "\x01";
+
+std::string Field(const std::string& text, size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+std::string Row(const std::string& number, const std::string& marks, const std::string& to,
+                const std::string& subject, const std::string& area) {
+  return std::string(3 - number.size(), ' ') + number + "!" + marks + "!" + Field(to, 20) + "!" +
+         Field(subject, 29) + "!" + Field(area, 20) + "\r\n";
+}
+
+const std::string kTitle = Row("", "  ", "To", "Subject", "Area");
+const std::string kRule = "---+--+" + std::string(20, '-') + "+" + std::string(29, '-') + "+" +
+                          std::string(20, '-') + "\r\n";
+const std::string kPrompt = "(E)dit (S)how (F)orward (D)elete (Q)uit : ";
+
+class ReplyListTest : public PackingTest {
+ protected:
+  void SetUp() override {
+    PackingTest::SetUp();
+    ClearOutput();
+    ClearScreen();
+    cls_ = Output();
+    ClearOutput();
+  }
+
+  // Runs the list; it must come back to the menu.
+  void RunList(const std::string& keys) {
+    Keys(keys);
+    EXPECT_EQ(RunCaught(ShowReplyList), -1) << Output();
+  }
+
+  // What follows the first "Which message? " of the output.
+  std::string AfterQuestion() {
+    size_t at = Output().find("Which message? ");
+    return at == std::string::npos ? "(no question)" : Output().substr(at + 15);
+  }
+
+  // Replies numbered "Reply 1" ... in area 1, without text files.
+  std::vector<ReplyRecord> NumberedReplies(int count) {
+    std::vector<ReplyRecord> records;
+    for (int i = 1; i <= count; i++) {
+      ReplyRecord reply = EchoReply(1, "Reply " + std::to_string(i));
+      reply.text_stem = "M" + std::to_string(100 + i);
+      records.push_back(reply);
+    }
+    return records;
+  }
+
+  std::string cls_;
+};
+
+TEST_F(ReplyListTest, RowsAndFlagMarks) {
+  ReplyRecord a = EchoReply(1, "Abcdefghijklmnopqrstuvwxy", "Ten chars!");
+  a.flags = kReplyPrivate | kReplyAlias;
+  a.node = 3;
+  ReplyRecord b = EchoReply(1, "Bob", std::string(35, 's'));
+  b.flags = kReplyAlias;
+  ReplyRecord c = NetmailReply(2, 250, 99, 0, "Carl");
+  c.flags |= kReplyCrash | kReplyPrivate;
+  ReplyRecord d = EchoReply(3, "Dora");
+  d.destination = "A.VERY.LONG.AREA.TAG.NAME";
+  WriteStore({a, b, c, d});
+  RunList("Q");
+  EXPECT_EQ(Output(), cls_ + kTitle + kRule +
+                          Row("1", "a3", "Abcdefghijklmnopqrst", "Ten chars!", "FIDOCHAT") +
+                          Row("2", "A ", "Bob", std::string(29, 's'), "FIDOCHAT") +
+                          Row("3", "PC", "Carl", "Hello", "250/99") +
+                          Row("4", "  ", "Dora", "Hello", "A.VERY.LONG.AREA.TAG") + kRule +
+                          "\r\n" + kPrompt + "Q\r\n");
+  EXPECT_EQ(Row("1", "a3", "x", "y", "z").size(), 78u + 2);
+}
+
+TEST_F(ReplyListTest, EmptyListAndWrongNumbers) {
+  for (const char* answer : {"0", "1", "x", "", "-1"}) {
+    SCOPED_TRACE(answer);
+    ClearOutput();
+    RunList(std::string("E") + answer + "\r");
+    EXPECT_EQ(Output(), cls_ + kTitle + kRule + kRule + "\r\n" + kPrompt + "E\r\nWhich message? ");
+  }
+  EXPECT_FALSE(FileExists("EDIT.VMB"));
+}
+
+TEST_F(ReplyListTest, KeysOutsideTheCommandsAreIgnored) {
+  WriteStore(NumberedReplies(1));
+  // "Z", a lone digit and PgDn (0, then the scan code 51h = "Q") do nothing.
+  RunList(std::string("Z5\0Qq", 5));
+  EXPECT_EQ(Output().substr(Output().size() - kPrompt.size() - 3), kPrompt + "Q\r\n");
+}
+
+TEST_F(ReplyListTest, PagesShareOneRow) {
+  WriteStore(NumberedReplies(40));
+  RunList("++-++Q");
+  // Pages as drawn: rows shown and the paging marks of the prompt.
+  struct Page {
+    int first, last;
+    std::string marks;
+  } pages[] = {{1, 17, "(+) "},      {17, 33, "(-) (+) "}, {33, 40, "(-) "},
+               {17, 33, "(-) (+) "}, {33, 40, "(-) "},     {33, 40, "(-) "}};
+  std::string expected;
+  for (const Page& page : pages) {
+    expected += cls_ + kTitle + kRule;
+    for (int i = page.first; i <= page.last; i++) {
+      expected += Row(std::to_string(i), "  ", "Reply " + std::to_string(i), "Hello", "FIDOCHAT");
+    }
+    expected += kRule + "\r\n" + page.marks + kPrompt;
+  }
+  std::string keys = "++-++Q";
+  // Each page's prompt is followed by the key that left it.
+  std::string with_keys;
+  size_t at = 0;
+  for (size_t k = 0; k < keys.size(); k++) {
+    size_t end = expected.find(kPrompt, at) + kPrompt.size();
+    with_keys += expected.substr(at, end - at) + keys[k] + "\r\n";
+    at = end;
+  }
+  EXPECT_EQ(Output(), with_keys);
+}
+
+TEST_F(ReplyListTest, SmallScreenStillPages) {
+  g_settings.screen = 3;
+  WriteStore(NumberedReplies(3));
+  RunList("++Q");
+  std::string out = Output();
+  EXPECT_NE(out.find(Row("1", "  ", "Reply 1", "Hello", "FIDOCHAT") +
+                     Row("2", "  ", "Reply 2", "Hello", "FIDOCHAT") + kRule),
+            std::string::npos);
+  EXPECT_NE(out.find(kRule + Row("2", "  ", "Reply 2", "Hello", "FIDOCHAT") +
+                     Row("3", "  ", "Reply 3", "Hello", "FIDOCHAT") + kRule + "\r\n(-) " +
+                     kPrompt + "+\r\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(ReplyListTest, DeleteRenumbersTheReplies) {
+  std::vector<std::string> texts;
+  std::vector<ReplyRecord> before;
+  for (int i = 1; i <= 5; i++) {
+    texts.push_back(AddReply(EchoReply(1, "R" + std::to_string(i)), {"text"}));
+  }
+  before = StoredReplies();
+  RunList("D2\r");
+  std::vector<ReplyRecord> after = StoredReplies();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_TRUE(SameRecord(after[0], before[0]));
+  EXPECT_TRUE(SameRecord(after[1], before[2]));
+  EXPECT_TRUE(SameRecord(after[2], before[3]));
+  EXPECT_TRUE(SameRecord(after[3], before[4]));
+  EXPECT_FALSE(FileExists(texts[1]));
+  EXPECT_TRUE(FileExists(texts[0]) && FileExists(texts[2]) && FileExists(texts[4]));
+  EXPECT_FALSE(FileExists("MESSINDX.$$$"));
+  EXPECT_EQ(ReplyCount(), 4);
+}
+
+TEST_F(ReplyListTest, OnlyThreeCharactersOfTheNumberCount) {
+  WriteStore(NumberedReplies(130));
+  RunList("S12345\rx");
+  EXPECT_EQ(AfterQuestion().substr(0, cls_.size() + 13), cls_ + "To: Reply 123");
+}
+
+TEST_F(ReplyListTest, ShowSkipsKludgesAndStopsAtTheScreen) {
+  g_settings.screen = 10;  // four text lines
+  ReplyRecord echo = EchoReply(1);
+  echo.flags = kReplyPrivate | kReplyAlias;
+  AddReply(echo, {K + "REPLY: 2:250/107 1234abcd", "\x02" "In a message to you", K + "MSGID: x",
+                  "one", "two", "three", "four"});
+  ReplyRecord net = NetmailReply(1, 234, 56, 7, "Net Person", "About");
+  net.flags |= kReplyCrash;
+  AddReply(net, {"short"});
+  struct Case {
+    std::string keys, shown;
+  } cases[] = {
+      {"S1\rx", "To: " + Field("Jane Doe", 36) + " Area: FIDOCHAT\r\nSubject: Hello\r\n"
+                " Private Alias\r\n" + std::string(79, '=') + "\r\n"
+                "In a message to you\r\none\r\ntwo\r\nthree\r\n-----------\r\nPress a key"},
+      {"S2\rx", "To: " + Field("Net Person", 36) + " At: 1:234/56.7\r\nSubject: About\r\n"
+                " Crash\r\n" + std::string(79, '=') + "\r\nshort\r\n-----------\r\nPress a key"},
+  };
+  for (const Case& c : cases) {
+    ClearOutput();
+    RunList(c.keys);
+    EXPECT_EQ(AfterQuestion(), cls_ + c.shown);
+  }
+}
+
+// Forward: the prepared message it writes (the editor does not start, so
+// it stays to be read).
+class ReplyForwardTest : public ReplyListTest {
+ protected:
+  void SetUp() override {
+    ReplyListTest::SetUp();
+    AddReply(EchoReply(1), {K + "REPLY: 2:250/107 1234abcd", "\x02" "In a message to you",
+                            "Body line", ""});
+    net_ = NetmailReply(1, 234, 56, 0, "Net Person", "About");
+    AddReply(net_, {"Net body"});
+    store_ = ReadFile(ReplyFileName());
+  }
+  std::string store_;
+  ReplyRecord net_;
+};
+
+TEST_F(ReplyForwardTest, PreparedMessageOfAForward) {
+  const std::string forwarded = "* Forwarded using VEMBA 1.60\r\n\r\n";
+  const std::string body = "\x02" "In a message to you\r\nBody line\r\n\r\n";
+  struct Case {
+    const char* name;
+    bool qwk;
+    std::string keys, prepared;
+  } cases[] = {
+      {"to another name", false, "F1\r1\rBob\r",
+       "To: Bob\r\nSubject: Hello\r\nArea: Fido Chat\r\n\r\n* Originally to: Jane Doe\r\n"
+       "* Originally in: FIDOCHAT\r\n" + forwarded + body},
+      {"to the same name", false, "F1\r0\r\r",
+       "To: Jane Doe\r\nSubject: Hello\r\nArea: LOCAL\r\n\r\n* Originally in: FIDOCHAT\r\n" +
+           forwarded + body},
+      {"a netmail reply", false, "F2\r1\r\r",
+       "To: Net Person\r\nSubject: About\r\nArea: Fido Chat\r\n\r\n* Originally in: NETMAIL\r\n" +
+           forwarded + "Net body\r\n"},
+      {"as netmail", false, "F1\r2\rBob\r1:234/56.7\r",
+       "To: Bob\r\nSubject: Hello\r\nAt: 1:234/56.7\r\n\r\n* Originally to: Jane Doe\r\n"
+       "* Originally in: FIDOCHAT\r\n" + forwarded + body},
+      {"to NETMAIL of a QWK packet", true, "F1\r2\rBob\r",
+       "To: Bob\r\nSubject: Hello\r\nArea: NETMAIL\r\n\r\n* Originally to: Jane Doe\r\n"
+       "* Originally in: FIDOCHAT\r\n" + forwarded + body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearOutput();
+    DosDelete("EDIT.VMB");
+    g_user.qwk = c.qwk;
+    RunList(c.keys);
+    EXPECT_EQ(ReadFile("EDIT.VMB"), c.prepared);
+    EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\nE\r\n");
+    EXPECT_NE(Output().find("Dos error\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(ReplyFileName()), store_);
+  }
+  g_user.qwk = false;
+  ClearOutput();
+  RunList("F1\r2\rBob\r1:234/56.7\r");
+  EXPECT_NE(Output().find("Forward to: Fidonet address (eg 2:250/107.3)\r\n: "),
+            std::string::npos)
+      << Output();
+}
+
+TEST_F(ReplyForwardTest, RefusedForwards) {
+  struct Case {
+    std::string keys, message;
+  } cases[] = {
+      {"F1\r9\r", "\r\nNot a valid area\r\n"},
+      {"F1\r4\r", "\r\nRead only area\r\n"},
+      {"F1\r2\rBob\r2:250\r", "Bad netmail address\r\n"},
+      {"F1\r2\rBob\r2:250/x7\r", "Bad netmail address\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ClearOutput();
+    ResetSleptMilliseconds();
+    RunList(c.keys);
+    const std::string& out = Output();
+    ASSERT_GE(out.size(), c.message.size());
+    EXPECT_EQ(out.substr(out.size() - c.message.size()), c.message);
+    EXPECT_GE(SleptMilliseconds(), 1000u);
+    EXPECT_LT(SleptMilliseconds(), 1100u);
+    EXPECT_FALSE(FileExists("EDIT.VMB"));
+  }
+  ClearOutput();
+  RunList("F1\rQ");  // the area chooser cancelled
+  EXPECT_EQ(Output().find("Forward to: "), std::string::npos);
+  EXPECT_EQ(ReadFile(ReplyFileName()), store_);
+}
+
+TEST_F(ReplyForwardTest, ForwardIsStoredAsANewReply) {
+  g_settings.editor = FindProgram("true") + " $1";
+  std::vector<ReplyRecord> before = StoredReplies();
+  RunList("F2\r1\rBob\rN");
+  std::vector<ReplyRecord> replies = StoredReplies();
+  ASSERT_EQ(replies.size(), 3u) << Output();
+  EXPECT_TRUE(SameRecord(replies[0], before[0]));
+  EXPECT_TRUE(SameRecord(replies[1], before[1]));
+  EXPECT_EQ(replies[2].to, "Bob");
+  EXPECT_EQ(replies[2].destination, "FIDOCHAT");
+  EXPECT_EQ(ReadFile(replies[2].text_stem + ".VMB"),
+            "* Originally to: Net Person\r\n* Originally in: NETMAIL\r\n"
+            "* Forwarded using VEMBA 1.60\r\n\r\nNet body\r\n");
+}
+
+class ReplyEditTest : public ReplyListTest {
+ protected:
+  void SetUp() override {
+    ReplyListTest::SetUp();
+    AddReply(EchoReply(1, "First"), {"one"});
+    ReplyRecord second = EchoReply(1, "Second", "Subject two");
+    second.flags = kReplyPrivate;
+    second.node = 2;
+    text_ = AddReply(second, {K + "REPLY: 2:250/107 1234abcd", "\x02" "In a message", "two"});
+    AddReply(NetmailReply(1, 234, 56, 0, "Third"), {"three"});
+    store_ = ReadFile(ReplyFileName());
+    text_bytes_ = ReadFile(text_);
+  }
+  std::string text_, store_, text_bytes_;
+};
+
+TEST_F(ReplyEditTest, EditorThatCannotStartPutsTheReplyBack) {
+  RunList("E2\r");
+  EXPECT_EQ(ReadFile("EDIT.VMB"),
+            "To: Second\r\nSubject: Subject two\r\nArea: Fido Chat\r\n\r\n" + K +
+                "REPLY: 2:250/107 1234abcd\r\n\x02" "In a message\r\ntwo\r\n");
+  EXPECT_NE(Output().find("Dos error\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(ReplyFileName()), store_);
+  EXPECT_EQ(ReadFile(text_), text_bytes_);
+  EXPECT_FALSE(FileExists("MESSEDIT.$$$"));
+  EXPECT_FALSE(FileExists("MESSINDX.$$$"));
+  // The next start must not import the prepared message a second time.
+  EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
+}
+
+TEST_F(ReplyEditTest, EditedReplyComesBackAsTheLast) {
+  g_settings.editor = FindProgram("true") + " $1";
+  std::vector<ReplyRecord> before = StoredReplies();
+  RunList("E2\rN");  // not private
+  std::vector<ReplyRecord> after = StoredReplies();
+  ASSERT_EQ(after.size(), 3u) << Output();
+  EXPECT_TRUE(SameRecord(after[0], before[0]));
+  EXPECT_TRUE(SameRecord(after[1], before[2]));
+  EXPECT_EQ(after[2].to, "Second");
+  EXPECT_EQ(after[2].subject, "Subject two");
+  EXPECT_EQ(ReadFile(after[2].text_stem + ".VMB"),
+            K + "REPLY: 2:250/107 1234abcd\r\n\x02" "In a message\r\ntwo\r\n");
+  EXPECT_FALSE(FileExists("MESSEDIT.$$$"));
+}
+
+TEST_F(ReplyEditTest, EditOfANetmailReply) {
+  RunList("E3\r");
+  EXPECT_EQ(ReadFile("EDIT.VMB"), "To: Third\r\nSubject: Hello\r\nAt: 1:234/56\r\n\r\nthree\r\n");
+  EXPECT_EQ(ReadFile(ReplyFileName()), store_);
+}
+
+TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {
+  AddReply(EchoReply(3, "Fourth"), {"four"});
+  std::string store = ReadFile(ReplyFileName());
+  for (uint16_t n = 1; n <= 4; n++) {
+    SCOPED_TRACE(n);
+    ReadReply(n);
+    ReplyRecord taken = g_reply;
+    RemoveReply(n);
+    ASSERT_NE(ReadFile(ReplyFileName()), store);
+    PutReplyBack(taken, n);
+    EXPECT_EQ(ReadFile(ReplyFileName()), store);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The console device on a real (pseudo-)terminal: raw keys and their
+// decoding, typed lines, rendering, and the terminal's mode put back on
+// every way out.  Each body runs in a forked child that owns the terminal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/console_device.h"
+#include "platform/program_exit.h"
+#include "platform/program_start.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/reader_test.h"
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char buffer[4];
+  for (unsigned char c : bytes) {
+    snprintf(buffer, sizeof buffer, "%02X ", c);
+    out += buffer;
+  }
+  return out;
+}
+
+// The child's side: the real device, opened as the reader opens it.
+void OpenRealConsole() {
+  ConsoleUseTerminal();
+  ConsoleOpen();
+}
+
+// Reads keys until `last` and writes them in hex between "keys:" and "!".
+int EchoKeysUntil(unsigned char last) {
+  OpenRealConsole();
+  ConsoleWrite("ready>");
+  std::string keys;
+  for (;;) {
+    unsigned char key = ReadKeyByte();
+    keys += static_cast<char>(key);
+    if (key == last) break;
+  }
+  ConsoleWrite("keys:" + Hex(keys) + "!");
+  ConsoleClose();
+  return 0;
+}
+
+bool IsRaw(const struct termios& mode) {
+  return !(mode.c_lflag & (ICANON | ECHO | ISIG)) && !(mode.c_iflag & (ICRNL | IXON)) &&
+         (mode.c_oflag & OPOST) && mode.c_cc[VMIN] == 1;
+}
+
+#define EXPECT_MODE_RESTORED(pty)                              \
+  EXPECT_TRUE(SameTerminalMode((pty).ModeBefore(), (pty).ModeNow())) \
+      << TerminalModeDifference((pty).ModeBefore(), (pty).ModeNow())
+
+class ConsoleTerminalTest : public ReaderTest {};
+
+TEST_F(ConsoleTerminalTest, KeysArriveRawAndDecoded) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] { return EchoKeysUntil('q'); }));
+  ASSERT_TRUE(pty.WaitFor("ready>"));
+  EXPECT_TRUE(IsRaw(pty.ModeNow())) << TerminalModeDifference(pty.ModeBefore(), pty.ModeNow());
+  pty.Send("\x1b[A");
+  pty.Send("\x1bOP");
+  pty.Send("\x1b[6~x\r\x03");
+  pty.Send("\x1b");
+  usleep(300 * 1000);  // a lone ESC: nothing follows in time
+  pty.Send("\x1b[1;5Dq");
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_EQ(pty.WaitExit(), 0);
+  const std::string& out = pty.Output();
+  EXPECT_NE(out.find("keys:00 48 00 3B 00 51 78 0D 03 1B 00 4B 71 !"), std::string::npos) << out;
+  // Nothing typed was echoed: before the report there is only the prompt.
+  EXPECT_EQ(out.substr(0, out.find("keys:")), "ready>") << out;
+  EXPECT_MODE_RESTORED(pty);
+}
+
+TEST_F(ConsoleTerminalTest, KeyWaitingNeverBlocksAndSeesDecodedKeys) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite(KeyIsWaiting() ? "busy>" : "idle>");
+    ConsoleFlush();
+    for (int i = 0; i < 500 && !KeyIsWaiting(); ++i) usleep(10 * 1000);
+    std::string keys;
+    keys += static_cast<char>(ReadKeyByte());
+    keys += static_cast<char>(ReadKeyByte());
+    ConsoleWrite("keys:" + Hex(keys) + (KeyIsWaiting() ? "more" : "none") + "!");
+    ConsoleClose();
+    return 0;
+  }));
+  ASSERT_TRUE(pty.WaitFor("idle>"));
+  pty.Send("\x1b[B");
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_NE(pty.Output().find("keys:00 50 none!"), std::string::npos) << pty.Output();
+  EXPECT_EQ(pty.WaitExit(), 0);
+}
+
+TEST_F(ConsoleTerminalTest, TypedLineIsEchoedEditedAndTurnedIntoCp437) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("name? ");
+    std::string first = ReadInputLine(36);
+    ConsoleWrite("[" + Hex(first) + "]");
+    std::string second = ReadInputLine(5);
+    ConsoleWrite("[" + second + "]raw>");
+    unsigned char key = ReadKeyByte();
+    ConsoleWrite("key:" + Hex(std::string(1, static_cast<char>(key))) + "!");
+    ConsoleClose();
+    return 0;
+  }));
+  ASSERT_TRUE(pty.WaitFor("name? "));
+  pty.Send("Grx\x7f\xc3\xbc\xc3\x9f" "e\xe2\x82\xac\r");
+  ASSERT_TRUE(pty.WaitFor("]"));
+  // The terminal echoed and edited the line: "x" was rubbed out.
+  EXPECT_NE(pty.Output().find("Gr"), std::string::npos);
+  EXPECT_NE(pty.Output().find("[47 72 81 E1 65 3F ]"), std::string::npos) << pty.Output();
+  pty.Send("abcdefgh\r");
+  ASSERT_TRUE(pty.WaitFor("raw>"));
+  EXPECT_NE(pty.Output().find("[abcde]"), std::string::npos) << pty.Output();
+  EXPECT_TRUE(IsRaw(pty.ModeNow()));
+  pty.Send("z");  // raw again: the key comes without Enter and without echo
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_NE(pty.Output().find("raw>key:7A !"), std::string::npos) << pty.Output();
+  EXPECT_EQ(pty.WaitExit(), 0);
+  EXPECT_MODE_RESTORED(pty);
+}
+
+TEST_F(ConsoleTerminalTest, TerminalIsSentGlyphsAndOnlySafeSequences) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("<\xC4\x01\x1b]0;evil\x07\x1b[6n\x1b[1mB\x1b[0m\x1b");
+    ConsoleWrite("[?1049h>");
+    ConsoleClose();
+    return 0;
+  }));
+  EXPECT_EQ(pty.WaitExit(), 0);
+  const std::string& out = pty.Output();
+  EXPECT_NE(out.find("<\xE2\x94\x80\xE2\x98\xBA\xE2\x86\x90]0;evil\x07\xE2\x86\x90[6n"
+                     "\x1b[1mB\x1b[0m\xE2\x86\x90[?1049h>"),
+            std::string::npos)
+      << Hex(out);
+  EXPECT_EQ(out.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[6n"), std::string::npos);
+}
+
+TEST_F(ConsoleTerminalTest, OutputIsFlushedAndModeRestoredAtExit) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("written, never flushed by hand");
+    return 3;  // exit() runs the exit-time handlers
+  }));
+  EXPECT_EQ(pty.WaitExit(), 3);
+  EXPECT_NE(pty.Output().find("written, never flushed by hand"), std::string::npos);
+  EXPECT_MODE_RESTORED(pty);
+}
+
+TEST_F(ConsoleTerminalTest, SignalsRestoreTheModeAndStillEndTheProgram) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+    PtySession pty;
+    ASSERT_TRUE(pty.StartFunction([] {
+      struct rlimit no_core {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      OpenRealConsole();
+      ConsoleWrite("waiting>");
+      ReadKeyByte();
+      return 0;
+    }));
+    ASSERT_TRUE(pty.WaitFor("waiting>"));
+    ASSERT_TRUE(IsRaw(pty.ModeNow()));
+    pty.Kill(signal_number);
+    EXPECT_EQ(pty.WaitExit(), 128 + signal_number) << strsignal(signal_number);
+    EXPECT_MODE_RESTORED(pty) << " after " << strsignal(signal_number);
+  }
+}
+
+TEST_F(ConsoleTerminalTest, ChildProgramGetsTheCookedTerminal) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("before>");
+    // The console's own output reaches the screen before the child's.
+    int started = StartProgram("/bin/sh", {"-c", "stty -a > mode.txt; kill -INT $PPID; echo child-ran"});
+    ConsoleWrite("back:" + std::to_string(started) + ">");
+    ConsoleFlush();
+    unsigned char key = ReadKeyByte();
+    ConsoleWrite("key:" + Hex(std::string(1, static_cast<char>(key))) + "!");
+    ConsoleClose();
+    return 0;
+  }));
+  ASSERT_TRUE(pty.WaitFor("back:0>"));
+  EXPECT_TRUE(IsRaw(pty.ModeNow()));
+  pty.Send("k");
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_EQ(pty.WaitExit(), 0);
+  const std::string& out = pty.Output();
+  EXPECT_LT(out.find("before>"), out.find("child-ran"));
+  EXPECT_LT(out.find("child-ran"), out.find("back:0>"));
+  EXPECT_NE(out.find("back:0>key:6B !"), std::string::npos) << out;
+  std::string mode = ReadFile("mode.txt");
+  EXPECT_NE(mode.find(" icanon"), std::string::npos) << mode;
+  EXPECT_NE(mode.find(" echo "), std::string::npos) << mode;
+  EXPECT_EQ(mode.find("-icanon"), std::string::npos) << mode;
+  EXPECT_MODE_RESTORED(pty);
+}
+
+}  // namespace

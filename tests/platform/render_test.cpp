@@ -1,0 +1,132 @@
+// What the terminal is sent for the reader's bytes: CP 437 glyphs as UTF-8
+// and only colour, clear and cursor-home sequences obeyed.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/console_device.h"
+#include "platform/console_render.h"
+
+namespace {
+
+struct RenderCase {
+  const char* name;
+  std::string bytes;
+  std::string sent;
+};
+
+// Renders in one call and shows what an unfinished sequence leaves.
+std::string RenderAll(const std::string& bytes) {
+  std::string state;
+  std::string out = RenderForTerminal(bytes, state);
+  return out + RenderUnfinishedSequence(state);
+}
+
+const std::string kMark = "\xE2\x86\x90";  // the arrow shown for a refused ESC
+
+TEST(RenderForTerminal, TableOfCases) {
+  const RenderCase cases[] = {
+      {"plain text and line end", "Hello, World\r\n", "Hello, World\r\n"},
+      {"box line C4h", "\xC4\xC4", "\xE2\x94\x80\xE2\x94\x80"},
+      {"smiling face 01h", "\x01", "\xE2\x98\xBA"},
+      {"NUL as a blank", std::string("a\0b", 3), "a b"},
+      {"DEL as the house glyph", "\x7F", "\xE2\x8C\x82"},
+      {"1Ah as an arrow", "\x1A", "\xE2\x86\x92"},
+      {"C1 CSI byte 9Bh is a cent sign", "\x9B" "6n", "\xC2\xA2" "6n"},
+      {"FFh no-break space", "\xFF", "\xC2\xA0"},
+      {"terminal controls pass", "\x07\x08\x09\x0A\x0C\x0D", "\x07\x08\x09\x0A\x0C\x0D"},
+      {"clear screen passes", "\x0C\x1B[2J\x1B[1;1H\r", "\x0C\x1B[2J\x1B[1;1H\r"},
+      {"highlight passes", "\x1B[0m\x1B[1mX\x1B[0m", "\x1B[0m\x1B[1mX\x1B[0m"},
+      {"colour with parameters passes", "\x1B[1;31;44m", "\x1B[1;31;44m"},
+      {"empty parameters pass", "\x1B[m\x1B[H\x1B[J", "\x1B[m\x1B[H\x1B[J"},
+      {"title change is shown", "\x1B]0;title\x07", kMark + "]0;title\x07"},
+      {"cursor report request is shown", "\x1B[6n", kMark + "[6n"},
+      {"alternate screen is shown", "\x1B[?1049h", kMark + "[?1049h"},
+      {"erase line K is shown", "\x1B[2K", kMark + "[2K"},
+      {"reset is shown", "\x1B" "c", kMark + "c"},
+      {"lone ESC at the end is shown", "ab\x1B", "ab" + kMark},
+      {"unfinished sequence at the end is shown", "\x1B[12", kMark + "[12"},
+      {"ESC ESC: the first is shown", "\x1B\x1B[1m", kMark + "\x1B[1m"},
+      {"a control byte inside is shown as glyph", "\x1B[1\x01m",
+       kMark + "[1\xE2\x98\xBAm"},
+      {"CP 437 byte inside is shown as glyph", "\x1B[1\xC4m", kMark + "[1\xE2\x94\x80m"},
+      {"refused sequence then a good one", "\x1B[31;1;\x1B[0m", kMark + "[31;1;\x1B[0m"},
+      {"overlong parameters are shown", "\x1B[" + std::string(40, '1') + "m",
+       kMark + "[" + std::string(40, '1') + "m"},
+  };
+  for (const RenderCase& c : cases) {
+    EXPECT_EQ(RenderAll(c.bytes), c.sent) << c.name;
+  }
+}
+
+TEST(RenderForTerminal, NoRefusedSequenceReachesTheTerminal) {
+  // Whatever a packet holds, the only ESC sent is one of a passed sequence.
+  const std::string hostile =
+      "\x1B]0;x\x07\x1B[6n\x1B[?1049h\x1B[>c\x1BP1$r\x1B\\\x1B[21t\x1B[2K\x1B(0\x1B";
+  std::string out = RenderAll(hostile);
+  EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+}
+
+TEST(RenderForTerminal, SequenceSplitBetweenCallsIsJudgedWhole) {
+  std::string state;
+  EXPECT_EQ(RenderForTerminal("ab\x1B", state), "ab");
+  EXPECT_FALSE(state.empty());
+  EXPECT_EQ(RenderForTerminal("[1", state), "");
+  EXPECT_EQ(RenderForTerminal("mX", state), "\x1B[1mX");
+  EXPECT_TRUE(state.empty());
+
+  EXPECT_EQ(RenderForTerminal("\x1B[", state), "");
+  EXPECT_EQ(RenderForTerminal("6n", state), kMark + "[6n");
+
+  EXPECT_EQ(RenderForTerminal("\x1B", state), "");
+  EXPECT_EQ(RenderForTerminal("]0;t", state), kMark + "]0;t");
+}
+
+TEST(RenderForTerminal, ByteByByteEqualsAllAtOnce) {
+  const std::string stream =
+      "Hi \xC4\x01\x1B[0m\x1B[1mbold\x1B[0m \x1B]2;x\x07 \x1B[6n\x1B[1;1H\x1B\x1B[2J end\x1B[3";
+  std::string state, pieces;
+  for (char c : stream) pieces += RenderForTerminal(std::string(1, c), state);
+  pieces += RenderUnfinishedSequence(state);
+  EXPECT_EQ(pieces, RenderAll(stream));
+}
+
+TEST(RenderForTerminal, EveryGlyphIsDistinctAndReadsBack) {
+  // Each byte that is drawn has a glyph of its own, and typing that glyph
+  // gives the byte back (for the upper half, the one a user can type).
+  std::set<std::string> glyphs;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0C ||
+        byte == 0x0D || byte == 0x1B || byte == 0x20) {
+      continue;
+    }
+    std::string glyph = RenderAll(std::string(1, static_cast<char>(byte)));
+    EXPECT_TRUE(glyphs.insert(glyph).second) << "byte " << byte << " shares its glyph";
+    if (byte >= 0x80) {
+      EXPECT_EQ(Utf8ToCp437(glyph), std::string(1, static_cast<char>(byte))) << "byte " << byte;
+    }
+  }
+}
+
+TEST(Utf8ToCp437, TableOfCases) {
+  const RenderCase cases[] = {
+      {"ASCII unchanged", "Hello 123", "Hello 123"},
+      {"e acute", "\xC3\xA9", "\x82"},
+      {"German word", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\x81\xE1" "e"},
+      {"Greek beta for sharp s", "\xCE\xB2", "\xE1"},
+      {"box drawing", "\xE2\x94\x80\xE2\x95\x94", "\xC4\xC9"},
+      {"n tilde", "\xC3\xB1", "\xA4"},
+      {"euro sign has no CP 437 form", "\xE2\x82\xAC", "?"},
+      {"emoji has none", "\xF0\x9F\x98\x80", "?"},
+      {"truncated character", "a\xC3", "a?"},
+      {"stray continuation byte", "\x80x", "?x"},
+      {"overlong slash", "\xC0\xAF", "??"},
+      {"surrogate", "\xED\xA0\x80", "???"},
+  };
+  for (const RenderCase& c : cases) {
+    EXPECT_EQ(Utf8ToCp437(c.bytes), c.sent) << c.name;
+  }
+}
+
+}  // namespace

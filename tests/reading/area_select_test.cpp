@@ -1,0 +1,185 @@
+// The area list: the two layouts, paging with "+" and "-", the prompt's
+// three endings and the answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reader/reader_state.h"
+#include "reader/reading/area_select.h"
+#include "tests/support/reader_test.h"
+
+namespace {
+
+const std::string kClear = "\x0c\x1b[2J\x1b[1;1H\r";
+
+class AreaSelectTest : public ReaderTest {
+ protected:
+  void AddArea(int16_t number, const std::string& name, uint16_t count) {
+    AreaEntry area;
+    area.number = number;
+    area.name = name;
+    area.tag = "TAG" + std::to_string(number);
+    area.message_count = count;
+    g_areas.push_back(area);
+  }
+
+  // Areas 0 .. n-1 named "Area k", each with `count` messages.
+  void ManyAreas(int n, uint16_t count) {
+    for (int k = 0; k < n; ++k) AddArea(static_cast<int16_t>(k), "Area " + std::to_string(k), count);
+  }
+
+  int16_t Select(int mode, const std::string& keys) {
+    Keys(keys);
+    int16_t result = -99;
+    EXPECT_EQ(RunCaught([&] { result = SelectArea(mode); }), -1);
+    return result;
+  }
+
+  // The screens drawn, each without its clear-screen bytes.
+  std::vector<std::string> Screens() {
+    std::vector<std::string> screens;
+    const std::string& out = Output();
+    for (size_t at = out.find(kClear); at != std::string::npos;) {
+      size_t next = out.find(kClear, at + 1);
+      size_t length = next == std::string::npos ? std::string::npos : next - at - kClear.size();
+      screens.push_back(out.substr(at + kClear.size(), length));
+      at = next;
+    }
+    return screens;
+  }
+};
+
+// The number in the first cell of a screen, -1 when it has none.
+int FirstArea(const std::string& screen) {
+  size_t cells = screen.find("\r\n\r\n") + 4;
+  if (screen.compare(cells, 5, "\r\nWhi") == 0) return -1;
+  return std::stoi(screen.substr(cells, 3));
+}
+
+// The part of the prompt after "Which area or (Q)uit? ".
+std::string PromptEnding(const std::string& screen) {
+  const std::string prompt = "Which area or (Q)uit? ";
+  return screen.substr(screen.find(prompt) + prompt.size());
+}
+
+TEST_F(AreaSelectTest, CountsModeListsOnlyAreasWithMessages) {
+  AddArea(0, "LOCAL", 0);
+  AddArea(1, "Chat", 2);
+  AddArea(2, "Tech", 0);
+  AddArea(3, "Misc", 0);
+  AddArea(7, "Netmail", 12);
+  EXPECT_EQ(Select(0, "7\r"), 7);
+  const std::string heading = "Num (Msg) Area Name" + std::string(19, ' ');
+  EXPECT_EQ(Output(), kClear + heading + heading + "\r\n\r\n" +
+                          "  1 (  2) Chat" + std::string(24, ' ') +
+                          "  7 ( 12) Netmail" + std::string(21, ' ') + "\r\n" +
+                          "\r\n" + "Which area or (Q)uit? " + "7\r\n");
+}
+
+TEST_F(AreaSelectTest, FullModeListsEveryAreaAndMarksThoseWithMessages) {
+  AddArea(0, "LOCAL", 0);
+  AddArea(1, "Chat", 2);
+  AddArea(2, "Tech", 0);
+  AddArea(3, "Misc", 0);
+  AddArea(7, "Netmail", 12);
+  EXPECT_EQ(Select(1, "q"), -2);
+  const std::string heading = "Num  Area Name" + std::string(12, ' ');
+  auto cell = [](const std::string& number, char mark, const std::string& name) {
+    return number + " " + mark + name + std::string(21 - name.size(), ' ');
+  };
+  EXPECT_EQ(Output(), kClear + heading + heading + heading + "\r\n\r\n" +
+                          cell("  0", ' ', "LOCAL") + cell("  1", '*', "Chat") + cell("  2", ' ', "Tech") + "\r\n" +
+                          cell("  3", ' ', "Misc") + cell("  7", '*', "Netmail") + "\r\n" +
+                          "\r\n" + "Which area or (Q)uit? " + "Q");
+}
+
+TEST_F(AreaSelectTest, LongNamesAreCutAndWideNumbersTouchThePreviousCell) {
+  AddArea(99, "An area name much longer than the width", 1);
+  AddArea(100, "Short", 1);
+  AddArea(4680, "Last", 1);
+  Select(1, "Q");
+  EXPECT_NE(Output().find(" 99 *An area name much lon100 *Short" + std::string(16, ' ') + "4680 *Last"),
+            std::string::npos);
+  ClearOutput();
+  Select(0, "Q");
+  EXPECT_NE(Output().find(" 99 (  1) An area name much longer tha100 (  1) Short"), std::string::npos);
+}
+
+TEST_F(AreaSelectTest, PagesForwardAndBackWithTheThreePromptEndings) {
+  ManyAreas(120, 1);
+  // 17 rows of 3 cells at SCREEN 20: pages start at 0, 51 and 102.
+  EXPECT_EQ(Select(1, "+++---Q"), -2);
+  std::vector<std::string> screens = Screens();
+  ASSERT_EQ(screens.size(), 7u);
+  const std::vector<int> first = {0, 51, 102, 102, 51, 0, 0};
+  const std::vector<std::string> ending = {
+      "(+ to see more) +", "(+,- to see more) +", "(- to see more) +", "(- to see more) -",
+      "(+,- to see more) -", "(+ to see more) -", "(+ to see more) Q"};
+  for (size_t k = 0; k < screens.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(FirstArea(screens[k]), first[k]);
+    EXPECT_EQ(PromptEnding(screens[k]), ending[k]);
+  }
+  // 17 rows on a full page, 6 on the last.
+  EXPECT_NE(screens[0].find(" 50 *Area 50"), std::string::npos);
+  EXPECT_EQ(screens[0].find(" 51 *"), std::string::npos);
+  EXPECT_NE(screens[2].find("119 *Area 119"), std::string::npos);
+  // "-" returns to exactly the page shown before.
+  EXPECT_EQ(screens[4], screens[1].substr(0, screens[1].size() - 1) + "-");
+}
+
+TEST_F(AreaSelectTest, CountsModeNextPageMayBeEmpty) {
+  ManyAreas(60, 0);
+  for (int k = 0; k < 34; ++k) g_areas[k].message_count = 3;
+  // 17 rows of 2 cells take areas 0 .. 33; the rest hold no messages.
+  Select(0, "+Q");
+  std::vector<std::string> screens = Screens();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(PromptEnding(screens[0]), "(+ to see more) +");
+  EXPECT_EQ(FirstArea(screens[1]), -1);
+  EXPECT_EQ(PromptEnding(screens[1]), "(- to see more) Q");
+}
+
+TEST_F(AreaSelectTest, TablesLongerThan255EntriesPageToTheEnd) {
+  ManyAreas(400, 0);
+  Select(1, "+++++++-Q");
+  std::vector<std::string> screens = Screens();
+  ASSERT_EQ(screens.size(), 9u);
+  EXPECT_EQ(FirstArea(screens[5]), 255);
+  EXPECT_EQ(FirstArea(screens[6]), 306);
+  EXPECT_EQ(FirstArea(screens[7]), 357);
+  EXPECT_EQ(PromptEnding(screens[7]), "(- to see more) -");
+  EXPECT_EQ(FirstArea(screens[8]), 306);
+}
+
+TEST_F(AreaSelectTest, Answers) {
+  struct Case {
+    std::string keys;
+    int16_t result;
+    size_t screens;
+  };
+  const std::vector<Case> cases = {
+      {"q", -2, 1},
+      {"Q", -2, 1},
+      {"7\r", 7, 1},        // no area 7: returned all the same
+      {"0\r", 0, 1},
+      {"32767\r", 32767, 1},
+      {"40000\r5\r", 5, 2},  // cannot be an area number: asked again
+      {"99999\r", -99, 2},   // the script runs out at the second page
+      {"12+-3\r", 3, 3},     // a command key drops the digits typed
+  };
+  AddArea(0, "LOCAL", 1);
+  AddArea(1, "Chat", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ClearOutput();
+    Keys(c.keys);
+    int16_t result = -99;
+    RunCaught([&] { result = SelectArea(0); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Screens().size(), c.screens);
+  }
+}
+
+}  // namespace
