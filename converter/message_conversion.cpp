@@ -1,5 +1,8 @@
 #include "converter/message_conversion.h"
 
+#include <cstdint>
+#include <string>
+
 #include "common/kob_format.h"
 #include "converter/body_lines.h"
 #include "converter/conference_table.h"
@@ -7,6 +10,7 @@
 #include "converter/converter_exit.h"
 #include "converter/converter_state.h"
 #include "converter/packet_writers.h"
+#include "converter/qwk_header.h"
 #include "platform/dos_file.h"
 
 namespace {
@@ -63,6 +67,21 @@ void ConvertBody(DosFile& file, uint32_t block_count) {
   BatchWrite(lines);
 }
 
+// The four header lines and the empty line after them.
+std::string MessageHeaderLines(const QwkHeader& header, uint16_t number, uint16_t area) {
+  BatchHeader lines;
+  lines.to = header.to;
+  lines.from = header.from;
+  lines.subject = header.subject;
+  lines.number = number;
+  lines.date_text = header.date_text;
+  lines.is_private = IsPrivateStatus(header.status);
+  lines.received = IsReceivedStatus(header.status);
+  lines.area_name = ConferenceNameOf(area);
+  lines.area_number = area;
+  return FormatBatchHeader(lines) + "\r\n";
+}
+
 void ConvertMessage(DosFile& file, const std::string& block, uint16_t number) {
   const QwkHeader header = DecodeQwkHeader(block);
   const uint16_t area = AreaOfConference(header.conference);
@@ -78,20 +97,6 @@ void ConvertMessage(DosFile& file, const std::string& block, uint16_t number) {
 }
 
 }  // namespace
-
-std::string MessageHeaderLines(const QwkHeader& header, uint16_t number, uint16_t area) {
-  BatchHeader lines;
-  lines.to = header.to;
-  lines.from = header.from;
-  lines.subject = header.subject;
-  lines.number = number;
-  lines.date_text = header.date_text;
-  lines.is_private = IsPrivateStatus(header.status);
-  lines.received = IsReceivedStatus(header.status);
-  lines.area_name = ConferenceNameOf(area);
-  lines.area_number = area;
-  return FormatBatchHeader(lines) + "\r\n";
-}
 
 void ConvertMessages() {
   MessageFile input;

@@ -68,6 +68,9 @@ int SpawnAndWait(const std::string& program, const std::vector<std::string>& arg
 }  // namespace
 
 int StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  // A bare name would be taken from the current directory, where a packet's
+  // files are unpacked: the caller looks bare names up along PATH.
+  if (program.find('/') == std::string::npos) return kDosFileNotFound;
   ConsoleSuspend();
   IgnoreInterruptsWhileChildRuns();
   int result = SpawnAndWait(program, args);

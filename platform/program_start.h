@@ -8,6 +8,8 @@
 // original mode, and waits for it to end.  Returns 0 when the program was
 // started, else a DOS error number (2 not found, 5 no permission or not an
 // executable format, 8 not enough memory).  The exit status is not examined.
+// `program` is a path: a bare name (no "/") is not run at all (2), since it
+// would be taken from the current directory.
 int StartProgram(const std::string& program, const std::vector<std::string>& args);
 
 // True when `path` is a regular file (the candidate test of program lookup).

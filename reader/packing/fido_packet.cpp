@@ -17,7 +17,6 @@
 #include "reader/packing/sending_address.h"
 #include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
-#include "reader/reading_state.h"
 #include "reader/startup.h"
 
 namespace {
@@ -92,9 +91,8 @@ void PackFidoReplies() {
   OutputFile out;
   std::vector<std::string> packed;
   WritePacket(out, packet_path, packed);
-  ClearReplyStore(packed);
   StorePacketCounter(counter, g_state);
-  WriteReadingState(false);
+  ClearReplyStore(packed, packet_path);
   RunPackerAndEnd(archive_path, packet_path,
                   {"Your replies are in " + packet_path,
                    "and are in a suitable format for uploading."});

@@ -5,6 +5,7 @@
 #include "reader/console.h"
 #include "reader/external_programs.h"
 #include "reader/reader_state.h"
+#include "reader/reading_state.h"
 #include "reader/startup.h"
 
 bool NothingToPack() {
@@ -27,11 +28,17 @@ void AbandonPacking(OutputFile& out, int dos_error) {
   RunTimeError(dos_error);
 }
 
-void ClearReplyStore(const std::vector<std::string>& packed_texts) {
-  // A text file that cannot be deleted only takes up its name.
-  for (const std::string& path : packed_texts) DosDelete(path);
-  ShutReplyFile();
-  MustDelete(ReplyFileName());
+void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::string& packed_path) {
+  try {
+    // A text file that cannot be deleted only takes up its name.
+    for (const std::string& path : packed_texts) DosDelete(path);
+    ShutReplyFile();
+    MustDelete(ReplyFileName());
+    WriteReadingState(false);
+  } catch (const ProgramExit&) {
+    WriteLine("Your replies are in " + packed_path);
+    throw;
+  }
 }
 
 void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_path,

@@ -19,9 +19,11 @@ void DiscardOutput(OutputFile& out);
 // ends with the run-time error report.
 [[noreturn]] void AbandonPacking(OutputFile& out, int dos_error);
 
-// The output is complete on disk: deletes the packed reply text files, then
-// closes and deletes the reply file.
-void ClearReplyStore(const std::vector<std::string>& packed_texts);
+// The output `packed_path` is complete on disk: deletes the packed reply
+// text files, closes and deletes the reply file, and saves the reading
+// state.  Should any of it fail, the user is told where the replies are
+// before the run-time error ends the program.
+void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::string& packed_path);
 
 // "Compressing replies", runs PACKER on `archive_path` and `packed_path`,
 // and ends the program.  When the packer ran and left the archive, the

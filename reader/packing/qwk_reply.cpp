@@ -14,7 +14,6 @@
 #include "reader/packing/reply_text.h"
 #include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
-#include "reader/reading_state.h"
 
 namespace {
 
@@ -74,8 +73,7 @@ void PackQwkReplies() {
   OutputFile out;
   std::vector<std::string> packed;
   WriteMessageFile(out, message_path, packed);
-  ClearReplyStore(packed);
-  WriteReadingState(false);
+  ClearReplyStore(packed, message_path);
   RunPackerAndEnd(g_settings.pack_to + archive_name, message_path,
                   {"Your replies are in " + message_path,
                    "but not in a suitable format for uploading.", "",

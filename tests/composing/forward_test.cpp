@@ -136,6 +136,9 @@ TEST_F(ForwardTest, QwkModeTreatsTheNetmailAreaAsAnArea) {
   Keys("Joe\rNn");
   ForwardMessage(Entry(2), 2);
   ExpectFileStart("EDIT.VMB", "To: Joe\r\nSubject: Plain\r\nArea: NETMAIL\r\n\r\n* F");
+  ASSERT_EQ(ReplyCount(), 1);
+  EXPECT_EQ(Stored(1).zone, -1);
+  EXPECT_EQ(Stored(1).destination, "NETMAIL");
 }
 
 TEST_F(ForwardTest, AreasThatCannotTakeTheForwardAreRefused) {

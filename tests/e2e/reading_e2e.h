@@ -41,9 +41,13 @@ class ReadingE2eTest : public ReaderTest {
     return seen;
   }
 
+  // What reached the screen from `from` on, with the terminal's own output
+  // translation (LF sent as CR LF) taken out again.
   std::string Since(size_t from) {
     const std::string& out = pty_.Output();
-    return from < out.size() ? out.substr(from) : std::string();
+    std::string text = from < out.size() ? out.substr(from) : std::string();
+    for (size_t at; (at = text.find("\r\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
   }
 
   // From the welcome screen's key to the main menu.

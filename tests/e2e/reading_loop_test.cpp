@@ -25,7 +25,7 @@ PacketBuilder ReadingPacket() {
   packet.Message(1, 1).To("John Smith").From("Jane Doe").Subject("Long one").ToUser().Body(Body(30));
   packet.Message(2, 1).From("Ann").Subject("Thread start").Thread(" See 3").Body({"two"});
   packet.Message(3, 3).From("Bob").Subject("Thread reply").Thread(" 2").Body({"three"});
-  packet.Message(4, 1).From("Cy").Subject("Last").ToUser().Body({"four"});
+  packet.Message(4, 1).From("Cy").Subject("Last").ToUser().Thread(" 99 150").Body({"four", "> a quote", "four again"});
   return packet;
 }
 
@@ -79,10 +79,17 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
 }
 
 TEST_F(ReadingLoopE2e, KludgesShownAndExportedWithAtSign) {
-  Settings("KLUDGES\r\nSCREEN\r\n60\r\n");
+  Settings("KLUDGES\r\nHIGHLIGHT\r\nSCREEN\r\n60\r\n");
   StartReader(ReadingPacket());
+  ASSERT_TRUE(Expect("Welcome to the reading test"));  // the opening text
   ASSERT_TRUE(ToMenu());
-  ASSERT_TRUE(Step("r", "[1/4]"));
+  ASSERT_TRUE(Step("m", "[1/4]"));
+  ASSERT_TRUE(Step("n", "[4/4]"));
+  // Highlighting: a quote is not set in bold, the lines around it are.
+  const std::string on = "\x1b[0m\x1b[1m", off = "\x1b[0m";
+  EXPECT_NE(Since(0).find(on + "four\r\n" + off + "> a quote\r\n" + off + on + "four again\r\n" + off),
+            std::string::npos);
+  ASSERT_TRUE(Step("p", "[1/4]"));
   // 01h is shown as its glyph, the smiling face.
   EXPECT_NE(pty_.Output().find("\xe2\x98\xba" "MSGID: 2:250/107 1a2b3c4d"), std::string::npos);
   EXPECT_NE(pty_.Output().find("SEEN-BY: 250/107 108"), std::string::npos);
@@ -113,6 +120,7 @@ TEST_F(ReadingLoopE2e, CommandsOfThePrompt) {
   ASSERT_TRUE(Step("p", "[1/4]"));
   ASSERT_TRUE(Step("p", "[1/4]"));  // nothing before the first
   ASSERT_TRUE(Step("v", "Long one"));
+  ASSERT_TRUE(Step("\x7f", "Long one"));  // Backspace: the previous page, here the start
   ASSERT_TRUE(Step("h", "  (Q)uit to main menu"));
   ASSERT_TRUE(Step("x", "Export filename: "));
   ASSERT_TRUE(Step("OUT.TXT\r", "[1/4]"));
@@ -152,7 +160,7 @@ TEST_F(ReadingLoopE2e, ModesCountersAndNotices) {
   ASSERT_TRUE(ToMenu());
   // My mail: #1 and #4, counted among all messages.
   ASSERT_TRUE(Step("m", "[1/4]"));
-  ASSERT_TRUE(Step("n", "[4/4]"));
+  ASSERT_TRUE(Step("n", "[4/4] (R)eply (N)ext (P)rev"));  // links 99 and 150 lie outside
   ASSERT_TRUE(Step("q", "(Q)uit"));
   // One area: area 1 holds three messages; "<" and ">" move between areas.
   ASSERT_TRUE(Step("o", "Which area or (Q)uit? "));

@@ -132,7 +132,7 @@ TEST_F(ReadingSelectE2e, PacketTextsCannotDriveTheTerminal) {
   EXPECT_NE(screen.find("]0;owned\x07 end"), std::string::npos);
   EXPECT_NE(screen.find("[6n end"), std::string::npos);
   EXPECT_NE(screen.find("  1 (  1) Ev"), std::string::npos);
-  EXPECT_NE(screen.find("]0;ownedSubject"), std::string::npos);
+  EXPECT_NE(screen.find("]0;owned\x07Subject"), std::string::npos);
   // None of them reached the terminal as a sequence; a colour did.
   EXPECT_EQ(screen.find("\x1b]"), std::string::npos);
   EXPECT_EQ(screen.find(ask), std::string::npos);

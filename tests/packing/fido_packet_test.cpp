@@ -417,4 +417,16 @@ TEST_F(FidoPacketFaultTest, AkaIndexBeyondTheList) {
   ExpectStoreKept();
 }
 
+TEST_F(FidoPacketTest, StateThatCannotBeSavedNamesThePacket) {
+  AddReply(EchoReply(1), {"safe"});
+  InjectFault(FaultKind::kCreate, 2, 5);  // 1: the packet, 2: VMBSTATE.VMB
+  EXPECT_EQ(RunCaught(PackFidoReplies), 5);
+  EXPECT_NE(Output().find("Your replies are in work/050E0709.PKT\r\n"), std::string::npos)
+      << Output();
+  ParsedPacket packet = ParsePacket(ReadFile("work/050E0709.PKT"));
+  EXPECT_TRUE(packet.ended);
+  ASSERT_EQ(packet.messages.size(), 1u);
+  EXPECT_NE(packet.messages[0].text.find("safe\r"), std::string::npos);
+}
+
 }  // namespace

@@ -134,6 +134,30 @@ TEST_F(ConsoleTerminalTest, TypedLineIsEchoedEditedAndTurnedIntoCp437) {
   EXPECT_MODE_RESTORED(pty);
 }
 
+TEST_F(ConsoleTerminalTest, KeysTakenBeforeALineStartIt) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("ready>");
+    ConsoleFlush();
+    // The keys are taken from the terminal while looking for one.
+    for (int i = 0; i < 500 && !KeyIsWaiting(); ++i) usleep(10 * 1000);
+    usleep(100 * 1000);
+    KeyIsWaiting();
+    std::string line = ReadInputLine(36);
+    ConsoleWrite("[" + line + "]!");
+    ConsoleClose();
+    return 0;
+  }));
+  ASSERT_TRUE(pty.WaitFor("ready>"));
+  pty.Send("ab[Dc");  // the cursor key among them is left out
+  ASSERT_TRUE(pty.WaitFor("abc"));  // shown, as a typed line would be
+  pty.Send("de\r");
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_NE(pty.Output().find("[abcde]!"), std::string::npos) << pty.Output();
+  EXPECT_EQ(pty.WaitExit(), 0);
+}
+
 TEST_F(ConsoleTerminalTest, TerminalIsSentGlyphsAndOnlySafeSequences) {
   PtySession pty;
   ASSERT_TRUE(pty.StartFunction([] {

@@ -158,11 +158,16 @@ TEST_F(DosFileTest, ErrorNumbers) {
 }
 
 TEST_F(DosFileTest, ReadOnlyPlacesAreAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: permissions are not enforced";
+  DosFile file;
+  struct stat st;
+  // sysfs refuses every new file, to root as well.
+  if (stat("/sys", &st) == 0 && S_ISDIR(st.st_mode)) {
+    EXPECT_EQ(DosCreate("/sys/VEMBA.TST", file), 5);
+  }
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions are not enforced";
   mkdir("ro", 0555);
   WriteFile("locked.txt", "x");
   chmod("locked.txt", 0444);
-  DosFile file;
   EXPECT_EQ(DosCreate("ro/new.txt", file), 5);
   EXPECT_EQ(DosOpenReadWrite("locked.txt", file), 5);
   chmod("ro", 0755);

@@ -26,6 +26,7 @@ class ProgramStartTest : public ReaderTest {
 TEST_F(ProgramStartTest, StartFailuresGiveDosErrors) {
   WriteProgram("noexec.sh", "#!/bin/sh\nexit 0\n", 0644);
   WriteProgram("nohashbang", "echo hello > ran.txt\n", 0755);
+  WriteProgram("planted", "#!/bin/sh\necho planted > ran.txt\n", 0755);
   mkdir("adir", 0755);
   struct Case {
     std::string program;
@@ -39,9 +40,11 @@ TEST_F(ProgramStartTest, StartFailuresGiveDosErrors) {
       {"./adir", 5},
       {"./missing", 2},
       {"/nonexistent/dir/prog", 2},
+      {"planted", 2},  // a bare name is never taken from the current directory
+      {"true", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(StartProgram(c.program, {}), c.expected) << c.program;
-  EXPECT_FALSE(FileExists("ran.txt")) << "a script without #! must not go to a shell";
+  EXPECT_FALSE(FileExists("ran.txt")) << "a script without #! or a bare name must not run";
 }
 
 TEST_F(ProgramStartTest, ChildGetsTheArgumentsAndTheCurrentDirectoryAndIsWaitedFor) {

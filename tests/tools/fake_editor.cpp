@@ -13,6 +13,7 @@
 //   line TEXT     append TEXT and CR LF
 //   raw TEXT      append TEXT alone
 //   touch PATH    create PATH (tells a test that the editor is running)
+//   pid PATH      write this process's id to PATH (so a test can end it)
 //   sleep SEC     wait SEC seconds
 //   delete        remove FILE
 //
@@ -26,6 +27,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +139,9 @@ int main(int argc, char** argv) {
       continue;
     } else if (verb == "touch") {
       WriteAll(arg, "");
+      continue;
+    } else if (verb == "pid") {
+      WriteAll(arg, std::to_string(getpid()) + "\n");
       continue;
     } else if (verb == "sleep") {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(arg.c_str()) * 1000));
