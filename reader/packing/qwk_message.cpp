@@ -8,7 +8,7 @@ namespace {
 
 const char kLineEnd = '\xE3';
 const char kProgramLine = '\x02';
-const char kProgramMark[] = "VEMBA QWK 1.60";
+const char kQwkProgramMark[] = "VEMBA QWK 1.60";
 constexpr size_t kNameField = 25;
 
 constexpr size_t kNumberOffset = 1;
@@ -57,14 +57,14 @@ void PutTrailer(OutputFile& out, QwkBlock& block, const ReplyRecord& reply) {
     PutLine(out, block, "... " + g_settings.sign[reply.node]);
   }
   if (g_settings.visible) {
-    PutLine(out, block, std::string("... ") + kProgramMark);
+    PutLine(out, block, std::string("... ") + kQwkProgramMark);
     PutLine(out, block, "---");
   }
   if (g_settings.qwk_tear) {
-    PutLine(out, block, std::string("--- ") + kProgramMark);
+    PutLine(out, block, std::string("--- ") + kQwkProgramMark);
   } else {
     PutLine(out, block, "---");
-    PutLine(out, block, std::string(" * ") + kProgramMark + " *");
+    PutLine(out, block, std::string(" * ") + kQwkProgramMark + " *");
   }
 }
 

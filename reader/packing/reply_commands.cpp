@@ -57,10 +57,8 @@ void CreatePreparedMessage(OutputFile& out) {
   if (!OutputCreate(out, PreparedMessagePath())) RunTimeError(out.error);
 }
 
-// Saves the state with the pending-import mark and runs the editor; true
-// when it started.
-bool RunEditor() {
-  WriteReadingState(true);
+// Runs the editor on the prepared message; true when it started.
+bool StartEditor() {
   return RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""));
 }
 
@@ -114,13 +112,16 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   PutLine(out, "");
   CopyReplyText(out, reply.text_stem, false);
   FinishPreparedMessage(out);
+  // The pending mark is saved while the reply is still stored: a stop in
+  // between can then bring it twice, but never lose it.
+  WriteReadingState(true);
 
   RemoveReply(number);
   std::string text_path = ReplyTextPath(reply.text_stem);
   DosDelete(kEditBackup);
   bool kept_aside = DosRename(text_path, kEditBackup) == 0;
 
-  if (RunEditor()) {
+  if (StartEditor()) {
     DosDelete(kept_aside ? std::string(kEditBackup) : text_path);
     ImportPreparedMessage();
     return;
@@ -200,7 +201,8 @@ void ForwardReply(const ReplyRecord& reply) {
   CopyReplyText(out, reply.text_stem, true);
   FinishPreparedMessage(out);
 
-  if (RunEditor()) ImportPreparedMessage();
+  WriteReadingState(true);
+  if (StartEditor()) ImportPreparedMessage();
 }
 
 void DeleteReply(uint16_t number, const ReplyRecord& reply) {

@@ -25,6 +25,12 @@ bool NextByte(ReplyText& text, char& byte) {
   return true;
 }
 
+// Drops the CR of a CR LF line end and applies the length limit.
+void FinishLine(std::string& line, size_t max_length) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > max_length) line.resize(max_length);
+}
+
 }  // namespace
 
 std::string ReplyTextPath(const std::string& stem) { return stem + ".VMB"; }
@@ -32,12 +38,6 @@ std::string ReplyTextPath(const std::string& stem) { return stem + ".VMB"; }
 bool OpenReplyText(const std::string& path, ReplyText& text) {
   text = ReplyText();
   return DosOpenRead(path, text.file) == 0;
-}
-
-// Drops the CR of a CR LF line end and applies the length limit.
-static void FinishLine(std::string& line, size_t max_length) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > max_length) line.resize(max_length);
 }
 
 bool ReadReplyLine(ReplyText& text, std::string& line, size_t max_length) {

@@ -73,13 +73,15 @@ void PageBack(Cursor& at) {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool EndsLine(const Cursor& at) { return !at.valid || at.current == '\r' || at.current == '\n'; }
 
+// The decimal number under the cursor; -1 (no link) when it does not fit
+// 16 bits, rather than a wrapped value that could name another message.
 int16_t ReadNumberAt(Cursor& at) {
-  uint16_t value = 0;  // 16-bit arithmetic: wraps as the field does
+  uint32_t value = 0;
   while (at.valid && IsDigit(at.current)) {
-    value = static_cast<uint16_t>(value * 10 + (at.current - '0'));
+    if (value <= 0xFFFF) value = value * 10 + static_cast<uint32_t>(at.current - '0');
     Advance(at, 1);
   }
-  return static_cast<int16_t>(value);
+  return value > 0xFFFF ? -1 : static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
 // The thread links after the message number on the first line: a number

@@ -1,6 +1,11 @@
 // The reading loop: walks the mail index in all areas, in the user's own
 // mail or in one area, shows each message and carries out the one-key
 // commands of the prompt under it.
+//
+// A start number is compared with the records as the unsigned message
+// number it is, so messages numbered 32768 and above can be started at.
+// Thread links are 16-bit signed (-1 none): a link above 32767 is never
+// within the index's range and is not offered.
 #include "reader/reading/read_loop.h"
 
 #include <string>

@@ -95,7 +95,8 @@ inline bool IsFidoDate(const std::string& date) {
   if (date.size() != sizeof kShape - 1) return false;
   for (size_t i = 0; i < date.size(); ++i) {
     char c = date[i], k = kShape[i];
-    bool fits = k == '0' ? (c >= '0' && c <= '9') : k == 'A' ? ((c | 32) >= 'a' && (c | 32) <= 'z') : c == k;
+    bool letter = (c | 32) >= 'a' && (c | 32) <= 'z';
+    bool fits = k == '0' ? (c >= '0' && c <= '9') : (k | 32) == 'a' ? letter : c == k;
     if (!fits) return false;
   }
   return true;

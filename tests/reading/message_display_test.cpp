@@ -293,6 +293,7 @@ TEST_F(DisplayTest, ThreadLinksFromTheFirstLine) {
       {" 300", 300, -1},
       {"   ", -1, -1},
       {" 300 x", 300, -1},
+      {" 70000 317", -1, 317},  // beyond 16 bits: no link, not a wrapped one
   };
   packet_.Area(1, "Chat", "CHAT");
   for (size_t k = 0; k < cases.size(); ++k)

@@ -200,6 +200,14 @@ TEST_F(ReadLoopTest, StartNumberThenTheFirstMessageOfTheArea) {
   EXPECT_EQ(Counters(Output()), (std::vector<std::string>{"[3/3]"}));
 }
 
+TEST_F(ReadLoopTest, StartNumbersAbove32767AreMessageNumbersToo) {
+  packet_.Message(40000, 1).Body({"big"});
+  Load();
+  Read(40000, kAllAreas, "Q");
+  EXPECT_EQ(Shown(Output()), (std::vector<int>{40000}));
+  EXPECT_EQ(Counters(Output()), (std::vector<std::string>{"[8/8]"}));
+}
+
 TEST_F(ReadLoopTest, NoMessagesToTheUser) {
   PacketBuilder packet;
   packet.Area(1, "Chat", "CHAT");

@@ -1,0 +1,171 @@
+// MultiMail, a QWK reader, opens the reply archive the reader writes next
+// to the board's packet and lists the replies as we stored them.  Driven in
+// tmux; skipped, with a note, where mm, tmux or zip is not installed.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "reader/packing/qwk_reply.h"
+#include "reader/reader_state.h"
+#include "tests/packing/packing_fixture.h"
+
+namespace {
+
+std::string Field(const std::string& text, size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[512];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+class QwkPeerTest : public PackingTest {
+ protected:
+  void TearDown() override {
+    if (!socket_.empty()) {
+      std::string command = "tmux -L " + socket_ + " kill-server > /dev/null 2>&1";
+      if (system(command.c_str()) != 0) {
+        // The server may have ended with its only window already.
+      }
+    }
+    PackingTest::TearDown();
+  }
+
+  // The board's QWK packet MYBBS.QWK: conferences 0 and 12, one message.
+  void WriteBoardPacket(const std::string& zip) {
+    WriteFile("CONTROL.DAT",
+              "Test Board\r\nSpringfield\r\n555-1234\r\nJane Sysop\r\n0,MYBBS\r\n"
+              "06-15-1993,21:04:00\r\nJOHN SMITH\r\n\r\n0\r\n0\r\n1\r\n0\r\nMain\r\n12\r\nChat\r\n");
+    std::string header = Field("", 128);
+    header.replace(1, 7, "1      ");
+    header.replace(8, 13, "06-15-9321:04");
+    header.replace(21, 25, Field("JOHN SMITH", 25));
+    header.replace(46, 25, Field("JANE DOE", 25));
+    header.replace(71, 25, Field("Hello there", 25));
+    header.replace(116, 6, "2     ");
+    header[122] = '\xE1';
+    header[123] = 12;
+    header[124] = 0;
+    WriteFile("MESSAGES.DAT",
+              Field("Produced by a test", 128) + header + Field("Hi John.\xE3", 128));
+    std::string command = zip + " -q -j mm/down/MYBBS.QWK CONTROL.DAT MESSAGES.DAT";
+    ASSERT_EQ(system(command.c_str()), 0);
+  }
+
+  void WriteSettings() {
+    const std::string home = dir_ + "/mm";
+    WriteFile("mm/.mmailrc",
+              "Version: 0.52\nUserName: John Smith\nmmHomeDir: " + home + "\nTempDir: " + home +
+                  "/tmp\nPacketDir: " + home + "/down\nReplyDir: " + home + "/up\nSaveDir: " +
+                  home + "/save\nzipUncompressCommand: unzip -joLq\n"
+                  "zipCompressCommand: zip -jkq\nUseColors: No\nAutoSaveReplies: No\n"
+                  "Mouse: No\nUseTaglines: No\n");
+  }
+
+  // Starts mm on the packet in its own tmux server.
+  void StartReader() {
+    socket_ = "vemba-qwk-" + std::to_string(getpid());
+    std::string command = "tmux -L " + socket_ + " new-session -d -x 80 -y 25 \"env MMAIL='" +
+                          dir_ + "/mm' HOME='" + dir_ + "/mm' mm '" + dir_ +
+                          "/mm/down/MYBBS.QWK'; sleep 60\"";
+    ASSERT_EQ(system(command.c_str()), 0);
+  }
+
+  std::string Screen() { return CommandOutput("tmux -L " + socket_ + " capture-pane -p"); }
+
+  // Waits until the screen shows `text`; the last screen either way.
+  bool WaitFor(const std::string& text, std::string& screen) {
+    for (int i = 0; i < 100; i++) {
+      screen = Screen();
+      if (screen.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  void Send(const std::string& key) {
+    std::string command = "tmux -L " + socket_ + " send-keys " + key;
+    ASSERT_EQ(system(command.c_str()), 0);
+  }
+
+  std::string socket_;
+};
+
+TEST_F(QwkPeerTest, MultiMailListsTheReplies) {
+  std::string mm = FindProgram("mm"), tmux = FindProgram("tmux"), zip = FindProgram("zip");
+  if (mm.empty() || tmux.empty() || zip.empty() || FindProgram("unzip").empty()) {
+    GTEST_SKIP() << "MultiMail, tmux, zip or unzip is not installed "
+                    "(apt-get install multimail tmux zip unzip)";
+  }
+  for (const char* dir : {"mm", "mm/down", "mm/up", "mm/save", "mm/tmp", "work"}) {
+    ASSERT_EQ(mkdir(dir, 0700), 0) << dir;
+  }
+  WriteSettings();
+  WriteBoardPacket(zip);
+
+  g_user.qwk = true;
+  g_user.bbs_id = "MYBBS";
+  AreaEntry chat;
+  chat.number = 12;
+  chat.name = "Chat";
+  chat.tag = "Chat";
+  chat.access = 0x03;
+  g_areas.push_back(chat);
+  g_settings.fast_drive = "work/";
+  g_settings.pack_to = "mm/up/";
+  g_settings.packer = zip + " -q -j $1 $2";
+  ReplyRecord reply = EchoReply(12, "Jane Doe", "Re: Hello there");
+  reply.date = "03-05-9614:07";
+  reply.flags = kReplyPrivate;
+  AddReply(reply, {"Thanks Jane.", "----", "See you."});
+  ReplyRecord main = EchoReply(0, "All", "Public note");
+  main.date = "03-05-9614:08";
+  AddReply(main, {"Hello everybody."});
+  ASSERT_EQ(RunCaught(PackQwkReplies), 0) << Output();
+  // MultiMail looks for the reply archive under its name in lower case.
+  ASSERT_EQ(rename("mm/up/MYBBS.REP", "mm/up/mybbs.rep"), 0);
+
+  StartReader();
+  std::string screen;
+  ASSERT_TRUE(WaitFor("Existing replies found", screen)) << screen;
+  Send("Enter");
+  ASSERT_TRUE(WaitFor("Letters written by you", screen)) << screen;
+  EXPECT_NE(screen.find("REPLY  Letters written by you                                2"),
+            std::string::npos)
+      << screen;
+  Send("Home");
+  Send("Enter");
+  ASSERT_TRUE(WaitFor("Public note", screen)) << screen;
+  EXPECT_NE(screen.find("All             Public note                     Main"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Jane Doe        Hello there                     Chat"),
+            std::string::npos)
+      << screen;
+
+  // The private reply, letter by letter (sorted by subject: it is second).
+  Send("Down");
+  Send("Enter");
+  ASSERT_TRUE(WaitFor("Thanks Jane.", screen)) << screen;
+  for (const char* part : {"Date: 03-05-96 14:07", "From: John Smith", "To: Jane Doe",
+                           "Subj: Re: Hello there", "Pvt", "REPLY in: Chat", "Thanks Jane.\n-+--\n"
+                           "See you.\n---\n * VEMBA QWK 1.60 *"}) {
+    EXPECT_NE(screen.find(part), std::string::npos) << part << "\n" << screen;
+  }
+}
+
+}  // namespace
