@@ -14,16 +14,16 @@ unsigned char FoldCase(char c) {
 }
 
 // One part (name or extension) against its pattern: "?" takes any one
-// character, "*" the rest of the part (what follows it in the pattern part
-// is of no account, as on DOS).
+// character, or none once the part has ended (so "????????" takes every name
+// of up to eight characters, as on DOS); "*" takes the rest of the part
+// (what follows it in the pattern part is of no account).
 bool PartMatches(const std::string& pattern, const std::string& part) {
-  size_t i = 0;
-  for (; i < pattern.size(); ++i) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '*') return true;
-    if (i >= part.size()) return false;
-    if (pattern[i] != '?' && FoldCase(pattern[i]) != FoldCase(part[i])) return false;
+    if (pattern[i] == '?') continue;
+    if (i >= part.size() || FoldCase(pattern[i]) != FoldCase(part[i])) return false;
   }
-  return i == part.size();
+  return part.size() <= pattern.size();
 }
 
 void SplitAtLastDot(const std::string& name, std::string& base, std::string& extension) {

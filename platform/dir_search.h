@@ -1,5 +1,6 @@
-// Directory search with DOS wildcards ("?" one character, "*" the rest of
-// the name or extension part), case-insensitive, regular files only.
+// Directory search with DOS wildcards ("?" one character, or none at the end
+// of the name or extension part; "*" the rest of the part), case-insensitive,
+// regular files only.
 #pragma once
 
 #include <string>

@@ -262,25 +262,4 @@ TEST_F(ConverterRunTest, OldFilesAreReplacedWhateverTheCaseOfTheirNames) {
 
 }  // namespace
 
-#include "converter/pattern_delete.h"
 
-namespace {
-
-TEST(DosPatternTest, QuestionMarksTakeShorterNames) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  } cases[] = {
-      {"????????.KOB", "AREAS1.KOB", true},   {"????????.KOB", "USERQ.KOB", true},
-      {"????????.KOB", "mailqidx.kob", true}, {"????????.KOB", "LONGERNAME.KOB", false},
-      {"????????.KOB", "AREAS1.KOBX", false}, {"????????.KOB", "AREAS1", false},
-      {"????????.NDX", "000.NDX", true},      {"????????.NDX", "4001.ndx", true},
-      {"DOOR.ID", "door.id", true},           {"DOOR.ID", "DOOR.IDX", false},
-      {"DOOR.ID", "XDOOR.ID", false},         {"AREAS?.KOB", "AREAS.KOB", true},
-      {"A?B.KOB", "A.KOB", false},            {"out????????.KOB", "outAREASQ.KOB", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DosPatternMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
-}
-
-}  // namespace

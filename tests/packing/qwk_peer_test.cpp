@@ -1,5 +1,6 @@
 // MultiMail, a QWK reader, opens the reply archive the reader writes next
-// to the board's packet and lists the replies as we stored them.  Driven in
+// to the board's packet, shows the replies as we stored them, and writes
+// the same reply packet again from what it read.  Driven in
 // tmux; skipped, with a note, where mm, tmux or zip is not installed.
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -31,6 +32,13 @@ std::string CommandOutput(const std::string& command) {
   while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
   pclose(pipe);
   return out;
+}
+
+std::string TrimmedField(const std::string& bytes, size_t at, size_t width) {
+  std::string field = bytes.substr(at, width);
+  size_t first = field.find_first_not_of(' ');
+  size_t last = field.find_last_not_of(' ');
+  return first == std::string::npos ? "" : field.substr(first, last - first + 1);
 }
 
 class QwkPeerTest : public PackingTest {
@@ -138,6 +146,8 @@ TEST_F(QwkPeerTest, MultiMailListsTheReplies) {
   ASSERT_EQ(RunCaught(PackQwkReplies), 0) << Output();
   // MultiMail looks for the reply archive under its name in lower case.
   ASSERT_EQ(rename("mm/up/MYBBS.REP", "mm/up/mybbs.rep"), 0);
+  const std::string ours = CommandOutput("unzip -p mm/up/mybbs.rep MYBBS.MSG");
+  ASSERT_EQ(ours.size(), 128u * 5);
 
   StartReader();
   std::string screen;
@@ -157,15 +167,40 @@ TEST_F(QwkPeerTest, MultiMailListsTheReplies) {
             std::string::npos)
       << screen;
 
-  // The private reply, letter by letter (sorted by subject: it is second).
-  Send("Down");
+  // The private reply comes first (sorted by subject, "Re: " left out).
   Send("Enter");
   ASSERT_TRUE(WaitFor("Thanks Jane.", screen)) << screen;
   for (const char* part : {"Date: 03-05-96 14:07", "From: John Smith", "To: Jane Doe",
-                           "Subj: Re: Hello there", "Pvt", "REPLY in: Chat", "Thanks Jane.\n-+--\n"
+                           "Subj: Re: Hello there", "REPLY in: Chat", "Thanks Jane.\n-+--\n"
                            "See you.\n---\n * VEMBA QWK 1.60 *"}) {
     EXPECT_NE(screen.find(part), std::string::npos) << part << "\n" << screen;
   }
+
+  // F2 makes MultiMail write the reply packet again from what it read:
+  // field by field it must be ours (it writes its own number and
+  // reference fields).
+  Send("q");
+  Send("q");
+  ASSERT_TRUE(WaitFor("Active Areas", screen)) << screen;
+  Send("F2");
+  ASSERT_TRUE(WaitFor("overwrite the existing reply packet", screen)) << screen;
+  Send("Enter");
+  std::string theirs;
+  for (int i = 0; i < 100 && (theirs.empty() || theirs == ours); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    theirs = CommandOutput("unzip -p mm/up/mybbs.rep MYBBS.MSG 2>/dev/null");
+  }
+  ASSERT_EQ(theirs.size(), ours.size()) << theirs;
+  EXPECT_EQ(theirs.substr(0, 128), ours.substr(0, 128));
+  for (size_t header : {size_t{128}, size_t{384}}) {
+    SCOPED_TRACE(header);
+    EXPECT_EQ(theirs[header], ours[header]);  // the private mark
+    EXPECT_EQ(TrimmedField(theirs, header + 1, 7), TrimmedField(ours, header + 1, 7));
+    EXPECT_EQ(theirs.substr(header + 8, 100), ours.substr(header + 8, 100));
+    EXPECT_EQ(theirs.substr(header + 116, 9), ours.substr(header + 116, 9));
+  }
+  EXPECT_EQ(theirs.substr(256, 128), ours.substr(256, 128));
+  EXPECT_EQ(theirs.substr(512), ours.substr(512));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(DosWildcardMatch, TableOfCases) {
   const Case cases[] = {
       {"AREAS?.KOB", "AREASQ.KOB", true},
       {"AREAS?.KOB", "areasq.kob", true},
-      {"AREAS?.KOB", "AREAS.KOB", false},
+      {"AREAS?.KOB", "AREAS.KOB", true},  // "?" also takes nothing at a part's end
       {"AREAS?.KOB", "AREASQQ.KOB", false},
       {"AREAS?.KOB", "AREASQ.KOBX", false},
       {"BAT?MAIL.KOB", "BATAMAIL.KOB", true},
@@ -44,7 +44,13 @@ TEST(DosWildcardMatch, TableOfCases) {
       {"A?C", "abc", true},
       {"ABC", "ABCD", false},
       {"*.Q??", "PACKET.QWK", true},
-      {"*.Q??", "PACKET.QW", false},
+      {"*.Q??", "PACKET.QW", true},
+      {"*.Q??", "PACKET.QWKK", false},
+      {"????????.KOB", "USERQ.KOB", true},
+      {"????????.KOB", "mailqidx.kob", true},
+      {"????????.KOB", "LONGERNAME.KOB", false},
+      {"????????.NDX", "000.NDX", true},
+      {"A?B.KOB", "A.KOB", false},
       {"\x8E.TXT", "\x84.TXT", false},  // only ASCII letters fold
   };
   for (const Case& c : cases) {
@@ -63,7 +69,7 @@ class DirSearchTest : public ReaderTest {
 TEST_F(DirSearchTest, FindsRegularFilesWithTheirStoredNames) {
   WriteFile("AREASQ.KOB", "");
   WriteFile("areasx.kob", "");
-  WriteFile("AREAS.KOB", "");
+  WriteFile("AREASQQ.KOB", "");
   WriteFile("USERQ.KOB", "");
   mkdir("AREASD.KOB", 0755);
   ASSERT_EQ(symlink("USERQ.KOB", "AREASL.KOB"), 0);

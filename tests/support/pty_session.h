@@ -10,6 +10,12 @@
 //   EXPECT_EQ(pty.WaitExit(), 0);
 //   EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()));
 //
+// The output is what a terminal receives: the terminal's own output
+// processing is on (ONLCR), so every LF a program writes arrives as CR LF
+// and the reader's CR LF line end arrives as CR CR LF.  In cooked mode
+// (before the program sets its mode, during a typed line) what is sent is
+// echoed as well.
+//
 // Every read is bounded by a timeout, so no test can hang on a silent
 // program; the destructor kills a child still running.
 #pragma once
