@@ -6,10 +6,14 @@
 
 namespace {
 
+constexpr uint8_t kAccessPrivateOrPublic = 0x03;
+constexpr size_t kAddressTextMax = 36;
+constexpr uint16_t kNoticePause = 1000;
+
 void Refuse(const std::string& reason) {
   NewLine();
   WriteLine(reason);
-  Delay(1000);
+  Delay(kNoticePause);
 }
 
 }  // namespace
@@ -20,7 +24,7 @@ bool TargetAreaAccepts(int16_t area) {
     Refuse("Not a valid area");
     return false;
   }
-  if ((AreaAccess(area) & 0x03) == 0) {
+  if ((AreaAccess(area) & kAccessPrivateOrPublic) == 0) {
     Refuse("Read only area");
     return false;
   }
@@ -34,5 +38,5 @@ std::string NormalAddressText(const FidoAddress& address) {
   if (address.zone != g_user.zone) text += UnsignedText(address.zone) + ":";
   text += UnsignedText(address.net) + "/" + UnsignedText(address.node);
   if (address.point != 0) text += "." + UnsignedText(address.point);
-  return text.substr(0, 36);
+  return text.substr(0, kAddressTextMax);
 }

@@ -68,8 +68,10 @@ void WritePacket(OutputFile& out, const std::string& path, std::vector<std::stri
   if (!OutputCreate(out, path)) AbandonPacking(out, out.error);
   try {
     WritePacketHeader(out, g_user, g_clock);
-    uint16_t count = ReplyCount();
-    for (uint16_t i = 1; i <= count && out.error == 0; i++) PackReply(out, i, packed);
+    int count = ReplyCount();
+    for (int i = 1; i <= count && out.error == 0; i++) {
+      PackReply(out, static_cast<uint16_t>(i), packed);
+    }
     WriteWord(out, 0);
   } catch (const ProgramExit&) {
     DiscardOutput(out);

@@ -49,8 +49,10 @@ void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std:
     QwkBlock block;
     WriteQwkFirstBlock(out, block, g_user.bbs_id);
     std::string from = g_settings.qwk_caps ? UpperCaseLetters(g_user.name) : g_user.name;
-    uint16_t count = ReplyCount();
-    for (uint16_t i = 1; i <= count && out.error == 0; i++) PackReply(out, block, i, from, packed);
+    int count = ReplyCount();
+    for (int i = 1; i <= count && out.error == 0; i++) {
+      PackReply(out, block, static_cast<uint16_t>(i), from, packed);
+    }
   } catch (const ProgramExit&) {
     DiscardOutput(out);
     throw;
