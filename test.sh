@@ -25,6 +25,18 @@ if [ ${#need_packages[@]} -gt 0 ]; then
     $SUDO apt-get install -y -qq libgtest-dev cmake g++ >/dev/null
 fi
 
+# iftoss (package ifgate) pulls in a mail and a news server; the tests need
+# only the program, so it is unpacked into the build directory.
+if [ -z "${VEMBA_IFTOSS:-}" ] && [ ! -x /usr/lib/ifmail/iftoss ] && ! have iftoss; then
+  peers=$(pwd)/build/peers
+  if [ ! -x "$peers/ifgate/usr/lib/ifmail/iftoss" ]; then
+    mkdir -p "$peers"
+    (cd "$peers" && apt-get download ifgate >/dev/null 2>&1 &&
+      dpkg-deb -x ifgate_*.deb ifgate) || echo "iftoss not available; its peer test will skip"
+  fi
+  [ -x "$peers/ifgate/usr/lib/ifmail/iftoss" ] && export VEMBA_IFTOSS="$peers/ifgate/usr/lib/ifmail/iftoss"
+fi
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 run_suite() {  # build directory, extra cmake arguments...
