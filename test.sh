@@ -15,6 +15,11 @@ have unzip || need_packages+=(unzip)
 have crashmail || need_packages+=(crashmail)
 have mm || need_packages+=(multimail)
 have tmux || need_packages+=(tmux)
+have clang++ || need_packages+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1 ||
+  need_packages+=(libclang-rt-14-dev)
+have groff || need_packages+=(groff-base)
+have man || need_packages+=(man-db)
 if [ ${#need_packages[@]} -gt 0 ]; then
   echo "Installing: ${need_packages[*]}"
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -51,3 +56,5 @@ run_suite build/normal
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize -DVEMBA_SANITIZE=ON
+echo "== fuzz targets, short runs (clang, libFuzzer, ASan + UBSan) =="
+fuzz/run_short.sh build/fuzz

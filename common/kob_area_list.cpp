@@ -31,6 +31,8 @@ std::vector<AreaListEntry> DecodeAreaList(const std::string& file_bytes) {
   std::string text = CutAtEofMark(file_bytes);
   if (!text.empty() && text.back() != '|') text.pop_back();
   std::vector<AreaListEntry> entries;
+  // Two bars an entry: room for all of them before the first is added.
+  entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '|')) / 2 + 1);
   size_t pos = 0;
   while (pos < text.size()) {
     AreaListEntry entry;

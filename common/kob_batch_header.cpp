@@ -2,6 +2,8 @@
 // of every message, written and read back by columns.
 #include "common/kob_format.h"
 
+#include <algorithm>
+
 #include "common/fido_address.h"
 
 const char kSeparatorLine[] = "=-=-=-=-=-=-=";
@@ -24,21 +26,35 @@ bool ReadNumber(const std::string& line, size_t& pos, uint16_t& value) {
   return number <= 0xFFFF;
 }
 
-std::string HeaderLine(const char* label, const std::string& value, const char* label2,
-                       const std::string& second) {
-  return label + FixedWidth(value, kHeaderValueWidth) + label2 + second + "\r\n";
+// Appends one header line: the label, the value cut or blank-padded to its
+// field, the second label and the text after it.  Built in place, as the
+// converter writes four of these for every message.
+void AppendHeaderLine(std::string& out, const char* label, const std::string& value,
+                      const char* label2, const std::string& second,
+                      const std::string& second_more = std::string()) {
+  out += label;
+  const size_t kept = std::min(value.size(), kHeaderValueWidth);
+  out.append(value, 0, kept);
+  out.append(kHeaderValueWidth - kept, ' ');
+  out += label2;
+  out += second;
+  out += second_more;
+  out += "\r\n";
 }
 
 }  // namespace
 
 std::string FormatBatchHeader(const BatchHeader& header) {
-  std::string area = header.area_name + " (" + UnsignedDecimal(header.area_number) + ")";
-  return HeaderLine("      To:  ", header.to, "  Message #:  ",
-                    UnsignedDecimal(header.number) + header.thread_text) +
-         HeaderLine("    From:  ", header.from, "  Submitted:  ", header.date_text) +
-         HeaderLine(" Subject:  ", header.subject, "     Status:  ",
-                    header.is_private ? "Private" : "Public") +
-         HeaderLine("Received:  ", header.received ? "Yes" : "No ", "      Group:  ", area);
+  std::string lines;
+  lines.reserve(4 * 80 + header.thread_text.size() + header.date_text.size() + header.area_name.size());
+  AppendHeaderLine(lines, "      To:  ", header.to, "  Message #:  ", UnsignedDecimal(header.number),
+                   header.thread_text);
+  AppendHeaderLine(lines, "    From:  ", header.from, "  Submitted:  ", header.date_text);
+  AppendHeaderLine(lines, " Subject:  ", header.subject, "     Status:  ",
+                   header.is_private ? "Private" : "Public");
+  AppendHeaderLine(lines, "Received:  ", header.received ? "Yes" : "No ", "      Group:  ",
+                   header.area_name, " (" + UnsignedDecimal(header.area_number) + ")");
+  return lines;
 }
 
 std::string HeaderFirstField(const std::string& line) {

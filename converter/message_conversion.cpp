@@ -1,7 +1,10 @@
 #include "converter/message_conversion.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/kob_format.h"
 #include "converter/body_lines.h"
@@ -12,27 +15,36 @@
 #include "converter/packet_writers.h"
 #include "converter/qwk_header.h"
 #include "platform/dos_file.h"
+#include "platform/program_exit.h"
 
 namespace {
 
-// MESSAGES.DAT while it is read; closed on every way out.
+constexpr size_t kReadBufferSize = 1024 * kQwkBlockSize;  // 128 KB: one read call for many blocks
+
+// MESSAGES.DAT while it is read, through a buffer of many blocks; closed on
+// every way out.
 struct MessageFile {
   DosFile file;
+  std::string buffer = std::string(kReadBufferSize, '\0');
+  size_t next = 0;    // the first byte not yet handed out
+  size_t filled = 0;  // bytes in the buffer
   ~MessageFile() {
     if (file.IsOpen()) DosClose(file);
   }
 };
 
-// Fills `block` with the next 128 bytes; returns how many there were (fewer
+// Points `block` at the next 128 bytes; returns how many there are (fewer
 // only at the end of the file).
-size_t ReadBlock(DosFile& file, std::string& block) {
-  block.assign(kQwkBlockSize, '\0');
-  size_t got = 0;
-  while (got < kQwkBlockSize) {
-    const size_t n = MustRead(file, &block[got], kQwkBlockSize - got);
-    if (n == 0) break;
-    got += n;
+size_t NextBlock(MessageFile& in, const char*& block) {
+  if (in.filled - in.next < kQwkBlockSize) {
+    const size_t left = in.filled - in.next;
+    std::memmove(&in.buffer[0], in.buffer.data() + in.next, left);
+    in.next = 0;
+    in.filled = left + MustRead(in.file, &in.buffer[left], kReadBufferSize - left);
   }
+  block = in.buffer.data() + in.next;
+  const size_t got = std::min(in.filled - in.next, kQwkBlockSize);
+  in.next += got;
   return got;
 }
 
@@ -45,55 +57,63 @@ void WriteIndexRecord(const QwkHeader& header, uint16_t number, uint16_t area) {
   IndexAppend(EncodeIndexRecord(entry));
 }
 
-void WriteSummaryLine(const QwkHeader& header, uint16_t number, uint16_t area) {
-  const std::string line = FormatSummaryLine(number, ConferenceNameOf(area), header.from, header.subject);
+void WriteSummaryLine(const QwkHeader& header, uint16_t number, const std::string& area_name) {
+  std::string line = FormatSummaryLine(number, area_name, header.from, header.subject);
   SummaryWrite(line);
-  ConverterWriteLine(line.substr(0, line.size() - 2));  // without its CR LF
+  line.resize(line.size() - 2);  // the console line without its CR LF
+  ConverterWriteLine(line);
 }
 
-void ConvertBody(DosFile& file, uint32_t block_count) {
+// The text blocks of one message and its separator, appended in place to
+// the batch text.
+void ConvertBody(MessageFile& in, uint32_t block_count) {
+  std::string& out = BatchText();
   BodyLines body;
-  std::string block, lines;
   for (uint32_t k = 2; k <= block_count; ++k) {
-    if (ReadBlock(file, block) < kQwkBlockSize) {
+    const char* block = nullptr;
+    if (NextBlock(in, block) < kQwkBlockSize) {
       StopConverter("Premature end of file when reading QWK message body");
     }
-    lines.clear();
-    AddBodyBlock(body, block, k == block_count, lines);
-    BatchWrite(lines);
+    AddBodyBytes(body, block, kQwkBlockSize, k == block_count, out);
   }
-  lines.clear();
-  FinishBody(body, lines);
-  BatchWrite(lines);
+  FinishBody(body, out);
+  out += kSeparatorLine;
+  out += "\r\n";
 }
 
-// The four header lines and the empty line after them.
-std::string MessageHeaderLines(const QwkHeader& header, uint16_t number, uint16_t area) {
+// The four header lines and the empty line after them.  The header's texts
+// are used up.
+std::string MessageHeaderLines(QwkHeader& header, uint16_t number, uint16_t area,
+                               const std::string& area_name) {
   BatchHeader lines;
-  lines.to = header.to;
-  lines.from = header.from;
-  lines.subject = header.subject;
+  lines.to = std::move(header.to);
+  lines.from = std::move(header.from);
+  lines.subject = std::move(header.subject);
   lines.number = number;
-  lines.date_text = header.date_text;
+  lines.date_text = std::move(header.date_text);
   lines.is_private = IsPrivateStatus(header.status);
   lines.received = IsReceivedStatus(header.status);
-  lines.area_name = ConferenceNameOf(area);
+  lines.area_name = area_name;
   lines.area_number = area;
-  return FormatBatchHeader(lines) + "\r\n";
+  std::string text = FormatBatchHeader(lines);
+  text += "\r\n";
+  return text;
 }
 
-void ConvertMessage(DosFile& file, const std::string& block, uint16_t number) {
-  const QwkHeader header = DecodeQwkHeader(block);
-  const uint16_t area = AreaOfConference(header.conference);
+void ConvertMessage(MessageFile& in, const ConferenceIndex& conferences, const std::string& block,
+                    uint16_t number) {
+  QwkHeader header = DecodeQwkHeader(block);
+  const uint16_t area = AreaOfConference(conferences, header.conference);
+  const std::string& area_name = ConferenceNameOf(conferences, area);
   WriteIndexRecord(header, number, area);
-  BatchWrite(MessageHeaderLines(header, number, area));
-  WriteSummaryLine(header, number, area);
+  WriteSummaryLine(header, number, area_name);
+  BatchText() += MessageHeaderLines(header, number, area, area_name);
   uint32_t block_count = 0;
   if (!ParseBlockCount(header.block_count, block_count)) {
     StopConverter("Fault in length value: " + header.block_count);
   }
-  ConvertBody(file, block_count);
-  BatchWrite(std::string(kSeparatorLine) + "\r\n");
+  ConvertBody(in, block_count);
+  BatchWritten();
 }
 
 }  // namespace
@@ -103,12 +123,16 @@ void ConvertMessages() {
   if (DosOpenRead(g_converter_files.messages, input.file) != 0) {
     StopConverter("Can't open MESSAGES.DAT");
   }
-  std::string block(kQwkBlockSize, '\0');
-  MustReadExact(input.file, &block[0], kQwkBlockSize);  // the packet's header block
+  const char* bytes = nullptr;
+  // The packet's header block, skipped; a file without one is a read error.
+  if (NextBlock(input, bytes) < kQwkBlockSize) RunTimeError(kDosReadFault);
+  const ConferenceIndex conferences = BuildConferenceIndex();
+  std::string block;
   uint16_t number = 1;
-  while (ReadBlock(input.file, block) == kQwkBlockSize) {
-    if (block[0] == '\0') continue;  // not a message
-    ConvertMessage(input.file, block, number);
+  while (NextBlock(input, bytes) == kQwkBlockSize) {
+    if (bytes[0] == '\0') continue;  // not a message
+    block.assign(bytes, kQwkBlockSize);
+    ConvertMessage(input, conferences, block, number);
     ++number;
   }
   MustClose(input.file);

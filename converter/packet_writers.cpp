@@ -7,14 +7,18 @@
 namespace {
 
 constexpr size_t kIndexBlockSize = 128;
-constexpr size_t kFlushSize = 4096;  // text is handed to the file in pieces this big
+// Text is handed to the files in pieces about this big; the index's whole
+// blocks wait likewise, so every file is written in a few large calls.
+constexpr size_t kFlushSize = 256 * 1024;
+constexpr size_t kIndexFlushSize = 512 * kIndexBlockSize;
 
 struct WriterState {
-  uint32_t batch_offset = 0;
+  uint32_t batch_written = 0;  // bytes handed to the file (the count wraps as the offsets do)
   std::string batch_pending;
   std::string summary_pending;
-  std::string index_block;  // 128 bytes, 1Ah where nothing is stored yet
+  std::string index_block;    // 128 bytes, 1Ah where nothing is stored yet
   size_t index_fill = 0;
+  std::string index_pending;  // whole blocks not yet written
 };
 
 WriterState g_writer;
@@ -22,6 +26,7 @@ WriterState g_writer;
 void WritePending(Output which, std::string& pending) {
   if (pending.empty()) return;
   MustWrite(OutputFile(which), pending);
+  if (which == Output::kBatch) g_writer.batch_written += static_cast<uint32_t>(pending.size());
   pending.clear();
 }
 
@@ -56,7 +61,8 @@ void OpenMessageOutputs() {
 void CloseMessageOutputs() {
   WritePending(Output::kBatch, g_writer.batch_pending);
   WritePending(Output::kSummary, g_writer.summary_pending);
-  if (g_writer.index_fill > 0) MustWrite(OutputFile(Output::kIndex), g_writer.index_block);
+  if (g_writer.index_fill > 0) g_writer.index_pending += g_writer.index_block;
+  WritePending(Output::kIndex, g_writer.index_pending);
   ResetIndexBlock();
   CloseOutput(Output::kBatch);
   CloseOutput(Output::kIndex);
@@ -65,17 +71,25 @@ void CloseMessageOutputs() {
 
 void BatchWrite(const std::string& text) {
   g_writer.batch_pending += text;
-  g_writer.batch_offset += static_cast<uint32_t>(text.size());
+  BatchWritten();
+}
+
+std::string& BatchText() { return g_writer.batch_pending; }
+
+void BatchWritten() {
   if (g_writer.batch_pending.size() >= kFlushSize) WritePending(Output::kBatch, g_writer.batch_pending);
 }
 
-uint32_t BatchOffset() { return g_writer.batch_offset; }
+uint32_t BatchOffset() {
+  return g_writer.batch_written + static_cast<uint32_t>(g_writer.batch_pending.size());
+}
 
 void IndexAppendByte(uint8_t byte) {
   g_writer.index_block[g_writer.index_fill++] = static_cast<char>(byte);
   if (g_writer.index_fill == kIndexBlockSize) {
-    MustWrite(OutputFile(Output::kIndex), g_writer.index_block);
+    g_writer.index_pending += g_writer.index_block;
     ResetIndexBlock();
+    if (g_writer.index_pending.size() >= kIndexFlushSize) WritePending(Output::kIndex, g_writer.index_pending);
   }
 }
 

@@ -1,6 +1,7 @@
 // The low-level writers of the message batch, mail index and summary files.
-// Every byte of the batch file goes through BatchWrite, which counts it, so
-// the offset of each message is known without reading the file back.
+// Every byte of the batch file is counted on its way to the file (what was
+// written plus what waits in BatchText), so the offset of each message is
+// known without reading the file back.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,11 @@ void OpenMessageOutputs();
 void CloseMessageOutputs();
 
 void BatchWrite(const std::string& text);
+// The batch text not yet written, for a writer that appends to it in place
+// (and may take back what it appended last); BatchWritten then hands it to
+// the file once enough has gathered.
+std::string& BatchText();
+void BatchWritten();
 // Bytes written to the batch file so far, opening text included.
 uint32_t BatchOffset();
 

@@ -23,7 +23,8 @@ bool AllDigits(const std::string& text) {
 std::string WordCapitalised(const std::string& text25) {
   std::string name = text25;
   CapitalizeName(name);  // the same rule; it also drops trailing blanks
-  return FixedWidth(name, kNameWidth);
+  name.resize(kNameWidth, ' ');
+  return name;
 }
 
 std::string MonthName(const std::string& field) {
@@ -48,17 +49,27 @@ bool IsReceivedStatus(unsigned char status) { return status != ' '; }
 QwkHeader DecodeQwkHeader(const std::string& block) {
   QwkHeader header;
   header.status = static_cast<unsigned char>(block[0]);
-  std::string to = block.substr(21, kNameWidth);
-  for (char& c : to) {
+  header.to.assign(block, 21, kNameWidth);
+  for (char& c : header.to) {
     if (c == '\0') c = ' ';
   }
-  header.to = WordCapitalised(to);
-  header.from = WordCapitalised(block.substr(46, kNameWidth));
-  header.subject = block.substr(71, kNameWidth);
-  header.date_text = block.substr(11, 2) + " " + MonthName(block.substr(8, 2)) + " " +
-                     block.substr(14, 2) + " " + block.substr(16, 5) + ":00  ";
-  for (char c : block.substr(116, 6)) {
-    if (c != ' ') header.block_count.push_back(c);
+  header.to = WordCapitalised(header.to);
+  header.from.assign(block, 46, kNameWidth);
+  header.from = WordCapitalised(header.from);
+  header.subject.assign(block, 71, kNameWidth);
+  // "15 Jun 93 21:04:00  ", put together in place.
+  std::string& date = header.date_text;
+  date.reserve(20);
+  date.append(block, 11, 2);
+  date += ' ';
+  date += MonthName(block.substr(8, 2));
+  date += ' ';
+  date.append(block, 14, 2);
+  date += ' ';
+  date.append(block, 16, 5);
+  date += ":00  ";
+  for (size_t k = 116; k < 122; ++k) {
+    if (block[k] != ' ') header.block_count.push_back(block[k]);
   }
   header.conference = GetWord(block, 123);
   return header;

@@ -52,8 +52,8 @@ std::vector<std::string> LongStory() {
       "The mail door came next.  Offline readers changed everything: callers could grab "
       "their mail in two minutes, read it at leisure, and upload their replies the next "
       "evening.  The phone line was free again for the next caller.",
-      "These days the board runs on a small machine under the stairs, but the spirit is "
-      "the same: pack your mail, read it offline, and come back with something to say.",
+      ("These days the board runs on a small machine under the stairs, but the spirit is "
+       "the same: pack your mail, read it offline, and come back with something to say."),
   };
   for (int round = 0; round < 3; ++round) {
     lines.push_back("Part " + std::to_string(round + 1) + ".");
@@ -122,9 +122,9 @@ std::vector<Message> Messages() {
                LongStory()});
   m.push_back({' ', 3, "12-21-26", "16:45", "ALL", "LENA HOLT", "Screen dump of my setup", 0,
                {"Here is what my desktop looks like these days:", "",
-                "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb",
+                "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb",
                 "\xba 640K ought to be plenty \xba",
-                "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc",
+                "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc",
                 "",
                 "And this line is deliberately far too long for an eighty column screen so that "
                 "you can see how the converter wraps it at seventy-nine characters."}});

@@ -68,6 +68,11 @@ bool PassesAsControl(unsigned char byte) {
          byte == 0x0C || byte == 0x0D;
 }
 
+// Printable ASCII and the passed control bytes are their own rendering.
+bool SentAsItIs(unsigned char byte) {
+  return (byte >= 0x20 && byte < 0x7F) || PassesAsControl(byte);
+}
+
 void AppendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -169,8 +174,19 @@ char Cp437ForCodePoint(uint32_t cp) {
 std::string RenderForTerminal(const std::string& bytes, std::string& state) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
-  for (char c : bytes) {
-    unsigned char byte = static_cast<unsigned char>(c);
+  const size_t size = bytes.size();
+  size_t i = 0;
+  while (i < size) {
+    unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (state.empty() && SentAsItIs(byte)) {
+      // A run of plain text goes out in one piece.
+      size_t run = i + 1;
+      while (run < size && SentAsItIs(static_cast<unsigned char>(bytes[run]))) ++run;
+      out.append(bytes, i, run - i);
+      i = run;
+      continue;
+    }
+    ++i;
     if (!state.empty() && ContinueSequence(out, state, byte)) continue;
     if (byte == kEsc) {
       state.assign(1, static_cast<char>(kEsc));

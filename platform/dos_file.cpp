@@ -23,11 +23,13 @@ struct Fault {
   int countdown = 0;  // calls of this kind until the failing one; 0 = none
   int dos_error = 0;
 };
-const int kFaultKinds = 6;
+const int kFaultKinds = 7;
 Fault g_faults[kFaultKinds];
+FileCallHook g_call_hook = nullptr;
 
 // The injected error for this call of `kind`, or 0.
-int TakeFault(FaultKind kind) {
+int TakeFault(FaultKind kind, const std::string& path) {
+  if (g_call_hook) g_call_hook(kind, path);
   Fault& fault = g_faults[static_cast<int>(kind)];
   if (fault.countdown <= 0) return 0;
   if (--fault.countdown > 0) return 0;
@@ -118,7 +120,7 @@ int WriteError(int err) {
 }
 
 int OpenExisting(const std::string& path, DosFile& file, int flags) {
-  if (int fault = TakeFault(FaultKind::kOpen)) return fault;
+  if (int fault = TakeFault(FaultKind::kOpen, path)) return fault;
   std::string name = ResolveExistingName(path);
   // Non-blocking only while opening, so a FIFO cannot hang the open.
   int fd = open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
@@ -157,7 +159,7 @@ int DosOpenReadWrite(const std::string& path, DosFile& file) {
 }
 
 int DosCreate(const std::string& path, DosFile& file, bool private_file) {
-  if (int fault = TakeFault(FaultKind::kCreate)) return fault;
+  if (int fault = TakeFault(FaultKind::kCreate, path)) return fault;
   mode_t mode = private_file ? 0600 : 0644;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return NameError(errno, path);
@@ -171,7 +173,7 @@ int DosCreate(const std::string& path, DosFile& file, bool private_file) {
 
 int DosRead(DosFile& file, void* buffer, size_t count, size_t& got) {
   got = 0;
-  if (int fault = TakeFault(FaultKind::kRead)) return fault;
+  if (int fault = TakeFault(FaultKind::kRead, file.path)) return fault;
   char* bytes = static_cast<char*>(buffer);
   while (got < count) {
     ssize_t n = read(file.fd, bytes + got, count - got);
@@ -184,17 +186,20 @@ int DosRead(DosFile& file, void* buffer, size_t count, size_t& got) {
 }
 
 int DosWrite(DosFile& file, const void* buffer, size_t count) {
-  if (int fault = TakeFault(FaultKind::kWrite)) return fault;
+  if (int fault = TakeFault(FaultKind::kWrite, file.path)) return fault;
+  int full_disk = TakeFault(FaultKind::kFullDisk, file.path);
   const char* bytes = static_cast<const char*>(buffer);
   size_t done = 0;
-  while (done < count) {
-    ssize_t n = write(file.fd, bytes + done, count - done);
+  // An injected full disk takes half the bytes, then refuses the rest.
+  const size_t room = full_disk ? count / 2 : count;
+  while (done < room) {
+    ssize_t n = write(file.fd, bytes + done, room - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return WriteError(errno);
     if (n == 0) return kDosWriteFault;
     done += static_cast<size_t>(n);
   }
-  return kDosOk;
+  return full_disk;
 }
 
 int DosSeek(DosFile& file, uint64_t position) {
@@ -227,14 +232,14 @@ int DosClose(DosFile& file) {
 }
 
 int DosDelete(const std::string& path) {
-  if (int fault = TakeFault(FaultKind::kDelete)) return fault;
+  if (int fault = TakeFault(FaultKind::kDelete, path)) return fault;
   std::string name = ResolveExistingName(path);
   if (unlink(name.c_str()) != 0) return NameError(errno, name);
   return kDosOk;
 }
 
 int DosRename(const std::string& from, const std::string& to) {
-  if (int fault = TakeFault(FaultKind::kRename)) return fault;
+  if (int fault = TakeFault(FaultKind::kRename, from)) return fault;
   std::string source = ResolveExistingName(from);
   struct stat st;
   if (lstat(source.c_str(), &st) != 0) return NameError(errno, source);
@@ -318,4 +323,7 @@ void InjectFault(FaultKind kind, int nth_call, int dos_error) {
 
 void ClearFaults() {
   for (Fault& fault : g_faults) fault = Fault{};
+  g_call_hook = nullptr;
 }
+
+void SetFileCallHook(FileCallHook hook) { g_call_hook = hook; }

@@ -59,6 +59,15 @@ int DosReadWholeFile(const std::string& path, std::string& contents);
 // --- Fault injection for tests -----------------------------------------
 // The n-th call (1-based, counted from now) of the given kind fails with
 // `dos_error`; 0 turns injection off.  Counting covers every file.
-enum class FaultKind { kWrite, kCreate, kRename, kDelete, kOpen, kRead };
+// kFullDisk counts writes like kWrite, but its failing write stores the
+// first half of its bytes before it fails, as a disk that fills up does.
+enum class FaultKind { kWrite, kCreate, kRename, kDelete, kOpen, kRead, kFullDisk };
 void InjectFault(FaultKind kind, int nth_call, int dos_error);
 void ClearFaults();
+
+// Called at the start of every call that a fault can fail (a write also
+// reports kFullDisk), with the path it works on, before anything happens.
+// Tests stop a forked program there the way a kill would, or count calls.
+// nullptr turns it off, and so does ClearFaults.
+using FileCallHook = void (*)(FaultKind kind, const std::string& path);
+void SetFileCallHook(FileCallHook hook);

@@ -14,6 +14,9 @@ namespace {
 struct termios g_original;
 bool g_have_original = false;
 volatile sig_atomic_t g_raw_active = 0;
+// Set while the terminal is in any mode of ours (raw or line mode), so a
+// signal during a typed line restores it too.
+volatile sig_atomic_t g_mode_changed = 0;
 bool g_handlers_installed = false;
 int g_out_fd = -1;
 
@@ -22,8 +25,9 @@ struct sigaction g_saved_interrupt, g_saved_quit;
 
 // Puts the terminal back and lets the signal do what it would have done.
 void RestoreAndReraise(int signal_number) {
-  if (g_raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  if (g_mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
   g_raw_active = 0;
+  g_mode_changed = 0;
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -75,6 +79,7 @@ void TerminalEnterRaw() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   g_raw_active = 1;
+  g_mode_changed = 1;
   SetMode(raw);
 }
 
@@ -88,6 +93,7 @@ void TerminalEnterLineMode() {
   // A hang-up is the only end of input while a line is typed.
   line.c_cc[VEOF] = _POSIX_VDISABLE;
   g_raw_active = 0;
+  g_mode_changed = 1;
   SetMode(line);
 }
 
@@ -95,6 +101,7 @@ void TerminalRestore() {
   if (!g_have_original) return;
   g_raw_active = 0;
   SetMode(g_original);
+  g_mode_changed = 0;
 }
 
 bool TerminalIsRaw() { return g_raw_active != 0; }

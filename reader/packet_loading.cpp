@@ -1,5 +1,7 @@
 #include "reader/packet_loading.h"
 
+#include <algorithm>
+
 #include "common/name_case.h"
 #include "platform/dos_file.h"
 #include "platform/table_heap.h"
@@ -18,16 +20,21 @@ constexpr size_t kHeapReserve = 256;
 
 constexpr char kOriginFileName[] = "XORIGIN.KOB";
 
+// The file's first `limit` bytes, read straight into the result: one read
+// for the size the file has, and one more that finds its end.
 std::string ReadWholeOrDie(const std::string& path, size_t limit) {
   DosFile file;
   MustOpenRead(path, file);
-  std::string bytes;
-  char buffer[32768];
+  uint64_t size = MustFileSize(file);
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, limit)), '\0');
+  size_t got = bytes.empty() ? 0 : MustRead(file, &bytes[0], bytes.size());
+  bytes.resize(got);
+  // A file that grew since its size was taken is read on to the limit.
+  char more[512];
   while (bytes.size() < limit) {
-    size_t want = std::min(sizeof buffer, limit - bytes.size());
-    size_t got = MustRead(file, buffer, want);
-    if (got == 0) break;
-    bytes.append(buffer, got);
+    size_t n = MustRead(file, more, std::min(sizeof more, limit - bytes.size()));
+    if (n == 0) break;
+    bytes.append(more, n);
   }
   MustClose(file);
   return bytes;
@@ -202,14 +209,20 @@ void BuildAreaTable() {
   TableHeapTake(AreaCost(local));
   g_areas.push_back(local);
 
-  std::string bytes = ReadWholeOrDie(g_settings.drive + g_files.areas, 1u << 24);
-  std::vector<AreaListEntry> entries = DecodeAreaList(bytes);
+  std::vector<AreaListEntry> entries =
+      DecodeAreaList(ReadWholeOrDie(g_settings.drive + g_files.areas, 1u << 24));
+  // Room for every area at once: growing the table would hold two copies
+  // of it for a moment.
+  auto has_tag = [](const AreaListEntry& entry) { return !entry.tag.empty(); };
+  g_areas.reserve(1 + static_cast<size_t>(std::count_if(
+                          entries.begin(), entries.begin() + std::min<size_t>(entries.size(), 32768),
+                          has_tag)));
   for (size_t k = 0; k < entries.size() && k <= 32767; ++k) {
     if (entries[k].tag.empty()) continue;
     AreaEntry area;
     area.number = static_cast<int16_t>(k);
-    area.name = entries[k].name;
-    area.tag = entries[k].tag;
+    area.name = std::move(entries[k].name);
+    area.tag = std::move(entries[k].tag);
     if (area.tag == "NETMAIL") g_netmail_present = true;
     SetAccess(area);
     if (k == 0) {
@@ -220,7 +233,7 @@ void BuildAreaTable() {
       WriteLine("Out of heap space -- too many areas");
       StopProgram();
     }
-    g_areas.push_back(area);
+    g_areas.push_back(std::move(area));
   }
 }
 
@@ -240,6 +253,7 @@ void LoadMailIndex() {
   MustClose(file);
 
   g_index = MailIndex();
+  g_index.records.reserve(static_cast<size_t>(records));
   for (size_t i = 0; i < records; ++i)
     g_index.records.push_back(DecodeIndexRecord(bytes, i * kIndexRecordSize));
   for (const MailIndexEntry& entry : g_index.records) {
@@ -286,9 +300,15 @@ bool BatchByte(uint64_t offset, unsigned char& byte) {
   return true;
 }
 
-static const AreaEntry* FindAreaEntry(int16_t area) {
+// The first entry of that number.  The table is built in ascending order,
+// so a binary search finds it; a table not in order (set up by hand) is
+// walked from the start.
+static AreaEntry* FindAreaEntry(int16_t area) {
   if (area < 0) return nullptr;
-  for (const AreaEntry& entry : g_areas)
+  auto below = [](const AreaEntry& entry, int16_t number) { return entry.number < number; };
+  auto found = std::lower_bound(g_areas.begin(), g_areas.end(), area, below);
+  if (found != g_areas.end() && found->number == area) return &*found;
+  for (AreaEntry& entry : g_areas)
     if (entry.number == area) return &entry;
   return nullptr;
 }
@@ -314,10 +334,5 @@ uint8_t AreaAka(int16_t area) {
 }
 
 void CountMessage(int16_t area) {
-  if (area < 0) return;
-  for (AreaEntry& entry : g_areas)
-    if (entry.number == area) {
-      ++entry.message_count;
-      return;
-    }
+  if (AreaEntry* entry = FindAreaEntry(area)) ++entry->message_count;
 }

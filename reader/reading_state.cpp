@@ -9,11 +9,16 @@
 #include "common/fido_address.h"
 #include "common/settings_syntax.h"
 #include "platform/dos_file.h"
+#include "platform/program_exit.h"
 #include "reader/reader_state.h"
 
 namespace {
 
 constexpr const char* kStateFileName = "VMBSTATE.VMB";
+// The new state is written here and renamed over the old file, so a kill
+// or a full disk never leaves a cut-off state file (and never loses an E
+// line that makes the next start import an edited message).
+constexpr const char* kStateTemporary = "VMBSTATE.$$$";
 
 // Reads free-format numbers from one line: blanks before a number are
 // skipped, a sign may lead it, and it ends at the first non-digit.
@@ -127,7 +132,15 @@ void WriteReadingState(bool pending_import) {
   }
   if (pending_import) text += "E\r\n";
   DosFile file;
-  MustCreate(kStateFileName, file);
-  MustWrite(file, text);
-  MustClose(file);
+  int error = DosCreate(kStateTemporary, file);
+  if (error == 0) error = DosWrite(file, text.data(), text.size());
+  if (error == 0) error = DosCommit(file);
+  int closed = DosClose(file);
+  if (error == 0) error = closed;
+  if (error == 0) error = DosRename(kStateTemporary, kStateFileName);
+  if (error != 0) {
+    // The old state file is still whole; only the unfinished copy goes.
+    DosDelete(kStateTemporary);
+    RunTimeError(error);
+  }
 }

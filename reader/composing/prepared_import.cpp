@@ -12,6 +12,7 @@
 #include "reader/console.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
+#include "reader/reading_state.h"
 #include "reader/startup.h"
 
 namespace {
@@ -23,6 +24,10 @@ constexpr size_t kDestinationMax = 31;
 constexpr size_t kLongLine = 80;
 constexpr uint16_t kNoticePause = 1000;
 constexpr int16_t kNetmailRecordArea = 255;
+// The text is copied here and gets its reply text name only when the
+// record is about to be stored: a run stopped while the questions are
+// asked leaves no reply text without its record.
+constexpr const char* kTextTemporary = "REPLYTXT.$$$";
 
 constexpr uint8_t kAccessPrivate = 0x01;
 constexpr uint8_t kAccessPublic = 0x02;
@@ -256,9 +261,8 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
   g_reply.serial = MakeMessageSerial();
 }
 
-}  // namespace
-
-void ImportPreparedMessage() {
+// The import itself; ImportPreparedMessage clears the pending mark after it.
+void ImportOnce() {
   NewLine();
   WriteLine("Reading prepared message...");
   NewLine();
@@ -285,21 +289,20 @@ void ImportPreparedMessage() {
   }
   g_reply = ReplyRecord();
   g_reply.text_stem = stem;
-  const std::string text_path = stem + ".VMB";
   DosFile out;
-  MustCreate(text_path, out, true);
-  const TextCounts counts = CopyText(in, out, text_path);
+  MustCreate(kTextTemporary, out, true);
+  const TextCounts counts = CopyText(in, out, kTextTemporary);
   MustClose(in);
   MustClose(out);
 
   if (counts.text == 0) {
-    MustDelete(text_path);
+    MustDelete(kTextTemporary);
     Junk("No text in message... junking");
     return;
   }
   WriteLine(QuoteShareText(counts) + "% Quotes in message");
   if (counts.quote == counts.text) {
-    MustDelete(text_path);
+    MustDelete(kTextTemporary);
     Junk("Message all quote... junking");
     return;
   }
@@ -307,5 +310,15 @@ void ImportPreparedMessage() {
   int16_t signature = 0;
   const uint16_t flags = AskFlags(header, signature);
   FillRecord(header, flags, signature);
+  MustRename(kTextTemporary, stem + ".VMB");
   AppendReply();
+}
+
+}  // namespace
+
+void ImportPreparedMessage() {
+  ImportOnce();
+  // The message is stored (or was refused): the next start must not import
+  // it a second time, even when this run is stopped before its next save.
+  WriteReadingState(false);
 }

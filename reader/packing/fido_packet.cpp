@@ -62,10 +62,11 @@ void PackReply(OutputFile& out, uint16_t number, std::vector<std::string>& packe
   NewLine();
 }
 
-// Writes the whole packet and closes it.  Any failure removes it, leaves
-// every reply in the store, and ends the program.
+// Writes the whole packet under the packing temporary and gives it its name
+// once it is complete.  Any failure removes it, leaves every reply in the
+// store, and ends the program.
 void WritePacket(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
-  if (!OutputCreate(out, path)) AbandonPacking(out, out.error);
+  if (!OutputCreate(out, PackingTemporary())) AbandonPacking(out, out.error);
   try {
     WritePacketHeader(out, g_user, g_clock);
     int count = ReplyCount();
@@ -79,6 +80,7 @@ void WritePacket(OutputFile& out, const std::string& path, std::vector<std::stri
   }
   int error = OutputFinish(out);
   if (error != 0) AbandonPacking(out, error);
+  PutOutputInPlace(out, path);
 }
 
 }  // namespace

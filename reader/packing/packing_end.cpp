@@ -28,12 +28,21 @@ void AbandonPacking(OutputFile& out, int dos_error) {
   RunTimeError(dos_error);
 }
 
+std::string PackingTemporary() { return g_settings.fast_drive + "VMBPACK.$$$"; }
+
+void PutOutputInPlace(OutputFile& out, const std::string& path) {
+  int error = DosRename(out.path, path);
+  if (error != 0) AbandonPacking(out, error);
+}
+
 void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::string& packed_path) {
   try {
-    // A text file that cannot be deleted only takes up its name.
-    for (const std::string& path : packed_texts) DosDelete(path);
+    // The reply file goes first: a run stopped after it leaves at most
+    // some packed texts behind, never records whose texts are gone.
     ShutReplyFile();
     MustDelete(ReplyFileName());
+    // A text file that cannot be deleted only takes up its name.
+    for (const std::string& path : packed_texts) DosDelete(path);
     WriteReadingState(false);
   } catch (const ProgramExit&) {
     WriteLine("Your replies are in " + packed_path);

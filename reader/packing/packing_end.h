@@ -19,8 +19,16 @@ void DiscardOutput(OutputFile& out);
 // ends with the run-time error report.
 [[noreturn]] void AbandonPacking(OutputFile& out, int dos_error);
 
-// The output `packed_path` is complete on disk: deletes the packed reply
-// text files, closes and deletes the reply file, and saves the reading
+// Where a packer writes its output until the output is complete, in the
+// FASTDRIVE directory: a run stopped part way leaves only this name, never
+// a cut-off packet under a name fit for uploading.
+std::string PackingTemporary();
+// Gives the finished (closed) output its real name `path`; when that fails
+// the output is removed and the program ends as AbandonPacking says.
+void PutOutputInPlace(OutputFile& out, const std::string& path);
+
+// The output `packed_path` is complete on disk: closes and deletes the
+// reply file, deletes the packed reply text files, and saves the reading
 // state.  Should any of it fail, the user is told where the replies are
 // before the run-time error ends the program.
 void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::string& packed_path);

@@ -41,10 +41,11 @@ void PackReply(OutputFile& out, QwkBlock& block, uint16_t number, const std::str
   NewLine();
 }
 
-// Writes the whole message file and closes it.  Any failure removes it,
-// leaves every reply in the store, and ends the program.
+// Writes the whole message file under the packing temporary and gives it
+// its name once it is complete.  Any failure removes it, leaves every reply
+// in the store, and ends the program.
 void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
-  if (!OutputCreate(out, path)) AbandonPacking(out, out.error);
+  if (!OutputCreate(out, PackingTemporary())) AbandonPacking(out, out.error);
   try {
     QwkBlock block;
     WriteQwkFirstBlock(out, block, g_user.bbs_id);
@@ -59,6 +60,7 @@ void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std:
   }
   int error = OutputFinish(out);
   if (error != 0) AbandonPacking(out, error);
+  PutOutputInPlace(out, path);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(ForwardTest, AForwardIntoAnAreaCarriesTheBlockAndTheFilteredBody) {
   EXPECT_EQ(Stored(1).destination, "FIDOCHAT");
   EXPECT_EQ(StoredText(1),
             Lines(Join(std::vector<std::string>(kBlock.begin() + 1, kBlock.end()), body)));
-  EXPECT_FALSE(FileExists("VMBSTATE.VMB"));
+  EXPECT_EQ(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
 }
 
 TEST_F(ForwardTest, KludgesShowsControlLinesWithAnAtSign) {
@@ -158,7 +158,8 @@ TEST_F(ForwardTest, EditingTheForwardRunsTheEditorFirst) {
   UseFakeEditor({"save GIVEN.VMB", "line My note"});
   Keys("Joe\ry");
   ForwardMessage(Entry(2), 1);
-  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);
+  // The mark written before the editor ran is cleared once it is stored.
+  EXPECT_EQ(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
   ExpectFileStart("GIVEN.VMB", "To: Joe\r\nSubject: Plain\r\nArea: Fidonet Chat\r\n\r\n* F");
   ASSERT_EQ(ReplyCount(), 1);
   std::string text = StoredText(1);

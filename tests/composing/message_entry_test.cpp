@@ -36,8 +36,9 @@ TEST_F(MessageEntryTest, NewAreaMessageGoesThroughTheEditorIntoTheStore) {
   EXPECT_EQ(Stored(1).to, "Jane Doe");
   EXPECT_EQ(Stored(1).destination, "FIDOCHAT");
   EXPECT_EQ(StoredText(1), "Typed text\r\n");
-  // The pending mark was saved before the editor ran and is still on disk.
-  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);
+  // The pending mark saved before the editor ran is cleared once the
+  // message is stored, so a later stop cannot import it twice.
+  EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
   EXPECT_TRUE(ReplyFileIsOpen());
 }
 

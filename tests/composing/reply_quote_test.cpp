@@ -355,7 +355,8 @@ TEST_F(ReplyTest, TheEditedReplyIsStored) {
             "\r\n"
             "My answer\r\n");
   EXPECT_NE(Output().find(" 84% Quotes in message"), std::string::npos) << Output();
-  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);
+  // Stored, so the pending mark is cleared again.
+  EXPECT_EQ(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -396,8 +396,9 @@ TEST_F(FidoPacketFaultTest, WriteFailureAtAnyPoint) {
 TEST_F(FidoPacketFaultTest, FullDisk) {
   if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   StoreTwoReplies();
-  // The packet's name leads to a device that is always full.
-  ASSERT_EQ(symlink("/dev/full", "work/050E0709.PKT"), 0);
+  // The name the packet is written under leads to a device that is always
+  // full.
+  ASSERT_EQ(symlink("/dev/full", "work/VMBPACK.$$$"), 0);
   EXPECT_EQ(RunCaught(PackFidoReplies), 101);
   ExpectStoreKept();
 }

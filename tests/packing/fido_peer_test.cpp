@@ -11,43 +11,11 @@
 #include "reader/packing/fido_packet.h"
 #include "reader/reader_state.h"
 #include "tests/packing/packing_fixture.h"
+#include "tests/support/crashmail_peer.h"
 
 namespace {
 
 const std::string K = "\x01";
-
-// A stored message of an FTS-0001 *.msg base, as crashmail writes it.
-struct StoredMessage {
-  std::string from, to, subject, date, text;
-  uint16_t dest_node = 0, orig_node = 0, orig_net = 0, dest_net = 0, attribute = 0;
-};
-
-std::string CString(const std::string& bytes, size_t at, size_t width) {
-  std::string field = bytes.substr(at, width);
-  return field.substr(0, field.find('\0'));
-}
-
-uint16_t Word(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                               (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
-StoredMessage ReadStoredMessage(const std::string& bytes) {
-  StoredMessage m;
-  if (bytes.size() < 190) return m;
-  m.from = CString(bytes, 0, 36);
-  m.to = CString(bytes, 36, 36);
-  m.subject = CString(bytes, 72, 72);
-  m.date = CString(bytes, 144, 20);
-  m.dest_node = Word(bytes, 166);
-  m.orig_node = Word(bytes, 168);
-  m.orig_net = Word(bytes, 172);
-  m.dest_net = Word(bytes, 174);
-  m.attribute = Word(bytes, 186);
-  m.text = bytes.substr(190);
-  m.text = m.text.substr(0, m.text.find('\0'));
-  return m;
-}
 
 // The needle itself when the haystack holds it, so a failure names it.
 std::string Contains(const std::string& haystack, const std::string& needle) {
@@ -92,26 +60,11 @@ TEST_F(FidoPeerTest, CrashmailTossesThePacket) {
   std::string packet = MakePacket();
   ASSERT_FALSE(packet.empty());
 
-  for (const char* dir : {"in", "outb", "tmp", "pkt", "netmail", "bad"}) {
-    ASSERT_EQ(mkdir(dir, 0755), 0) << dir;
-  }
-  WriteFile("in/050e0709.pkt", packet);
-  const std::string d = dir_ + "/";
-  WriteFile("prefs",
-            "SYSOP \"Sysop\"\nLOGFILE \"" + d + "crashmail.log\"\nLOGLEVEL 6\n"
-            "DUPEFILE \"" + d + "dupes\" 200\nINBOUND \"" + d + "in\"\nOUTBOUND \"" + d + "outb\"\n"
-            "TEMPDIR \"" + d + "tmp\"\nCREATEPKTDIR \"" + d + "tmp\"\nPACKETDIR \"" + d + "pkt\"\n"
-            "STATSFILE \"" + d + "stats\"\nNOROUTE\nCHECKPKTDEST\nIMPORTSEENBY\n"
-            "AKA 2:250/107.0\nNODE 2:250/3.0 \"\" \"\" AUTOADD\n"
-            "NETMAIL \"NETMAIL\" 2:250/107.0 MSG \"" + d + "netmail\"\n"
-            "AREA \"BAD\" 2:250/107.0 MSG \"" + d + "bad\"\n"
-            "AREA \"DEFAULT\" 2:250/107.0 MSG \"" + d + "%a\"\n");
-  std::string command = "TZ=UTC " + Quote(crashmail) + " SETTINGS " + Quote(d + "prefs") +
-                        " TOSS > crashmail.out 2>&1";
-  ASSERT_EQ(system(command.c_str()), 0) << ReadFile("crashmail.out");
+  CrashmailToss toss = TossWithCrashmail(crashmail, dir_, packet, "2:250/107.0", "2:250/3.0");
+  ASSERT_EQ(toss.status, 0) << toss.output;
 
   // Refused packets are renamed *.bad and logged with "!".
-  std::string log = ReadFile("crashmail.log");
+  const std::string& log = toss.log;
   EXPECT_EQ(log.find("\n! "), std::string::npos) << log;
   EXPECT_TRUE(FindFiles("in/*").empty()) << log;
   EXPECT_TRUE(FindFiles("bad/*").empty()) << log;

@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "reader/packing/qwk_reply.h"
 #include "reader/reader_state.h"
 #include "tests/packing/packing_fixture.h"
+#include "tests/support/multimail_peer.h"
 
 namespace {
 
@@ -44,12 +46,7 @@ std::string TrimmedField(const std::string& bytes, size_t at, size_t width) {
 class QwkPeerTest : public PackingTest {
  protected:
   void TearDown() override {
-    if (!socket_.empty()) {
-      std::string command = "tmux -L " + socket_ + " kill-server > /dev/null 2>&1";
-      if (system(command.c_str()) != 0) {
-        // The server may have ended with its only window already.
-      }
-    }
+    mm_.reset();
     PackingTest::TearDown();
   }
 
@@ -75,42 +72,21 @@ class QwkPeerTest : public PackingTest {
   }
 
   void WriteSettings() {
-    const std::string home = dir_ + "/mm";
-    WriteFile("mm/.mmailrc",
-              "Version: 0.52\nUserName: John Smith\nmmHomeDir: " + home + "\nTempDir: " + home +
-                  "/tmp\nPacketDir: " + home + "/down\nReplyDir: " + home + "/up\nSaveDir: " +
-                  home + "/save\nzipUncompressCommand: unzip -joLq\n"
-                  "zipCompressCommand: zip -jkq\nUseColors: No\nAutoSaveReplies: No\n"
-                  "Mouse: No\nUseTaglines: No\n");
+    mm_ = std::make_unique<MultiMailSession>(dir_ + "/mm");
+    mm_->WriteSettings("John Smith");
   }
 
   // Starts mm on the packet in its own tmux server.
-  void StartReader() {
-    socket_ = "vemba-qwk-" + std::to_string(getpid());
-    std::string command = "tmux -L " + socket_ + " new-session -d -x 80 -y 25 \"env MMAIL='" +
-                          dir_ + "/mm' HOME='" + dir_ + "/mm' mm '" + dir_ +
-                          "/mm/down/MYBBS.QWK'; sleep 60\"";
-    ASSERT_EQ(system(command.c_str()), 0);
-  }
+  void StartReader() { ASSERT_TRUE(mm_->Start(dir_ + "/mm/down/MYBBS.QWK")); }
 
-  std::string Screen() { return CommandOutput("tmux -L " + socket_ + " capture-pane -p"); }
+  std::string Screen() { return mm_->Screen(); }
 
   // Waits until the screen shows `text`; the last screen either way.
-  bool WaitFor(const std::string& text, std::string& screen) {
-    for (int i = 0; i < 100; i++) {
-      screen = Screen();
-      if (screen.find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
+  bool WaitFor(const std::string& text, std::string& screen) { return mm_->WaitFor(text, screen); }
 
-  void Send(const std::string& key) {
-    std::string command = "tmux -L " + socket_ + " send-keys " + key;
-    ASSERT_EQ(system(command.c_str()), 0);
-  }
+  void Send(const std::string& key) { ASSERT_TRUE(mm_->Send(key)); }
 
-  std::string socket_;
+  std::unique_ptr<MultiMailSession> mm_;
 };
 
 TEST_F(QwkPeerTest, MultiMailListsTheReplies) {

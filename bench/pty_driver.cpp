@@ -1,0 +1,214 @@
+// Drives the reader in a pseudo-terminal of 80x25 the way a user would, and
+// times it:
+//
+//   pty_driver menu DIRECTORY COMMAND [ARGS...]
+//     start to the welcome screen's "Press a key", a key, then to the main
+//     menu's "(Q)uit"; Q ends the reader.  Prints
+//       welcome_ms=... menu_ms=... maxrss_kb=...
+//   pty_driver page DIRECTORY COMMAND [ARGS...]
+//     "(R)ead messages [all]", then Space at every "<more>" and N at every
+//     message prompt until the prompt shows the last message.  Prints
+//       screens=... messages=... paging_ms=... reader_cpu_ms=... maxrss_kb=...
+//
+// COMMAND runs in DIRECTORY (it may be a wrapper such as strace or
+// /usr/bin/time in front of the reader).  Times are wall-clock from the
+// moment the driver sent the key that starts the step; every wait is bounded.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTimeoutMs = 120000;
+
+double NowMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Session {
+  int master = -1;
+  pid_t pid = -1;
+  std::string output;  // what arrived and has not been matched yet
+  bool ended = false;
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+  fprintf(stderr, "pty_driver: %s\n", what.c_str());
+  exit(1);
+}
+
+void Start(Session& s, const std::string& directory, char** command) {
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  s.pid = forkpty(&s.master, nullptr, nullptr, &size);
+  if (s.pid < 0) Fail("forkpty failed");
+  if (s.pid == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm", 1);
+    execvp(command[0], command);
+    _exit(127);
+  }
+  fcntl(s.master, F_SETFL, fcntl(s.master, F_GETFL) | O_NONBLOCK);
+}
+
+// Reads what is waiting, within `timeout_ms`; false when the reader ended.
+bool ReadSome(Session& s, int timeout_ms) {
+  struct pollfd wait_in {s.master, POLLIN, 0};
+  int ready = poll(&wait_in, 1, timeout_ms);
+  if (ready < 0 && errno == EINTR) return true;
+  if (ready <= 0) return ready == 0;
+  char buffer[65536];
+  ssize_t n = read(s.master, buffer, sizeof buffer);
+  if (n > 0) {
+    s.output.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+  s.ended = true;  // EIO: the reader closed the terminal
+  return false;
+}
+
+// Waits until one of `texts` has arrived; returns its index and moves the
+// output up to the end of it into `consumed`.
+size_t WaitForAny(Session& s, const std::vector<std::string>& texts, std::string* consumed = nullptr) {
+  const double deadline = NowMs() + kTimeoutMs;
+  size_t searched = 0;
+  for (;;) {
+    size_t best = std::string::npos, which = 0;
+    for (size_t k = 0; k < texts.size(); ++k) {
+      size_t from = searched > texts[k].size() ? searched - texts[k].size() : 0;
+      size_t at = s.output.find(texts[k], from);
+      if (at != std::string::npos && (best == std::string::npos || at < best)) {
+        best = at;
+        which = k;
+      }
+    }
+    if (best != std::string::npos) {
+      if (consumed) consumed->assign(s.output, 0, best + texts[which].size());
+      s.output.erase(0, best + texts[which].size());
+      return which;
+    }
+    searched = s.output.size();
+    if (s.ended || NowMs() > deadline) Fail("no \"" + texts[0] + "\" on the screen");
+    ReadSome(s, 100);
+  }
+}
+
+void WaitFor(Session& s, const std::string& text) { WaitForAny(s, {text}); }
+
+void Send(Session& s, const std::string& keys) {
+  if (write(s.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) Fail("write to the terminal failed");
+}
+
+// Reads until the reader ends; its resource use.
+struct rusage WaitExit(Session& s) {
+  const double deadline = NowMs() + kTimeoutMs;
+  struct rusage usage {};
+  int status = 0;
+  for (;;) {
+    pid_t done = wait4(s.pid, &status, WNOHANG, &usage);
+    if (done == s.pid) break;
+    if (NowMs() > deadline) {
+      kill(s.pid, SIGKILL);
+      Fail("the reader did not end");
+    }
+    if (!ReadSome(s, 50)) usleep(1000);
+    s.output.clear();
+  }
+  close(s.master);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the reader ended with a failure");
+  return usage;
+}
+
+double CpuMs(const struct rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+int RunMenu(const std::string& directory, char** command) {
+  Session s;
+  const double start = NowMs();
+  Start(s, directory, command);
+  WaitFor(s, "Press a key ");
+  const double welcome = NowMs();
+  Send(s, " ");
+  WaitFor(s, "(Q)uit");
+  const double menu = NowMs();
+  Send(s, "q");
+  struct rusage usage = WaitExit(s);
+  printf("welcome_ms=%.3f menu_ms=%.3f maxrss_kb=%ld\n", welcome - start, menu - start,
+         usage.ru_maxrss);
+  return 0;
+}
+
+// True when the message prompt that ends `screen` shows "[n/total]" with
+// n = total.
+bool LastMessage(const std::string& screen) {
+  size_t open = screen.rfind('[');
+  if (open == std::string::npos) return false;
+  unsigned n = 0, total = 0;
+  if (sscanf(screen.c_str() + open, "[%u/%u]", &n, &total) != 2) return false;
+  return n == total;
+}
+
+int RunPaging(const std::string& directory, char** command) {
+  Session s;
+  Start(s, directory, command);
+  WaitFor(s, "Press a key ");
+  Send(s, " ");
+  WaitFor(s, "(Q)uit");
+  const double start = NowMs();
+  Send(s, "r");
+  const std::vector<std::string> marks = {"<more>", "(H)elp:  \x08"};
+  unsigned screens = 0, messages = 0;
+  for (;;) {
+    std::string screen;
+    const size_t which = WaitForAny(s, marks, &screen);
+    ++screens;
+    if (which == 0) {
+      Send(s, " ");
+      continue;
+    }
+    ++messages;
+    if (LastMessage(screen)) break;
+    Send(s, "n");
+  }
+  const double end = NowMs();
+  Send(s, "q");
+  WaitFor(s, "(Q)uit");
+  Send(s, "q");
+  struct rusage usage = WaitExit(s);
+  printf("screens=%u messages=%u paging_ms=%.3f reader_cpu_ms=%.3f maxrss_kb=%ld\n", screens,
+         messages, end - start, CpuMs(usage), usage.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: pty_driver menu|page DIRECTORY COMMAND [ARGS...]\n");
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const std::string mode = argv[1];
+  if (mode == "menu") return RunMenu(argv[2], argv + 3);
+  if (mode == "page") return RunPaging(argv[2], argv + 3);
+  fprintf(stderr, "pty_driver: unknown mode %s\n", mode.c_str());
+  return 2;
+}

@@ -1,0 +1,93 @@
+// The converter over an arbitrary CONTROL.DAT and MESSAGES.DAT, run whole in
+// the working directory.  Either it ends with the five KOB files in place and
+// no temporary left, and the reader then loads that packet and finds every
+// indexed message where the index says; or it leaves none of them.
+//
+// Options: flags (bit 0 QWKTIDY, bit 1 the QWK files stored in lower case);
+// then CONTROL.DAT and MESSAGES.DAT.
+#include <cstddef>
+#include <cstdint>
+
+#include "converter/converter.h"
+#include "converter/converter_console.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/console_device.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+#include "reader/settings.h"
+
+namespace {
+
+const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
+                                "SUMMARYQ.KOB"};
+const char* const kTemporaries[] = {"AREASQ.$$$", "USERQ.$$$", "MAILQIDX.$$$", "BATQMAIL.$$$",
+                                    "SUMMARYQ.$$$"};
+
+std::string* g_console = nullptr;
+
+int OutputsPresent() {
+  int present = 0;
+  for (const char* name : kOutputs) present += FuzzFileExists(name) ? 1 : 0;
+  return present;
+}
+
+// The packet as the reader loads it at start-up; every indexed message's
+// first header line is where its index record points.
+void CheckPacketLoads() {
+  ConsoleUseScript("");
+  ResetReaderState();
+  SetDefaultSettings(g_settings);
+  const int code = RunUntilExit([] {
+    LocatePacket();
+    LoadUserRecord();
+    LoadOrigin();
+    BuildAreaTable();
+    LoadMailIndex();
+    OpenBatchFile();
+  });
+  FuzzCheck(code == -1, "the reader loads the converted packet");
+  FuzzCheck(g_user.qwk, "the converted user file is a QWK user's");
+  const std::string batch = ReadFuzzFile("BATQMAIL.KOB");
+  for (uint16_t k = 0; k < g_index.count; ++k) {
+    const MailIndexEntry& entry = g_index.records[k];
+    FuzzCheck(entry.number == k + 1, "messages numbered from 1 in order");
+    FuzzCheck(batch.compare(entry.offset, 11, "      To:  ") == 0,
+              "an index record points at its message's header");
+  }
+  ResetReaderState();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzRun run;
+  if (!g_console) {
+    g_console = new std::string;
+    ConverterCaptureConsole(g_console);
+  }
+  g_console->clear();
+  FuzzInput input(data, size);
+  const uint8_t flags = input.Byte();
+  const std::vector<std::string> parts = input.Parts(2);
+  ClearFaults();
+  const bool tidy = (flags & 1) != 0;
+  if (tidy) WriteFuzzFile("DEFAULTS.VMB", "QWKTIDY\r\n");
+  const bool lower = (flags & 2) != 0;
+  WriteFuzzFile(lower ? "control.dat" : "CONTROL.DAT", parts[0]);
+  WriteFuzzFile(lower ? "messages.dat" : "MESSAGES.DAT", parts[1]);
+
+  const int code = RunConverter();
+  const int present = OutputsPresent();
+  FuzzCheck(present == 0 || present == 5, "all five packet files or none");
+  for (const char* name : kTemporaries) FuzzCheck(!FuzzFileExists(name), "no temporary left");
+  if (present == 5) {
+    FuzzCheck(code == 0, "a finished conversion ends with code 0");
+    if (tidy) {
+      FuzzCheck(!FuzzFileExists(lower ? "control.dat" : "CONTROL.DAT") &&
+                    !FuzzFileExists(lower ? "messages.dat" : "MESSAGES.DAT"),
+                "QWKTIDY removes the QWK files after a conversion");
+    }
+    CheckPacketLoads();
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The message display and the reading loop over an arbitrary batch file and
+// mail index: pages, "<more>", thread links, moves between messages and
+// areas, the opening text, export and hardcopy, and the reply and forward
+// commands up to the editor (which is not found, as QEDIT.EXE is a bare
+// name).
+//
+// Options: SCREEN (0 keeps 20), flags (bit 0 KLUDGES, 1 HIGHLIGHT,
+// 2 NOSTRIP, 3 QWK user, 4 alias, 5 welcome screen first), MAXQUOTE, the
+// reading mode (byte % 12 - 2), the start number (two bytes); then the
+// batch file, the index (empty: the fixture's) and keys.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_packet.h"
+#include "fuzz/fuzz_support.h"
+#include "reader/composing/reply_file.h"
+#include "reader/main_menu.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+#include "reader/reading/read_loop.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzRun run;
+  FuzzInput input(data, size);
+  const uint8_t screen = input.Byte();
+  const uint8_t flags = input.Byte();
+  const uint8_t max_quote = input.Byte();
+  const AreaSelector selector = static_cast<AreaSelector>(input.Byte() % 12) - 2;
+  const uint16_t start = input.Word();
+  const std::vector<std::string> parts = input.Parts(3);
+  BeginReaderInput(parts[2]);
+  if (screen != 0) g_settings.screen = screen;
+  g_settings.kludges = (flags & 1) != 0;
+  g_settings.highlight = (flags & 2) != 0;
+  g_settings.no_strip = (flags & 4) != 0;
+  if (max_quote != 0) g_settings.max_quote = max_quote;
+  PacketBuilder packet = FixturePacket((flags & 16) != 0, (flags & 8) != 0);
+  packet.Override(PacketFile::kBatch, parts[0]);
+  if (!parts[1].empty()) packet.Override(PacketFile::kIndex, parts[1]);
+  WriteFixturePacket(packet);
+  RunUntilExit([&] {
+    LoadFixtureTables();
+    OpenReplyFile();
+    if (flags & 32) ShowWelcomeScreen();
+    // Each round reads keys until it leaves; the script ending stops it.
+    for (int round = 0; round < 4; ++round) ReadMessages(start, selector);
+  });
+  return 0;
+}

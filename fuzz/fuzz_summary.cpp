@@ -1,0 +1,37 @@
+// SUMMARY?.KOB: the summary shown page by page (with and without SUMMSKIP)
+// and the number typed under it, then the reading loop at that number as
+// the main menu starts it.
+//
+// Options: SCREEN (0 keeps 20), flags (bit 0 SUMMSKIP); then the summary
+// file and keys.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_packet.h"
+#include "fuzz/fuzz_support.h"
+#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
+#include "reader/reading/read_loop.h"
+#include "reader/reading/summary_select.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzRun run;
+  FuzzInput input(data, size);
+  const uint8_t screen = input.Byte();
+  const uint8_t flags = input.Byte();
+  const std::vector<std::string> parts = input.Parts(2);
+  BeginReaderInput(parts[1]);
+  if (screen != 0) g_settings.screen = screen;
+  g_settings.summ_skip = (flags & 1) != 0;
+  PacketBuilder packet = FixturePacket();
+  packet.Override(PacketFile::kSummary, parts[0]);
+  WriteFixturePacket(packet);
+  RunUntilExit([] {
+    LoadFixtureTables();
+    for (int round = 0; round < 4; ++round) {
+      const uint16_t number = SelectFromSummary();
+      if (number != 0) ReadMessages(number, kAllAreas);
+    }
+  });
+  return 0;
+}

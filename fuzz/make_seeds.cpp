@@ -1,0 +1,259 @@
+// Writes the seed corpus: a few valid inputs per fuzz target, made with the
+// packet encoders and the fixture packet, into DIR/<target>/.
+//
+//   make_fuzz_seeds fuzz/corpus
+//
+// The files are named seed-<n>; inputs kept from findings live beside them
+// under other names and are left alone.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/kob_format.h"
+#include "fuzz/fuzz_packet.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+std::string g_root;
+
+void Seed(const std::string& target, int n, const std::string& bytes) {
+  const std::string dir = g_root + "/" + target;
+  mkdir(dir.c_str(), 0755);
+  const std::string path = dir + "/seed-" + std::to_string(n);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    perror(path.c_str());
+    std::exit(1);
+  }
+}
+
+std::string Bytes(const PacketBuilder& p, PacketFile file) { return p.Bytes(file); }
+std::string Options(std::initializer_list<int> bytes) {
+  std::string text;
+  for (int b : bytes) text += static_cast<char>(b);
+  return text;
+}
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void UserFileSeeds() {
+  const char* t = "fuzz_user_file";
+  Seed(t, 1, JoinInput("", {Bytes(FixturePacket(), PacketFile::kUser), " "}));
+  Seed(t, 2, JoinInput("", {Bytes(FixturePacket(true), PacketFile::kUser), " "}));
+  Seed(t, 3, JoinInput("", {Bytes(FixturePacket(false, true), PacketFile::kUser), " "}));
+  PacketBuilder point;
+  point.User("ANNA BLUM").Board(1, 2, 3).Point(7, 31000).SystemType("cQWK").BbsId("MY-BBS");
+  Seed(t, 4, JoinInput("", {Bytes(point, PacketFile::kUser), " "}));
+  Seed(t, 5, JoinInput("", {Bytes(FixturePacket(), PacketFile::kUser).substr(0, 43), " "}));
+}
+
+void AreaListSeeds() {
+  const char* t = "fuzz_area_list";
+  const std::string areas = Bytes(FixturePacket(), PacketFile::kAreas);
+  Seed(t, 1, JoinInput(Options({0, 0}), {areas, "+-Q"}));
+  Seed(t, 2, JoinInput(Options({5, 4}), {areas, "++--3\r"}));
+  Seed(t, 3, JoinInput(Options({2, 0}), {"Main|MAIN\r\n||\r\nChat|CHAT\r\nNet|NETMAIL\x1a", "Q"}));
+  std::string many;
+  for (int k = 0; k < 300; ++k) many += "Area " + std::to_string(k) + "|A" + std::to_string(k) + "\r\n";
+  Seed(t, 4, JoinInput(Options({4, 10}), {many, "++++-+Q"}));
+}
+
+void AccessFileSeeds() {
+  const char* t = "fuzz_access_file";
+  const PacketBuilder p = FixturePacket();
+  Seed(t, 1, JoinInput("", {Bytes(p, PacketFile::kAccess), "", "Q"}));
+  std::string akas;
+  for (uint16_t k = 0; k < 8; ++k) {
+    AccessRecord r;
+    r.access = static_cast<uint8_t>(0x13 + k);
+    r.zone = 2;
+    r.net = static_cast<uint16_t>(250 + k);
+    r.node = static_cast<uint16_t>(k);
+    akas += EncodeAccessRecord(r);
+  }
+  Seed(t, 2, JoinInput("", {akas, Bytes(p, PacketFile::kAreas), "+Q"}));
+  Seed(t, 3, JoinInput("", {akas.substr(0, 10), "", ""}));
+}
+
+void MailIndexSeeds() {
+  const char* t = "fuzz_mail_index";
+  PacketBuilder p = FixturePacket();
+  const std::string index = Bytes(p, PacketFile::kIndex);
+  Seed(t, 1, JoinInput(Options({0, 0, 0}), {index, "NNNPP+-VQ"}));
+  Seed(t, 2, JoinInput(Options({3, 2, 0}), {index, "N>.<,PQ"}));
+  Seed(t, 3, JoinInput(Options({1, 0, 0}), {index, "NNPQ"}));
+  p.IndexBlocks();
+  Seed(t, 4, JoinInput(Options({0, 3, 0}), {Bytes(p, PacketFile::kIndex), "N-+Q"}));
+}
+
+void OriginSeeds() {
+  const char* t = "fuzz_origin_file";
+  Seed(t, 1, JoinInput(Options({0}), {"The Fixture Board, Springfield\r\n"}));
+  Seed(t, 2, JoinInput(Options({2}), {"No line end at all"}));
+  Seed(t, 3, JoinInput(Options({1}), {"Board\r\nSecond line\r\n\x1a junk"}));
+  Seed(t, 4, JoinInput(Options({0}), {std::string(300, 'o') + "\n"}));
+}
+
+// Keys that walk every command of the reading loop.
+const std::string kReadingKeys =
+    std::string(" \r\x08") + "NNPP+-;<>,." + "V\x08" "H" + "Xexport.txt\r" + "Y" +
+    "RN" + "RY" + "F3\rJane Doe\rN" "N" + "MQ";
+
+void DisplaySeeds() {
+  const char* t = "fuzz_message_display";
+  const PacketBuilder p = FixturePacket();
+  const std::string batch = Bytes(p, PacketFile::kBatch);
+  Seed(t, 1, JoinInput(Options({0, 0, 0, 0, 0, 0}), {batch, "", kReadingKeys}));
+  Seed(t, 2, JoinInput(Options({3, 33, 40, 3, 0, 0}), {batch, "", "   \x08\x08 N\r\rQ"}));
+  Seed(t, 3, JoinInput(Options({5, 0x15, 0, 1, 4, 0}), {batch, "", "RGRYF7\rNet Friend\r2:250/300\rN"}));
+  Seed(t, 4, JoinInput(Options({0, 8, 0, 0, 0, 0}), {batch, Bytes(p, PacketFile::kIndex),
+                                                     "N\xff" "N" "N+-Q"}));
+  Seed(t, 5, JoinInput(Options({0, 0, 0, 0, 0, 0}), {batch.substr(0, batch.size() - 20), "", "NNNNN"}));
+}
+
+void SummarySeeds() {
+  const char* t = "fuzz_summary";
+  const std::string summary = Bytes(FixturePacket(), PacketFile::kSummary);
+  Seed(t, 1, JoinInput(Options({0, 0}), {summary, "+-3\r"}));
+  Seed(t, 2, JoinInput(Options({4, 1}), {summary, "++-Q2\rQ"}));
+  Seed(t, 3, JoinInput(Options({0, 1}), {"No heading here\r\n", "Q"}));
+  Seed(t, 4, JoinInput(Options({3, 0}), {summary, "\xff+99999\r1\x08" "5\rQ"}));
+}
+
+void SettingsSeeds() {
+  const char* t = "fuzz_settings";
+  Seed(t, 1, Lines({"SOFTCR", "KLUDGES", "USEPID", "USETAG", "QWKTEAR", "QWKCAPS", "NOSTRIP",
+                    "SUMMSKIP", "8BIT", "VISIBLE", "HIGHLIGHT", "SIGN", "John", "Sent by John", "",
+                    "FASTDRIVE", "/tmp/", "DRIVE", "packet/", "EDITOR", "nano $1", "PACKER",
+                    "zip -j $1 $2", "PACKTO", "out/", "SCREEN", "24", "MAXQUOTE", "72", "INTRO",
+                    "On $d $1 wrote to $t:$/About $s", "ORIGIN", "250/107 The Fixture Board",
+                    "250/108 Another Board", ""}));
+  Seed(t, 2, Lines({"SCREEN", "300", "MAXQUOTE", "12", "SCREEN", "abc", "SIGN", "1", "2", "3",
+                    "4", "5", "6", "7", "8", "9", "10"}));
+  Seed(t, 3, "EDITOR\r\n" + std::string(120, 'e') + "\r\nORIGIN\r\n250/107 " +
+                 std::string(100, 'x') + "\r\n\r\nINTRO");
+}
+
+void ReadingStateSeeds() {
+  const char* t = "fuzz_reading_state";
+  Seed(t, 1, JoinInput("", {"D1996 3 5 2 \r\nR3 -2\r\n", "Q"}));
+  Seed(t, 2, JoinInput("", {"D1996 3 5 2 \r\nR2 3\r\nE\r\n", "NQ"}));
+  Seed(t, 3, JoinInput("", {"T1996 3 5 14 7 9\r\nR65535 -32768\r\nD-1 x\r\n", ""}));
+  Seed(t, 4, JoinInput("", {"R4 -1\r\nD1995 12 31 65535\r\n\x1aR1 1\r\n", "P"}));
+}
+
+std::string Prepared(const std::string& to, const std::string& subject, const std::string& third,
+                     const std::vector<std::string>& text) {
+  return Lines({"To: " + to, "Subject: " + subject, third, ""}) + Lines(text);
+}
+
+void ImportSeeds() {
+  const char* t = "fuzz_prepared_import";
+  Seed(t, 1, JoinInput(Options({0}), {Prepared("jane doe", "Hello", "Area: Fidonet Chat",
+                                                {"Thanks for the note.", "JD> quoted"}), ""}));
+  Seed(t, 2, JoinInput(Options({4}), {Prepared("Bob Roe", "Both", "Area: BOTHWAYS",
+                                                {"", "", "Text " + std::string(90, 'y') + " end"}),
+                                       "Y2"}));
+  Seed(t, 3, JoinInput(Options({1}), {Prepared("Al", "Alias", "Area: 4", {"Hi from my alias"}), "YN"}));
+  Seed(t, 4, JoinInput(Options({9}), {Prepared("Net Friend", "Netmail", "At: 2:250/300.1",
+                                                {"\x01" "MSGID: x", "A netmail."}), "YY"}));
+  Seed(t, 5, JoinInput(Options({0}), {Prepared("All", "Quotes", "Area: Both Ways",
+                                                {"\x02In a message to All", " > only quotes"}), ""}));
+  Seed(t, 6, JoinInput(Options({16}), {"Subject: no To\r\nArea: Nowhere\r\n", ""}));
+  Seed(t, 7, JoinInput(Options({2}), {Prepared("Sysop", "News", "Area: Announcements", {"x"}), ""}));
+}
+
+void AddressSeeds() {
+  const char* t = "fuzz_fido_address";
+  const char* texts[] = {"2:250/107.3", "250/107", "1:2/3", " +5/6.", "65535:65534/1.65535",
+                         "2:250", "/5", "3:/4"};
+  int n = 1;
+  for (const char* text : texts) Seed(t, n++, JoinInput(Options({2, 0}), {text}));
+}
+
+std::string QwkField(const std::string& text, size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+std::string QwkMessage(char status, const std::string& to, const std::string& from,
+                       const std::string& subject, uint16_t conference, const std::string& text,
+                       const std::string& blocks = "") {
+  const size_t text_blocks = (text.size() + 127) / 128;
+  std::string header(128, ' ');
+  header[0] = status;
+  header.replace(1, 7, QwkField("1", 7));
+  header.replace(8, 8, "06-15-93");
+  header.replace(16, 5, "21:04");
+  header.replace(21, 25, QwkField(to, 25));
+  header.replace(46, 25, QwkField(from, 25));
+  header.replace(71, 25, QwkField(subject, 25));
+  header.replace(108, 8, QwkField("0", 8));
+  header.replace(116, 6, QwkField(blocks.empty() ? std::to_string(text_blocks + 1) : blocks, 6));
+  header[122] = '\xe1';
+  header[123] = static_cast<char>(conference & 0xFF);
+  header[124] = static_cast<char>(conference >> 8);
+  std::string body = text;
+  body.resize(text_blocks * 128, ' ');
+  return header + body;
+}
+
+std::string ControlDat(const std::vector<std::pair<std::string, std::string>>& conferences) {
+  std::vector<std::string> lines = {"Test Board", "Springfield", "555-1234", "Jane Sysop",
+                                    "0,MYBBS", "06-15-1993,21:04:00", "JOHN SMITH", "", "0", "0",
+                                    std::to_string(static_cast<int>(conferences.size()) - 1)};
+  for (const auto& c : conferences) {
+    lines.push_back(c.first);
+    lines.push_back(c.second);
+  }
+  return Lines(lines);
+}
+
+void ConverterSeeds() {
+  const char* t = "fuzz_converter";
+  const std::string control = ControlDat({{"0", "Main"}, {"2", "Chat"}, {"7", "Local"}});
+  const std::string head = QwkField("Produced by the seed maker", 128);
+  const std::string messages =
+      head + QwkMessage(' ', "JOHN SMITH", "JANE DOE", "Hello", 0, "Hello John\xe3Second line\xe3") +
+      QwkMessage('*', "ALL", "BOB ROE", "Chat", 2,
+                 std::string(200, 'a') + "\xe3" "--- tear\xe3 * Origin: there\xe3") +
+      std::string(128, '\0') + QwkMessage('-', "JOHN SMITH", "SYSOP", "Other", 9, "Unknown area\xe3");
+  Seed(t, 1, JoinInput(Options({0}), {control, messages}));
+  Seed(t, 2, JoinInput(Options({1}), {control, messages}));
+  Seed(t, 3, JoinInput(Options({2}), {ControlDat({{"0", "Main"}}), head}));
+  Seed(t, 4, JoinInput(Options({0}), {control, head + QwkMessage(' ', "A", "B", "C", 2, "x", "9")}));
+  Seed(t, 5, JoinInput(Options({0}), {"Board\nTown\n", messages}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: make_fuzz_seeds CORPUS-DIRECTORY\n");
+    return 2;
+  }
+  g_root = argv[1];
+  mkdir(g_root.c_str(), 0755);
+  UserFileSeeds();
+  AreaListSeeds();
+  AccessFileSeeds();
+  MailIndexSeeds();
+  OriginSeeds();
+  DisplaySeeds();
+  SummarySeeds();
+  SettingsSeeds();
+  ReadingStateSeeds();
+  ImportSeeds();
+  AddressSeeds();
+  ConverterSeeds();
+  return 0;
+}
