@@ -3,6 +3,7 @@
 #include "common/kob_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/fido_address.h"
 
@@ -26,34 +27,67 @@ bool ReadNumber(const std::string& line, size_t& pos, uint16_t& value) {
   return number <= 0xFFFF;
 }
 
-// Appends one header line: the label, the value cut or blank-padded to its
-// field, the second label and the text after it.  Built in place, as the
-// converter writes four of these for every message.
-void AppendHeaderLine(std::string& out, const char* label, const std::string& value,
-                      const char* label2, const std::string& second,
-                      const std::string& second_more = std::string()) {
-  out += label;
-  const size_t kept = std::min(value.size(), kHeaderValueWidth);
-  out.append(value, 0, kept);
-  out.append(kHeaderValueWidth - kept, ' ');
-  out += label2;
-  out += second;
-  out += second_more;
-  out += "\r\n";
-}
+// Lays texts down one after the other into room made for them beforehand:
+// the converter writes four header lines for every message, so they are
+// put together without growing a string piece by piece.
+struct LineCursor {
+  char* at;
+  void Put(const char* text, size_t length) {
+    std::memcpy(at, text, length);
+    at += length;
+  }
+  void Put(const std::string& text) { Put(text.data(), text.size()); }
+  template <size_t N>
+  void Label(const char (&text)[N]) {
+    Put(text, N - 1);
+  }
+  // The value cut or blank-padded to the 25 columns of its field.
+  void Field(const std::string& value) {
+    const size_t kept = std::min(value.size(), kHeaderValueWidth);
+    Put(value.data(), kept);
+    std::memset(at, ' ', kHeaderValueWidth - kept);
+    at += kHeaderValueWidth - kept;
+  }
+};
+
+// Each header line is an 11-column label, the 25-column field, a
+// 14-column label, its text and CR LF.
+constexpr size_t kHeaderLineFrame = 11 + kHeaderValueWidth + 14 + 2;
 
 }  // namespace
 
 std::string FormatBatchHeader(const BatchHeader& header) {
-  std::string lines;
-  lines.reserve(4 * 80 + header.thread_text.size() + header.date_text.size() + header.area_name.size());
-  AppendHeaderLine(lines, "      To:  ", header.to, "  Message #:  ", UnsignedDecimal(header.number),
-                   header.thread_text);
-  AppendHeaderLine(lines, "    From:  ", header.from, "  Submitted:  ", header.date_text);
-  AppendHeaderLine(lines, " Subject:  ", header.subject, "     Status:  ",
-                   header.is_private ? "Private" : "Public");
-  AppendHeaderLine(lines, "Received:  ", header.received ? "Yes" : "No ", "      Group:  ",
-                   header.area_name, " (" + UnsignedDecimal(header.area_number) + ")");
+  const std::string number = UnsignedDecimal(header.number);
+  const std::string area_number = UnsignedDecimal(header.area_number);
+  const std::string status = header.is_private ? "Private" : "Public";
+  std::string lines(4 * kHeaderLineFrame + number.size() + header.thread_text.size() +
+                        header.date_text.size() + status.size() + header.area_name.size() +
+                        area_number.size() + 3,
+                    ' ');
+  LineCursor line{&lines[0]};
+  line.Label("      To:  ");
+  line.Field(header.to);
+  line.Label("  Message #:  ");
+  line.Put(number);
+  line.Put(header.thread_text);
+  line.Label("\r\n");
+  line.Label("    From:  ");
+  line.Field(header.from);
+  line.Label("  Submitted:  ");
+  line.Put(header.date_text);
+  line.Label("\r\n");
+  line.Label(" Subject:  ");
+  line.Field(header.subject);
+  line.Label("     Status:  ");
+  line.Put(status);
+  line.Label("\r\n");
+  line.Label("Received:  ");
+  line.Field(header.received ? "Yes" : "No ");
+  line.Label("      Group:  ");
+  line.Put(header.area_name);
+  line.Label(" (");
+  line.Put(area_number);
+  line.Label(")\r\n");
   return lines;
 }
 

@@ -2,6 +2,7 @@
 #include "common/kob_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/fido_address.h"
 
@@ -9,28 +10,28 @@ const char kSummaryHeading[] = "Messages that you selected to read";
 
 namespace {
 
-// `text` cut or blank-padded to `width`, appended.
-void AppendFixed(std::string& out, const std::string& text, size_t width) {
+// `text` cut or blank-padded to `width`, laid down at `at`.
+char* PutFixed(char* at, const std::string& text, size_t width) {
   const size_t kept = std::min(text.size(), width);
-  out.append(text, 0, kept);
-  out.append(width - kept, ' ');
+  std::memcpy(at, text.data(), kept);
+  return at + width;  // the rest of the field is already blank
 }
 
 }  // namespace
 
+// Made in one piece: the converter writes one for every message.
 std::string FormatSummaryLine(uint16_t number, const std::string& area_name,
                               const std::string& from, const std::string& subject) {
-  std::string digits = UnsignedDecimal(number);
-  std::string line;
-  line.reserve(80);
-  line.append(5 - digits.size(), ' ');
-  line += digits;
-  line += ' ';
-  AppendFixed(line, area_name, 10);
-  line += " From: ";
-  AppendFixed(line, from, 22);
-  line += " Subj: ";
-  AppendFixed(line, subject, 25);
-  line += "\r\n";
+  const std::string digits = UnsignedDecimal(number);
+  std::string line(5 + 1 + 10 + 7 + 22 + 7 + 25 + 2, ' ');
+  char* at = &line[5 - digits.size()];
+  std::memcpy(at, digits.data(), digits.size());
+  at = &line[6];
+  at = PutFixed(at, area_name, 10);
+  std::memcpy(at, " From: ", 7);
+  at = PutFixed(at + 7, from, 22);
+  std::memcpy(at, " Subj: ", 7);
+  at = PutFixed(at + 7, subject, 25);
+  std::memcpy(at, "\r\n", 2);
   return line;
 }

@@ -1,7 +1,12 @@
 #include "converter/body_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,44 +23,125 @@ void AddBodyBlock(BodyLines& body, const std::string& block, bool last_block, st
   AddBodyBytes(body, block.data(), block.size(), last_block, out);
 }
 
-// Works through runs of text between E3h bytes, so a line is copied in one
-// piece rather than byte by byte, straight into room made in `out` first.
-// n bytes give at most 2n + 2: a line end for every E3h, one for every 79
-// other bytes, and one more for a full line carried over from before.
-void AddBodyBytes(BodyLines& body, const char* bytes, size_t size, bool last_block, std::string& out) {
-  size_t end = size;
-  if (last_block) {
-    while (end > 0 && IsPadding(bytes[end - 1])) --end;
+namespace {
+
+// Ends the line being collected: CR LF.
+char* PutLineEnd(char* to, size_t& length) {
+  *to++ = '\r';
+  *to++ = '\n';
+  length = 0;
+  return to;
+}
+
+#if defined(__SSE2__)
+// The E3h bytes among the 16 at `bytes`, one bit each.
+uint64_t LineEndMarks16(const char* bytes) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i line_ends = _mm_set1_epi8(static_cast<char>(kQwkLineEnd));
+  return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_ends))));
+}
+
+// Bit i set when byte i of the 64 at `bytes` is E3h.
+uint64_t LineEndMarks(const char* bytes) {
+  return LineEndMarks16(bytes) | LineEndMarks16(bytes + 16) << 16 | LineEndMarks16(bytes + 32) << 32 |
+         LineEndMarks16(bytes + 48) << 48;
+}
+#endif
+
+// Copies `n` bytes, at most 64: as 64 when that many can be read (a few
+// moves; the rest is overwritten later), else one by one.
+void CopyText(char* to, const char* from, size_t n, size_t readable) {
+  if (readable >= 64) {
+    std::memcpy(to, from, 64);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
   }
-  const size_t start = out.size();
-  out.resize(start + 2 * end + 2);
-  char* to = &out[start];
-  size_t length = body.length;
-  size_t k = 0;
-  while (k < end) {
-    const void* mark = std::memchr(bytes + k, kQwkLineEnd, end - k);
-    const size_t text_end = mark ? static_cast<size_t>(static_cast<const char*>(mark) - bytes) : end;
+}
+
+// Converts the bytes from `k` up to `run_end` (of `size` readable ones) to
+// lines at `to`; returns the end of what was written.  Runs of text between
+// E3h bytes are copied whole.  Where the processor has SSE2, the E3h bytes
+// of 64 at a time are found at once and every run is copied as 64 bytes of
+// which only its own are kept; else (and in the last few bytes) a line at a
+// time.  Copies may write up to 79 bytes beyond what is kept.
+char* ConvertRun(const char* bytes, size_t k, size_t run_end, size_t size, size_t& length, char* to) {
+  while (k < run_end) {
+#if defined(__SSE2__)
+    if (k + 64 <= size) {
+      const uint64_t marks = LineEndMarks(bytes + k);
+      const size_t window = std::min<size_t>(64, run_end - k);
+      const char* from = bytes + k;
+      const size_t readable = size - k;
+      size_t p = 0;
+      while (p < window) {
+        const uint64_t ahead = marks >> p;
+        size_t text = ahead ? static_cast<size_t>(__builtin_ctzll(ahead)) : 64 - p;
+        text = std::min(text, window - p);
+        const size_t room = kBodyLineWidth - length;
+        if (text > room) {
+          // The line fills up first: its rest, then the break before the
+          // byte that found it full.
+          CopyText(to, from + p, room, readable - p);
+          to = PutLineEnd(to + room, length);
+          p += room;
+          continue;
+        }
+        CopyText(to, from + p, text, readable - p);
+        to += text;
+        length += text;
+        p += text;
+        if (p < window && ((marks >> p) & 1)) {
+          to = PutLineEnd(to, length);  // the E3h
+          ++p;
+        }
+      }
+      k += window;
+      continue;
+    }
+#endif
+    const void* mark = std::memchr(bytes + k, kQwkLineEnd, run_end - k);
+    const size_t text_end = mark ? static_cast<size_t>(static_cast<const char*>(mark) - bytes) : run_end;
     while (k < text_end) {
       // A byte that finds the line full first ends it.
-      if (length >= kBodyLineWidth) {
-        *to++ = '\r';
-        *to++ = '\n';
-        length = 0;
-      }
+      if (length >= kBodyLineWidth) to = PutLineEnd(to, length);
       const size_t take = std::min(text_end - k, kBodyLineWidth - length);
-      std::memcpy(to, bytes + k, take);
+      // A copy of fixed size is a few moves where one of `take` bytes is a
+      // call; what lies beyond `take` is overwritten by what follows.
+      if (k + kBodyLineWidth <= size) {
+        std::memcpy(to, bytes + k, kBodyLineWidth);
+      } else {
+        std::memcpy(to, bytes + k, take);
+      }
       to += take;
       length += take;
       k += take;
     }
     if (mark) {
-      *to++ = '\r';
-      *to++ = '\n';
-      length = 0;
+      to = PutLineEnd(to, length);
       ++k;
     }
   }
-  out.resize(static_cast<size_t>(to - out.data()));
+  return to;
+}
+
+}  // namespace
+
+// The bytes go through in pieces, each converted into a buffer on the
+// stack and appended to `out`.  n bytes give at most 2n + 2: a line end for
+// every E3h, one for every 79 other bytes, and one more for a full line
+// carried over from before.
+void AddBodyBytes(BodyLines& body, const char* bytes, size_t size, bool last_block, std::string& out) {
+  size_t end = size;
+  if (last_block) {
+    while (end > 0 && IsPadding(bytes[end - 1])) --end;
+  }
+  constexpr size_t kPiece = 4096;
+  char lines[2 * kPiece + 2 + kBodyLineWidth];  // with room for the copies' overshoot
+  size_t length = body.length;
+  for (size_t piece = 0; piece < end; piece += kPiece) {
+    char* to = ConvertRun(bytes, piece, std::min(end, piece + kPiece), size, length, lines);
+    out.append(lines, static_cast<size_t>(to - lines));
+  }
   body.length = length;
 }
 

@@ -1,14 +1,10 @@
 #include "converter/conference_table.h"
 
-#include <algorithm>
-
 #include "converter/converter_state.h"
 
 namespace {
 
 constexpr uint16_t kAreaMask = 0x0FFF;
-
-int SlotCount() { return std::min<int>(g_board.last_slot + 1, kConferenceSlots); }
 
 }  // namespace
 
@@ -32,20 +28,19 @@ std::string ConferenceNameOf(uint16_t area) {
 
 ConferenceIndex BuildConferenceIndex() {
   ConferenceIndex index;
-  for (int k = 0; k < SlotCount(); ++k) index.slots.emplace_back(g_board.slots[k].number, k);
-  // By number, and of the slots with one number only the last.
-  std::sort(index.slots.begin(), index.slots.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
-  auto same_number = [](const auto& a, const auto& b) { return a.first == b.first; };
-  index.slots.erase(std::unique(index.slots.begin(), index.slots.end(), same_number), index.slots.end());
+  index.slot_of.assign(65536, -1);
+  // Later slots overwrite earlier ones: the last slot of a number wins.  A
+  // negative number matches no header field, so it gets no entry.
+  for (int k = 0; k <= g_board.last_slot && k < kConferenceSlots; ++k) {
+    const int16_t number = g_board.slots[k].number;
+    if (number >= 0) index.slot_of[static_cast<size_t>(number)] = static_cast<int16_t>(k);
+  }
   return index;
 }
 
 int ConferenceSlotOf(const ConferenceIndex& index, int32_t number) {
-  auto below = [](const std::pair<int32_t, int>& entry, int32_t n) { return entry.first < n; };
-  auto found = std::lower_bound(index.slots.begin(), index.slots.end(), number, below);
-  return found != index.slots.end() && found->first == number ? found->second : -1;
+  if (number < 0 || number >= static_cast<int32_t>(index.slot_of.size())) return -1;
+  return index.slot_of[static_cast<size_t>(number)];
 }
 
 uint16_t AreaOfConference(const ConferenceIndex& index, uint16_t conference_field) {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The last slot (0 to N) holding conference `number`; -1 when none does.
@@ -19,7 +18,7 @@ std::string ConferenceNameOf(uint16_t area);
 // The same lookups through an index of the table made once, for the
 // conversion of every message (the table does not change while it runs).
 struct ConferenceIndex {
-  std::vector<std::pair<int32_t, int>> slots;  // (number, last slot), by number
+  std::vector<int16_t> slot_of;  // by conference number 0 to 65535: the last slot, or -1
 };
 ConferenceIndex BuildConferenceIndex();
 int ConferenceSlotOf(const ConferenceIndex& index, int32_t number);

@@ -124,9 +124,10 @@ void ReadControlFile() {
 }
 
 std::string AreaListBytes() {
+  const ConferenceIndex conferences = BuildConferenceIndex();
   std::vector<AreaListEntry> entries;
   for (int32_t area = 0; area <= g_board.highest; ++area) {
-    const int slot = ConferenceSlotOf(area);
+    const int slot = ConferenceSlotOf(conferences, area);
     if (slot < 0) {
       entries.push_back({"", ""});
     } else {

@@ -21,7 +21,13 @@ void ConverterWrite(const std::string& bytes) {
   (void)std::fwrite(shown.data(), 1, shown.size(), stdout);
 }
 
-void ConverterWriteLine(const std::string& text) { ConverterWrite(text + "\n"); }
+// The text and its line end go out one after the other (the renderer
+// carries its state across), so the text is not copied to add one byte.
+void ConverterWriteLine(const std::string& text) {
+  static const std::string kLineEnd = "\n";
+  ConverterWrite(text);
+  ConverterWrite(kLineEnd);
+}
 
 void ConverterFlush() {
   if (!g_sink) std::fflush(stdout);

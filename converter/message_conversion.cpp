@@ -33,20 +33,24 @@ struct MessageFile {
   }
 };
 
-// Points `block` at the next 128 bytes; returns how many there are (fewer
-// only at the end of the file).
-size_t NextBlock(MessageFile& in, const char*& block) {
+// Points `blocks` at the next whole blocks that stand together in the
+// buffer, at most `wanted` of them; returns how many (0 only at the end of
+// the file, when less than a whole block is left).
+size_t NextBlocks(MessageFile& in, size_t wanted, const char*& blocks) {
   if (in.filled - in.next < kQwkBlockSize) {
     const size_t left = in.filled - in.next;
     std::memmove(&in.buffer[0], in.buffer.data() + in.next, left);
     in.next = 0;
     in.filled = left + MustRead(in.file, &in.buffer[left], kReadBufferSize - left);
   }
-  block = in.buffer.data() + in.next;
-  const size_t got = std::min(in.filled - in.next, kQwkBlockSize);
-  in.next += got;
-  return got;
+  blocks = in.buffer.data() + in.next;
+  const size_t count = std::min((in.filled - in.next) / kQwkBlockSize, wanted);
+  in.next += count * kQwkBlockSize;
+  return count;
 }
+
+// Points `block` at the next 128 bytes; false at the end of the file.
+bool NextBlock(MessageFile& in, const char*& block) { return NextBlocks(in, 1, block) == 1; }
 
 void WriteIndexRecord(const QwkHeader& header, uint16_t number, uint16_t area) {
   MailIndexEntry entry;
@@ -65,26 +69,30 @@ void WriteSummaryLine(const QwkHeader& header, uint16_t number, const std::strin
 }
 
 // The text blocks of one message and its separator, appended in place to
-// the batch text.
+// the batch text.  Blocks that stand together in the read buffer are
+// converted as one run; the last block goes on its own, as only its
+// closing padding is left out.
 void ConvertBody(MessageFile& in, uint32_t block_count) {
   std::string& out = BatchText();
   BodyLines body;
-  for (uint32_t k = 2; k <= block_count; ++k) {
-    const char* block = nullptr;
-    if (NextBlock(in, block) < kQwkBlockSize) {
-      StopConverter("Premature end of file when reading QWK message body");
-    }
-    AddBodyBytes(body, block, kQwkBlockSize, k == block_count, out);
+  for (uint32_t k = 2; k <= block_count;) {
+    const uint32_t before_last = block_count - k;  // text blocks before the last one
+    const char* blocks = nullptr;
+    const size_t got = NextBlocks(in, before_last > 0 ? before_last : 1, blocks);
+    if (got == 0) StopConverter("Premature end of file when reading QWK message body");
+    const bool last = before_last == 0;
+    AddBodyBytes(body, blocks, got * kQwkBlockSize, last, out);
+    k += static_cast<uint32_t>(got);
   }
   FinishBody(body, out);
   out += kSeparatorLine;
   out += "\r\n";
 }
 
-// The four header lines and the empty line after them.  The header's texts
-// are used up.
-std::string MessageHeaderLines(QwkHeader& header, uint16_t number, uint16_t area,
-                               const std::string& area_name) {
+// The four header lines and the empty line after them, appended to the
+// batch text.  The header's texts are used up.
+void WriteHeaderLines(QwkHeader& header, uint16_t number, uint16_t area,
+                      const std::string& area_name) {
   BatchHeader lines;
   lines.to = std::move(header.to);
   lines.from = std::move(header.from);
@@ -95,9 +103,9 @@ std::string MessageHeaderLines(QwkHeader& header, uint16_t number, uint16_t area
   lines.received = IsReceivedStatus(header.status);
   lines.area_name = area_name;
   lines.area_number = area;
-  std::string text = FormatBatchHeader(lines);
-  text += "\r\n";
-  return text;
+  std::string& batch = BatchText();
+  batch += FormatBatchHeader(lines);
+  batch += "\r\n";
 }
 
 void ConvertMessage(MessageFile& in, const ConferenceIndex& conferences, const std::string& block,
@@ -107,7 +115,7 @@ void ConvertMessage(MessageFile& in, const ConferenceIndex& conferences, const s
   const std::string& area_name = ConferenceNameOf(conferences, area);
   WriteIndexRecord(header, number, area);
   WriteSummaryLine(header, number, area_name);
-  BatchText() += MessageHeaderLines(header, number, area, area_name);
+  WriteHeaderLines(header, number, area, area_name);
   uint32_t block_count = 0;
   if (!ParseBlockCount(header.block_count, block_count)) {
     StopConverter("Fault in length value: " + header.block_count);
@@ -125,11 +133,11 @@ void ConvertMessages() {
   }
   const char* bytes = nullptr;
   // The packet's header block, skipped; a file without one is a read error.
-  if (NextBlock(input, bytes) < kQwkBlockSize) RunTimeError(kDosReadFault);
+  if (!NextBlock(input, bytes)) RunTimeError(kDosReadFault);
   const ConferenceIndex conferences = BuildConferenceIndex();
   std::string block;
   uint16_t number = 1;
-  while (NextBlock(input, bytes) == kQwkBlockSize) {
+  while (NextBlock(input, bytes)) {
     if (bytes[0] == '\0') continue;  // not a message
     block.assign(bytes, kQwkBlockSize);
     ConvertMessage(input, conferences, block, number);

@@ -51,6 +51,13 @@ void CloseOutput(Output which) {
 
 void CommitOutputs() {
   g_committing = true;
+  // The old packet goes first: a run stopped part way then leaves a packet
+  // with a file missing, which the reader refuses, never old and new files
+  // side by side, which it would take for one packet.
+  for (int k = 0; k < kOutputCount; ++k) {
+    int error = DosDelete(OutputName(static_cast<Output>(k)));
+    if (error != 0 && error != kDosFileNotFound) RunTimeError(error);
+  }
   for (int k = 0; k < kOutputCount; ++k) {
     const Output which = static_cast<Output>(k);
     MustRename(OutputTemporaryName(which), OutputName(which));

@@ -22,8 +22,8 @@ DosFile& OutputFile(Output which);
 // Flushes the output to disk and closes it.
 void CloseOutput(Output which);
 
-// Puts every output under its final name, replacing the old file of that
-// name (the rename drops other spellings of it too).
+// Deletes the old files of the packet, then puts every output under its
+// final name (the rename drops other spellings of it too).
 void CommitOutputs();
 // After a failure: closes and deletes what the run has written.  When the
 // failure came while committing, the outputs already renamed are deleted

@@ -1,5 +1,8 @@
 #include "converter/qwk_header.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/kob_format.h"
 #include "common/name_case.h"
 
@@ -18,6 +21,14 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
+// The decimal value of a text of digits, held at a ceiling well above
+// any month or block count instead of overflowing.
+uint64_t DigitsValue(const std::string& digits) {
+  uint64_t value = 0;
+  for (char c : digits) value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(c - '0'), 1u << 31);
+  return value;
+}
+
 }  // namespace
 
 std::string WordCapitalised(const std::string& text25) {
@@ -31,7 +42,7 @@ std::string MonthName(const std::string& field) {
   std::string digits = field;
   if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
   if (!AllDigits(digits)) return "???";
-  const int month = std::stoi(digits);
+  const uint64_t month = DigitsValue(digits);
   if (month < 1 || month > 12) return "???";
   return kMonthNames[month - 1];
 }
@@ -39,7 +50,7 @@ std::string MonthName(const std::string& field) {
 bool ParseBlockCount(const std::string& collected, uint32_t& count) {
   if (!AllDigits(collected)) return false;
   // At most six digits: the field is six characters wide.
-  count = static_cast<uint32_t>(std::stoul(collected));
+  count = static_cast<uint32_t>(DigitsValue(collected));
   return true;
 }
 
@@ -49,25 +60,28 @@ bool IsReceivedStatus(unsigned char status) { return status != ' '; }
 QwkHeader DecodeQwkHeader(const std::string& block) {
   QwkHeader header;
   header.status = static_cast<unsigned char>(block[0]);
+  // Word-capitalised in place: the rule of WordCapitalised.
   header.to.assign(block, 21, kNameWidth);
   for (char& c : header.to) {
     if (c == '\0') c = ' ';
   }
-  header.to = WordCapitalised(header.to);
+  CapitalizeName(header.to);
+  header.to.resize(kNameWidth, ' ');
   header.from.assign(block, 46, kNameWidth);
-  header.from = WordCapitalised(header.from);
+  CapitalizeName(header.from);
+  header.from.resize(kNameWidth, ' ');
   header.subject.assign(block, 71, kNameWidth);
-  // "15 Jun 93 21:04:00  ", put together in place.
-  std::string& date = header.date_text;
-  date.reserve(20);
-  date.append(block, 11, 2);
-  date += ' ';
-  date += MonthName(block.substr(8, 2));
-  date += ' ';
-  date.append(block, 14, 2);
-  date += ' ';
-  date.append(block, 16, 5);
-  date += ":00  ";
+  // "15 Jun 93 21:04:00  ": the month name is always three characters.
+  char date[20];
+  std::memcpy(date, &block[11], 2);
+  date[2] = ' ';
+  std::memcpy(date + 3, MonthName(block.substr(8, 2)).data(), 3);
+  date[6] = ' ';
+  std::memcpy(date + 7, &block[14], 2);
+  date[9] = ' ';
+  std::memcpy(date + 10, &block[16], 5);
+  std::memcpy(date + 15, ":00  ", 5);
+  header.date_text.assign(date, sizeof date);
   for (size_t k = 116; k < 122; ++k) {
     if (block[k] != ' ') header.block_count.push_back(block[k]);
   }

@@ -6,8 +6,10 @@
 //
 // Options: SCREEN (0 keeps 20), flags (bit 0 KLUDGES, 1 HIGHLIGHT,
 // 2 NOSTRIP, 3 QWK user, 4 alias, 5 welcome screen first), MAXQUOTE, the
-// reading mode (byte % 12 - 2), the start number (two bytes); then the
-// batch file, the index (empty: the fixture's) and keys.
+// reading mode (byte % 12 - 2), the start number (two bytes), a shift (not
+// 0: the batch file is put 16 to 4080 bytes before the end of the first
+// 32 KB window, behind filler lines, and the index offsets moved with it);
+// then the batch file, the index (empty: the fixture's) and keys.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t max_quote = input.Byte();
   const AreaSelector selector = static_cast<AreaSelector>(input.Byte() % 12) - 2;
   const uint16_t start = input.Word();
+  const uint8_t shift = input.Byte();
   const std::vector<std::string> parts = input.Parts(3);
   BeginReaderInput(parts[2]);
   if (screen != 0) g_settings.screen = screen;
@@ -35,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_settings.no_strip = (flags & 4) != 0;
   if (max_quote != 0) g_settings.max_quote = max_quote;
   PacketBuilder packet = FixturePacket((flags & 16) != 0, (flags & 8) != 0);
-  packet.Override(PacketFile::kBatch, parts[0]);
-  if (!parts[1].empty()) packet.Override(PacketFile::kIndex, parts[1]);
+  const size_t filler = shift == 0 ? 0 : kBatchBlockSize - 16u * shift;
+  const std::string index = parts[1].empty() ? packet.Bytes(PacketFile::kIndex) : parts[1];
+  packet.Override(PacketFile::kBatch,
+                  FillerLines("Filler line of the opening text", filler) + parts[0]);
+  packet.Override(PacketFile::kIndex, ShiftIndexOffsets(index, static_cast<uint32_t>(filler)));
   WriteFixturePacket(packet);
   RunUntilExit([&] {
     LoadFixtureTables();

@@ -50,3 +50,17 @@ void LoadFixtureTables() {
   LoadMailIndex();
   OpenBatchFile();
 }
+
+std::string FillerLines(const std::string& text, size_t length) {
+  std::string filler;
+  while (filler.size() < length) filler += text + "\r\n";
+  filler.resize(length);
+  return filler;
+}
+
+std::string ShiftIndexOffsets(const std::string& index, uint32_t shift) {
+  std::string shifted = index;
+  for (size_t at = 0; at + kIndexRecordSize <= shifted.size(); at += kIndexRecordSize)
+    PutLong(shifted, at + 8, GetLong(shifted, at + 8) + shift);
+  return shifted;
+}

@@ -20,3 +20,8 @@ void WriteFixturePacket(const PacketBuilder& packet);
 // The reader's loading steps in start-up order (packet files located, user
 // file, origin, area table, mail index, batch file).
 void LoadFixtureTables();
+
+// Lines "<text>" with CR LF, repeated and cut to exactly `length` bytes.
+std::string FillerLines(const std::string& text, size_t length);
+// The index with `shift` added to the batch offset of every whole record.
+std::string ShiftIndexOffsets(const std::string& index, uint32_t shift);

@@ -2,8 +2,9 @@
 // and the number typed under it, then the reading loop at that number as
 // the main menu starts it.
 //
-// Options: SCREEN (0 keeps 20), flags (bit 0 SUMMSKIP); then the summary
-// file and keys.
+// Options: SCREEN (0 keeps 20), flags (bit 0 SUMMSKIP), a shift (not 0:
+// the summary is put 16 to 4080 bytes before the end of the reader's first
+// 16 KB block, behind filler lines); then the summary file and keys.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,12 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   const uint8_t screen = input.Byte();
   const uint8_t flags = input.Byte();
+  const uint8_t shift = input.Byte();
   const std::vector<std::string> parts = input.Parts(2);
   BeginReaderInput(parts[1]);
   if (screen != 0) g_settings.screen = screen;
   g_settings.summ_skip = (flags & 1) != 0;
   PacketBuilder packet = FixturePacket();
-  packet.Override(PacketFile::kSummary, parts[0]);
+  const size_t filler = shift == 0 ? 0 : 16384 - 16u * shift;
+  packet.Override(PacketFile::kSummary,
+                  FillerLines("Filler line of the summary", filler) + parts[0]);
   WriteFixturePacket(packet);
   RunUntilExit([] {
     LoadFixtureTables();

@@ -111,21 +111,29 @@ void DisplaySeeds() {
   const char* t = "fuzz_message_display";
   const PacketBuilder p = FixturePacket();
   const std::string batch = Bytes(p, PacketFile::kBatch);
-  Seed(t, 1, JoinInput(Options({0, 0, 0, 0, 0, 0}), {batch, "", kReadingKeys}));
-  Seed(t, 2, JoinInput(Options({3, 33, 40, 3, 0, 0}), {batch, "", "   \x08\x08 N\r\rQ"}));
-  Seed(t, 3, JoinInput(Options({5, 0x15, 0, 1, 4, 0}), {batch, "", "RGRYF7\rNet Friend\r2:250/300\rN"}));
-  Seed(t, 4, JoinInput(Options({0, 8, 0, 0, 0, 0}), {batch, Bytes(p, PacketFile::kIndex),
-                                                     "N\xff" "N" "N+-Q"}));
-  Seed(t, 5, JoinInput(Options({0, 0, 0, 0, 0, 0}), {batch.substr(0, batch.size() - 20), "", "NNNNN"}));
+  Seed(t, 1, JoinInput(Options({0, 0, 0, 0, 0, 0, 0}), {batch, "", kReadingKeys}));
+  Seed(t, 2, JoinInput(Options({3, 33, 40, 3, 0, 0, 0}), {batch, "", "   \x08\x08 N\r\rQ"}));
+  Seed(t, 3, JoinInput(Options({5, 0x15, 0, 1, 4, 0, 0}),
+                       {batch, "", "RGRYF7\rNet Friend\r2:250/300\rN"}));
+  Seed(t, 4, JoinInput(Options({0, 8, 0, 0, 0, 0, 0}), {batch, Bytes(p, PacketFile::kIndex),
+                                                        "N\xff" "N" "N+-Q"}));
+  Seed(t, 5, JoinInput(Options({0, 0, 0, 0, 0, 0, 0}),
+                       {batch.substr(0, batch.size() - 20), "", "NNNNN"}));
+  // Messages across the end of the first 32 KB window of the batch file.
+  Seed(t, 6, JoinInput(Options({4, 32, 0, 0, 0, 0, 40}), {batch, "", " \x08 NNPP" "Xcopy.txt\rY"}));
+  Seed(t, 7, JoinInput(Options({2, 1, 0, 0, 0, 0, 100}), {batch, "", "  \x08\x08\rNNNN"}));
 }
 
 void SummarySeeds() {
   const char* t = "fuzz_summary";
   const std::string summary = Bytes(FixturePacket(), PacketFile::kSummary);
-  Seed(t, 1, JoinInput(Options({0, 0}), {summary, "+-3\r"}));
-  Seed(t, 2, JoinInput(Options({4, 1}), {summary, "++-Q2\rQ"}));
-  Seed(t, 3, JoinInput(Options({0, 1}), {"No heading here\r\n", "Q"}));
-  Seed(t, 4, JoinInput(Options({3, 0}), {summary, "\xff+99999\r1\x08" "5\rQ"}));
+  Seed(t, 1, JoinInput(Options({0, 0, 0}), {summary, "+-3\r"}));
+  Seed(t, 2, JoinInput(Options({4, 1, 0}), {summary, "++-Q2\rQ"}));
+  Seed(t, 3, JoinInput(Options({0, 1, 0}), {"No heading here\r\n", "Q"}));
+  Seed(t, 4, JoinInput(Options({3, 0, 0}), {summary, "\xff+99999\r1\x08" "5\rQ"}));
+  // The listing across the end of the first 16 KB block.
+  Seed(t, 5, JoinInput(Options({0, 1, 20}), {summary, "+++++-2\r"}));
+  Seed(t, 6, JoinInput(Options({255, 0, 3}), {summary, "++++++++++++++++++++++++++++++Q"}));
 }
 
 void SettingsSeeds() {

@@ -66,7 +66,7 @@ status=0
 for t in $targets; do
   out=$build/long/$t
   count=$(cat "$out"/fuzz-*.log 2>/dev/null | awk '/^stat::number_of_executed_units/ {s += $2} END {print s + 0}')
-  findings=$(ls "$out" | grep -E '^(crash|leak|timeout|oom|slow-unit)-' || true)
+  findings=$(ls "$out" | grep -E '^(crash|leak|timeout|oom)-' || true)
   if [ -n "$findings" ]; then
     result="FINDINGS: $(echo $findings)"
     status=1

@@ -31,6 +31,9 @@ struct ConsoleState {
   std::string render_state;    // an escape sequence split between flushes
   std::string raw_input;       // bytes read from standard input, not decoded
   std::string keys;            // decoded keys not read yet
+  // Whether standard input is a terminal, asked once (-1: not yet) rather
+  // than at every key check, which the display makes after every line.
+  int input_is_terminal = -1;
 };
 
 // Never destroyed, so the exit-time flush finds it intact.
@@ -50,7 +53,11 @@ void RegisterExitFlush() {
   atexit(FlushAtExit);
 }
 
-bool InputIsTerminal() { return StdinIsTerminal(); }
+bool InputIsTerminal() {
+  ConsoleState& s = State();
+  if (s.input_is_terminal < 0) s.input_is_terminal = StdinIsTerminal() ? 1 : 0;
+  return s.input_is_terminal == 1;
+}
 
 [[noreturn]] void EndOfInput() { throw ProgramExit{0}; }
 
@@ -206,6 +213,7 @@ std::string ReadPlainLine() {
 
 void ConsoleOpen() {
   if (State().script) return;
+  State().input_is_terminal = -1;
   RegisterExitFlush();
   TerminalEnterRaw();
 }
@@ -298,6 +306,7 @@ std::string& ConsoleCapture() { return State().capture; }
 void ConsoleUseTerminal() {
   ConsoleState& s = State();
   s.script = false;
+  s.input_is_terminal = -1;  // standard input may have been replaced
   s.script_keys.clear();
   s.exhausted = false;
 }

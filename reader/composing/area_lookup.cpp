@@ -49,3 +49,18 @@ int16_t FindArea(const std::string& text) {
   if (!ParseAreaNumber(wanted, number)) return -1;
   return AreaTag(number).empty() ? -1 : number;
 }
+
+// Names can be shared: a converted QWK packet keeps 10 characters of each
+// conference name, so "DOVE-Net Synchronet Discussion" and "DOVE-Net
+// Synchronet Programming" both become "DOVE-Net S", and a reply written
+// "Area: DOVE-Net S" would be stored in the first of them.  The line then
+// names the area by what leads back to it alone.
+std::string AreaLineText(int16_t area) {
+  const std::string name = AreaName(area);
+  if (FindArea(name) == area) return name;
+  const std::string tag = AreaTag(area);
+  if (FindArea(tag) == area) return tag;
+  const std::string number = std::to_string(area);
+  if (FindArea(number) == area) return number;
+  return name;
+}

@@ -99,7 +99,7 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
     }
     third = "At: " + typed;
   } else {
-    third = "Area: " + AreaName(area).substr(0, kNameMax);
+    third = "Area: " + AreaLineText(area).substr(0, kNameMax);
   }
   WritePreparedLine(file, "Subject: " + subject);
   WritePreparedLine(file, third);

@@ -34,7 +34,6 @@ void EnterMessage(int16_t area) {
   g_reply = ReplyRecord();
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
-  const std::string name = AreaName(area);
   if (IsNetmailTarget(area)) {
     EnterNetmail();
     return;
@@ -45,7 +44,7 @@ void EnterMessage(int16_t area) {
   WriteText("Subject: ");
   const std::string subject = ReadPromptAnswer(kSubjectMax);
   NewLine();
-  WriteHeader(to, subject, "Area: " + name.substr(0, kNameMax));
+  WriteHeader(to, subject, "Area: " + AreaLineText(area).substr(0, kNameMax));
   EditAndImport();
 }
 

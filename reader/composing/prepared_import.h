@@ -7,5 +7,8 @@ void ImportPreparedMessage();
 // One line of a text file, at most 255 characters; false at the end.
 bool ReadTextLine(DosFile& file, std::string& line);
 int16_t FindArea(const std::string& text);
+// The text an "Area: " line names `area` by: its name, unless FindArea
+// takes that name to another area first; then its tag or its number.
+std::string AreaLineText(int16_t area);
 bool ParseFidoAddress(const std::string& text, uint16_t default_zone, FidoAddress& address);
 std::string MakeMessageSerial();

@@ -238,7 +238,7 @@ void ReplyToMessage(const MailIndexEntry& entry) {
     }
     third = "At: " + address;
   } else {
-    third = "Area: " + AreaName(static_cast<int16_t>(entry.area)).substr(0, kAreaNameMax);
+    third = "Area: " + AreaLineText(static_cast<int16_t>(entry.area)).substr(0, kAreaNameMax);
   }
   WritePreparedLine(file, "Subject: " + subject);
   WritePreparedLine(file, third);

@@ -105,7 +105,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   PutLine(out, "To: " + reply.to);
   PutLine(out, "Subject: " + reply.subject);
   if (IsAreaMessage(reply)) {
-    PutLine(out, "Area: " + AreaName(reply.area));
+    PutLine(out, "Area: " + AreaLineText(reply.area));
   } else {
     PutLine(out, "At: " + reply.destination);
   }
@@ -192,7 +192,7 @@ void ForwardReply(const ReplyRecord& reply) {
   CreatePreparedMessage(out);
   PutLine(out, "To: " + name);
   PutLine(out, "Subject: " + reply.subject);
-  PutLine(out, netmail ? "At: " + address_text : "Area: " + area_name);
+  PutLine(out, netmail ? "At: " + address_text : "Area: " + AreaLineText(area));
   PutLine(out, "");
   if (name != reply.to) PutLine(out, "* Originally to: " + reply.to);
   PutLine(out, "* Originally in: " + (IsAreaMessage(reply) ? reply.destination : "NETMAIL"));

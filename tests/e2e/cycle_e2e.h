@@ -128,7 +128,8 @@ class CycleTest : public ComposingE2eTest {
 
   // Waits until `a` or `b` arrives at or after `from`; which one, or "".
   std::string WaitForEither(const std::string& a, const std::string& b, size_t from) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPtyTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kPtyTimeoutMs);
     for (;;) {
       const std::string& out = pty().Output();
       size_t at_a = out.find(a, from), at_b = out.find(b, from);

@@ -59,7 +59,8 @@ const StoredMessage* Find(const std::vector<StoredMessage>& messages, const std:
 // front of them).
 void ExpectEchoText(const StoredMessage& m, const std::string& text_through_tear,
                     const std::string& seen_by, const std::string& path) {
-  EXPECT_EQ(m.text, text_through_tear + "\n\nSEEN-BY: " + seen_by + "\r" + K + "PATH: " + path + "\r");
+  EXPECT_EQ(m.text,
+            text_through_tear + "\n\nSEEN-BY: " + seen_by + "\r" + K + "PATH: " + path + "\r");
 }
 
 class KobCycleTest : public CycleTest {};
@@ -175,7 +176,8 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_TRUE(SameTerminalMode(pty().ModeBefore(), pty().ModeNow()))
       << TerminalModeDifference(pty().ModeBefore(), pty().ModeNow());
   const std::string packing = Screen(from);
-  for (const char* part : {"Packing message:   1   (Netmail) (Private)", "Packing message:   2   (Alias)",
+  for (const char* part : {"Packing message:   1   (Netmail) (Private)",
+                           "Packing message:   2   (Alias)",
                            "Packing message:   5   (Netmail) (Private) (Crash)"}) {
     EXPECT_NE(packing.find(part), std::string::npos) << part << "\n" << packing;
   }
@@ -186,7 +188,8 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   ASSERT_EQ(archives.size(), 1u) << packing;
   const std::string archive = "out/" + archives[0];
   EXPECT_EQ(archive.back(), '1');
-  EXPECT_NE(packing.find("Upload the file " + archive + " to the bulletin board."), std::string::npos)
+  EXPECT_NE(packing.find("Upload the file " + archive + " to the bulletin board."),
+            std::string::npos)
       << packing;
   EXPECT_TRUE(FindFiles("M0*.VMB").empty());  // the reply store is gone
   EXPECT_TRUE(FindFiles("work/*.PKT").empty());
@@ -230,7 +233,8 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
                      K + "REPLY: 2:250/107 5a3c0001",
                      "In a Matrix message of <20 Dec 26 10:15> you wrote:", "", "",
                      " MQ> Hello and welcome to Harbour Light.", "",
-                     " MQ> Your point address is 2:250/107.9.  Netmail to me is the quickest way to",
+                     " MQ> Your point address is 2:250/107.9.  Netmail to me is the quickest "
+                     "way to",
                      " MQ> reach the sysop; echomail goes out under the address of each area.", "",
                      " MQ> Mara", "", "Thanks Mara, glad to be here."}) +
                 "\r\n" + K + "via VEMBA 1.60 on Point 2:250/107.9\r\n\r");  // crashmail's CR

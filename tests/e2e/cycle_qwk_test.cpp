@@ -39,7 +39,8 @@ class QwkCycleTest : public CycleTest {
     bool shown = pty().WaitFor(counter, kPtyTimeoutMs, from);
     if (!shown) ADD_FAILURE() << "no " << counter << " in:\n" << Screen(from);
     // The whole message came before its prompt, separator line included.
-    EXPECT_NE(Screen(from).find("=-=-=-=-=-=-=\r\n\r" + counter), std::string::npos) << Screen(from);
+    EXPECT_NE(Screen(from).find("=-=-=-=-=-=-=\r\n\r" + counter), std::string::npos)
+        << Screen(from);
     return shown;
   }
 };
@@ -138,7 +139,8 @@ TEST_F(QwkCycleTest, ConvertReadReplyPackAndOpenInMultiMail) {
        {"In a message to All <18 Dec 26 19:42> Mara Quinlan wrote:",
         "Thank you, Mara.  The more prompt works fine."},
        "... Read offline with Vemba"},
-      {'*', 1, "Mara Quinlan", "Your account", {"Everything looks right to me.", "-+--", "Demo"}, ""},
+      {'*', 1, "Mara Quinlan", "Your account",
+       {"Everything looks right to me.", "-+--", "Demo"}, ""},
       {' ', 4, "Tomas Reyes", "Contest logs", {"Could you post the contest logs afterwards?"}, ""},
   };
   for (size_t k = 0; k < replies.size(); ++k) {
@@ -212,6 +214,12 @@ TEST_F(QwkCycleTest, ConvertReadReplyPackAndOpenInMultiMail) {
     const std::string position = "(" + std::to_string(k + 1) + " of 3)";
     ASSERT_TRUE(mm.WaitFor(position, screen)) << screen;
     ASSERT_TRUE(mm.WaitFor("REPLY in: ", screen)) << screen;
+    // The private flag: reverse video from "Pvt" on, or from "Read" on.
+    const std::string flags = mm.ScreenWithAttributes();
+    const bool is_private = expected[k].status == '*';
+    EXPECT_NE(flags.find(is_private ? "Stat: \x1b[7mPvt Read " : "Stat: Pvt \x1b[7mRead "),
+              std::string::npos)
+        << flags;
     std::string text;
     for (const std::string& line : replies[k].lines) {
       text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";

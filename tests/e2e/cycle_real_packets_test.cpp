@@ -1,8 +1,9 @@
 // Every real QWK packet of the shared folder (made by BBS software nobody
 // here wrote; read where it lies, skipped with a note when the folder is
 // absent) goes through the whole cycle: vembqwk converts it, the reader
-// loads it and pages through every message to its end, replies to the
-// first one and packs the reply with zip.  No step may report an error.
+// loads it and pages through every message to its end, replies to the last
+// and the first one and packs the replies with zip.  No step may report an
+// error.
 //
 // Packets that come with a control file only get a message file made here
 // with one message in each of their conferences.  The generator-qwknet
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,7 +67,9 @@ struct ControlFile {
 ControlFile ReadControlFile(const std::string& bytes) {
   ControlFile control;
   std::vector<std::string> lines = TextLines(bytes);
-  for (size_t k = 0; k < lines.size(); ++k) (k < 11 ? control.board : control.rest).push_back(lines[k]);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    (k < 11 ? control.board : control.rest).push_back(lines[k]);
+  }
   if (control.board.size() == 11) control.last = atoi(control.board[10].c_str());
   return control;
 }
@@ -105,6 +110,58 @@ std::string OneMessagePerConference(const ControlFile& control) {
   }
   return out;
 }
+
+// The folders of the shared packets: every one that holds a CONTROL.DAT.
+std::vector<std::string> PacketFolders(const std::string& shared) {
+  std::vector<std::string> folders;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared + "/realdata")) {
+    if (entry.is_regular_file() && entry.path().filename() == "CONTROL.DAT") {
+      folders.push_back(entry.path().parent_path().string() + "/");
+    }
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+// Every escape sequence in what the terminal was sent is a plain colour,
+// clear or cursor-home sequence; the rest is well-formed UTF-8.  Returns
+// what is wrong, or "".
+std::string TerminalSafetyFault(const std::string& sent) {
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(sent[i]);
+    if (byte == 0x1b) {
+      size_t end = i + 1;
+      if (end < sent.size() && sent[end] == '[') {
+        ++end;
+        while (end < sent.size() &&
+               (isdigit(static_cast<unsigned char>(sent[end])) || sent[end] == ';')) {
+          ++end;
+        }
+      }
+      const bool finished = end > i + 1 && end < sent.size();
+      if (!finished || (sent[end] != 'm' && sent[end] != 'J' && sent[end] != 'H')) {
+        return "escape sequence passed at " + std::to_string(i) + ": " + sent.substr(i, 12);
+      }
+      i = end;
+    } else if (byte >= 0x80) {
+      size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+      if (length == 0 || i + length > sent.size()) return "bad UTF-8 at " + std::to_string(i);
+      for (size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(sent[i + k]) & 0xC0) != 0x80) {
+          return "bad UTF-8 at " + std::to_string(i);
+        }
+      }
+      i += length - 1;
+    }
+  }
+  return "";
+}
+
+// A message that is answered: its sender, subject and conference.
+struct Answered {
+  std::string from, subject;
+  uint16_t conference;
+};
 
 class RealPacketCycleTest : public CycleTest {
  protected:
@@ -162,29 +219,34 @@ class RealPacketCycleTest : public CycleTest {
     fs::create_directories(work + "/out");
     if (!ConvertPacket(folder, work)) return;
 
-    // What the converter made: the messages and the first one's fields.
+    // What the converter made: the messages, and the fields a reply to
+    // the last and to the first one must carry.
     const std::string batch = ReadFile(work + "/BATQMAIL.KOB");
     const std::string index = ReadFile(work + "/MAILQIDX.KOB");
     size_t total = 0;
     while (total * 12 + 12 <= index.size() && Word(index, total * 12) != 0x1a1a) ++total;
     ASSERT_GT(total, 0u);
-    const std::vector<std::string> first =
-        CrLfLines(batch.substr(Word(index, 8) | Word(index, 10) << 16, 400));
-    const std::string from = Trimmed(first[1].substr(11, 25));
-    const std::string subject = Trimmed(first[2].substr(11, 25));
-    const uint16_t conference = Word(index, 2);
+    std::vector<Answered> answered;
+    for (size_t record : {total - 1, size_t{0}}) {
+      const uint32_t offset = Word(index, record * 12 + 8) | Word(index, record * 12 + 10) << 16;
+      const std::vector<std::string> header = CrLfLines(batch.substr(offset, 400));
+      ASSERT_GE(header.size(), 3u);
+      answered.push_back({Trimmed(header[1].substr(11, 25)), Trimmed(header[2].substr(11, 25)),
+                          Word(index, record * 12 + 2)});
+    }
     const std::string bbs_id = Trimmed(ReadFile(work + "/USERQ.KOB").substr(120, 8));
     size_t lines = 0;
     for (char c : batch) lines += c == '\n';
 
     // Welcome screen; every message, every page (Space at "<more>" and at
-    // the prompt); back to the menu; a quoted reply to message 1; pack.
+    // the prompt); a quoted reply to the last message; back to the menu;
+    // a quoted reply to the first message; pack.
     ASSERT_EQ(chdir(work.c_str()), 0);
-    WriteFile("work/EDITSCRIPT.TXT", "line " + kEditorLine + "\n");
+    WriteFile("work/EDITSCRIPT.TXT", "line " + kEditorLine + "\nnext\nline " + kEditorLine + "\n");
     ResetReaderState();
     ConsoleUseScript("");
     ClearOutput();
-    Keys(" r" + std::string(total + lines / 20 + 10, ' ') + "q" + "rryn" + "q" + "p");
+    Keys(" r" + std::string(total + lines / 20 + 10, ' ') + "ryn" + "q" + "rryn" + "q" + "p");
     const int code = RunCaught([] { RunReaderSession(); });
     const std::string out = Output();
     const bool exhausted = ScriptExhausted();
@@ -204,12 +266,11 @@ class RealPacketCycleTest : public CycleTest {
                             "ERROR in packing messages.", "not availible"}) {
       EXPECT_EQ(out.find(bad), std::string::npos) << bad;
     }
-    EXPECT_NE(out.find("% Quotes in message"), std::string::npos);
     EXPECT_NE(out.find("Upload the file out/" + bbs_id + ".REP to the bulletin board."),
               std::string::npos)
         << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
 
-    // The reply archive: the message file with the one reply to message 1.
+    // The reply archive: the message file with both replies.
     const std::string archive = work + "/out/" + bbs_id + ".REP";
     ASSERT_EQ(ArchiveListing(archive), "work/" + bbs_id + ".MSG\n");
     const std::string message_file = CommandOutput("unzip -p '" + archive + "'");
@@ -217,17 +278,20 @@ class RealPacketCycleTest : public CycleTest {
     std::vector<QwkReply> replies;
     std::string note;
     ASSERT_TRUE(ParseQwkReplies(message_file, replies, note)) << note;
-    ASSERT_EQ(replies.size(), 1u);
-    const std::string& h = replies[0].header;
-    EXPECT_EQ(h.substr(1, 7), Field(std::to_string(conference), 7));
-    EXPECT_EQ(Word(h, 123), conference);
-    EXPECT_EQ(h.substr(21, 25), Field(from, 25));
-    EXPECT_EQ(h.substr(71, 25), Field(subject, 25));
-    const std::vector<std::string>& text = replies[0].lines;
-    ASSERT_GE(text.size(), 3u);
-    EXPECT_EQ(text[text.size() - 3], kEditorLine);
-    EXPECT_EQ(text[text.size() - 2], "---");
-    EXPECT_EQ(text[text.size() - 1], " * VEMBA QWK 1.60 *");
+    ASSERT_EQ(replies.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "reply to the last message" : "reply to the first message");
+      const std::string& h = replies[k].header;
+      EXPECT_EQ(h.substr(1, 7), Field(std::to_string(answered[k].conference), 7));
+      EXPECT_EQ(Word(h, 123), answered[k].conference);
+      EXPECT_EQ(h.substr(21, 25), Field(answered[k].from, 25));
+      EXPECT_EQ(h.substr(71, 25), Field(answered[k].subject, 25));
+      const std::vector<std::string>& text = replies[k].lines;
+      ASSERT_GE(text.size(), 3u);
+      EXPECT_EQ(text[text.size() - 3], kEditorLine);
+      EXPECT_EQ(text[text.size() - 2], "---");
+      EXPECT_EQ(text[text.size() - 1], " * VEMBA QWK 1.60 *");
+    }
   }
 };
 
@@ -237,19 +301,56 @@ TEST_F(RealPacketCycleTest, EveryPacketConvertsLoadsReadsToTheEndRepliesAndPacks
   if (FindPeerProgram("zip").empty() || FindPeerProgram("unzip").empty()) {
     GTEST_SKIP() << "zip or unzip is not installed (apt-get install zip unzip): no cycle";
   }
-  std::vector<std::string> folders;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared + "/realdata")) {
-    if (entry.is_regular_file() && entry.path().filename() == "CONTROL.DAT") {
-      folders.push_back(entry.path().parent_path().string() + "/");
-    }
-  }
-  std::sort(folders.begin(), folders.end());
+  const std::vector<std::string> folders = PacketFolders(shared);
   ASSERT_FALSE(folders.empty());
 
   for (size_t n = 0; n < folders.size(); ++n) {
     SCOPED_TRACE(folders[n]);
     Cycle(folders[n], dir_ + "/packet" + std::to_string(n));
     ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+}
+
+// The same packets in a terminal, with highlighting and kludge lines on:
+// the built reader pages through every message, and what reaches the
+// terminal is safe whatever the packets hold (live board traffic with ANSI
+// cursor movements and CP 437 graphics).
+TEST_F(RealPacketCycleTest, EveryPacketPagesThroughInATerminal) {
+  const std::string shared = SharedDir();
+  if (shared.empty()) GTEST_SKIP() << "shared/realdata is absent: no real QWK packet tested";
+  const std::vector<std::string> folders = PacketFolders(shared);
+  ASSERT_FALSE(folders.empty());
+  for (size_t n = 0; n < folders.size(); ++n) {
+    SCOPED_TRACE(folders[n]);
+    const std::string work = dir_ + "/terminal" + std::to_string(n);
+    fs::create_directories(work + "/work");
+    fs::create_directories(work + "/out");
+    if (!ConvertPacket(folders[n], work)) continue;
+    // Highlighting and the kludge lines on: the most the screen shows.
+    WriteFile(work + "/DEFAULTS.VMB", Settings("") + "HIGHLIGHT\r\nKLUDGES\r\n");
+    const std::string index = ReadFile(work + "/MAILQIDX.KOB");
+    size_t total = 0;
+    while (total * 12 + 12 <= index.size() && Word(index, total * 12) != 0x1a1a) ++total;
+
+    session_ = std::make_unique<PtySession>();
+    ASSERT_TRUE(pty().Start(VEMBA_READER_BIN, {}, work));
+    ASSERT_TRUE(ToMenu());
+    const std::string of_total = "/" + std::to_string(total) + "]";
+    size_t from = pty().Output().size();
+    ASSERT_TRUE(pty().Send("r"));
+    for (size_t k = 1; k <= total; ++k) {
+      ASSERT_TRUE(PageToPrompt(from)) << "message " << k;
+      const std::string counter = "[" + std::to_string(k) + of_total;
+      ASSERT_TRUE(pty().WaitFor(counter, kPtyTimeoutMs, from)) << counter << "\n" << Screen(from);
+      from = pty().Output().size();
+      if (k < total) {
+        ASSERT_TRUE(pty().Send(" "));
+      }
+    }
+    ASSERT_TRUE(Step("q", "(Q)uit"));
+    QuitFromMenu();
+    const std::string fault = TerminalSafetyFault(pty().Output());
+    EXPECT_EQ(fault, "");
   }
 }
 

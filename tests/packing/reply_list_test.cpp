@@ -353,6 +353,24 @@ TEST_F(ReplyEditTest, EditOfANetmailReply) {
   EXPECT_EQ(ReadFile(ReplyFileName()), store_);
 }
 
+// Two areas of one name (conference names cut to 10 characters by the
+// converter): Edit and Forward name the area so that the import finds
+// that one, not the first of the name.
+TEST_F(ReplyEditTest, EditAndForwardKeepAnAreaThatSharesItsName) {
+  for (int16_t number : {20, 21}) {
+    AreaEntry area;
+    area.number = number;
+    area.name = area.tag = "DOVE-Net S";
+    area.access = 0x03;
+    g_areas.push_back(area);
+  }
+  AddReply(EchoReply(21, "Fourth"), {"four"});
+  RunList("E4\r");
+  EXPECT_EQ(ReadFile("EDIT.VMB"), "To: Fourth\r\nSubject: Hello\r\nArea: 21\r\n\r\nfour\r\n");
+  RunList("F1\r21\rBob\r");
+  EXPECT_EQ(ReadFile("EDIT.VMB").substr(0, 35), "To: Bob\r\nSubject: Hello\r\nArea: 21\r\n");
+}
+
 TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {
   AddReply(EchoReply(3, "Fourth"), {"four"});
   std::string store = ReadFile(ReplyFileName());

@@ -1,10 +1,8 @@
 #include "tests/reader/session_harness.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,53 +20,6 @@
 #include "tests/support/packet_builder.h"
 
 namespace {
-
-// --- The kill seam, in the forked child ------------------------------------
-
-int g_kill_at = 0;
-int g_changing_calls = 0;
-int g_call_pipe = -1;
-
-const char* KindName(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kWrite: return "write";
-    case FaultKind::kCreate: return "create";
-    case FaultKind::kRename: return "rename";
-    case FaultKind::kDelete: return "delete";
-    case FaultKind::kOpen: return "open";
-    case FaultKind::kRead: return "read";
-    case FaultKind::kFullDisk: return "full-disk";
-  }
-  return "?";
-}
-
-bool ChangesFiles(FaultKind kind) {
-  return kind == FaultKind::kWrite || kind == FaultKind::kCreate || kind == FaultKind::kRename ||
-         kind == FaultKind::kDelete;
-}
-
-// Reports each call to the parent; dies before the k-th one takes effect.
-void DieAtCall(FaultKind kind, const std::string& path) {
-  if (!ChangesFiles(kind)) return;
-  std::string line = std::string(KindName(kind)) + " " + path + "\n";
-  if (write(g_call_pipe, line.data(), line.size()) < 0) _exit(3);
-  if (++g_changing_calls == g_kill_at) _exit(77);
-}
-
-// --- Counting calls of one kind, in-process --------------------------------
-
-FaultKind g_counted_kind = FaultKind::kWrite;
-int g_counted = 0;
-int g_failing_call = 0;
-std::vector<std::string>* g_logged_calls = nullptr;
-
-// Logs the changing calls until the failing one (a full disk is reported
-// after its write, which is already logged).
-void CountCall(FaultKind kind, const std::string& path) {
-  if (g_counted >= g_failing_call) return;
-  if (ChangesFiles(kind)) g_logged_calls->push_back(std::string(KindName(kind)) + " " + path);
-  if (kind == g_counted_kind) g_counted++;
-}
 
 // Captures what is written to standard error (the run-time error report).
 class StderrCapture {
@@ -115,16 +66,6 @@ std::vector<std::string> Listing(const std::string& dir) {
   return names;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
-    parts.push_back(text.substr(start, at - start));
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 // A zero-terminated text at `at`; false when the packet ends first.
 bool TakeZeroText(const std::string& bytes, size_t& at, std::string& text) {
   size_t end = bytes.find('\0', at);
@@ -164,8 +105,8 @@ void SessionTest::LayOut(Board board, const std::vector<UserReply>& replies) {
   if (board == Board::kFido) {
     PacketBuilder packet;
     packet.User("JOHN SMITH").Board(2, 250, 107).Point(3, 250);
-    packet.Area(0, "Local", "LOCAL").Area(1, "Chat", "CHAT");
-    packet.Access(0, 0x02).Access(1, 0x02);
+    packet.Area(0, "Local", "LOCAL").Area(1, "Chat", "CHAT").Area(2, "Both", "BOTH");
+    packet.Access(0, 0x02).Access(1, 0x02).Access(2, 0x03);
     packet.Message(1, 1).To("John Smith").From("Jane Doe").Subject("Hello").Body({"Hi there"});
     packet.Write(dir_);
   } else {
@@ -219,65 +160,6 @@ int SessionTest::RunSession(const std::string& keys, std::string* report) {
   std::string text = capture.Release();
   if (report) *report = text;
   return code;
-}
-
-bool SessionTest::RunKilledAtCall(int k, const std::function<void()>& body,
-                                  std::vector<std::string>& calls) {
-  calls.clear();
-  int pipe_ends[2];
-  if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe";
-    return false;
-  }
-  fflush(stdout);
-  fflush(stderr);
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    g_call_pipe = pipe_ends[1];
-    g_kill_at = k;
-    g_changing_calls = 0;
-    FILE* quiet = freopen("/dev/null", "w", stderr);
-    (void)quiet;
-    SetFileCallHook(DieAtCall);
-    try {
-      body();
-    } catch (...) {
-      _exit(1);
-    }
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipe_ends[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  for (const std::string& line : SplitAt(text, '\n')) {
-    if (!line.empty()) calls.push_back(line);
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return true;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the session ended badly (status " << status << ") after " << calls.size() << " calls";
-  return false;
-}
-
-bool SessionTest::RunWithFault(FaultKind kind, int n, int error, const std::function<void()>& body,
-                               std::vector<std::string>& calls) {
-  ClearFaults();
-  calls.clear();
-  g_logged_calls = &calls;
-  g_counted_kind = kind;
-  g_counted = 0;
-  g_failing_call = n;
-  SetFileCallHook(CountCall);
-  InjectFault(kind, n, error);
-  body();
-  bool reached = g_counted >= n;
-  ClearFaults();
-  return reached;
 }
 
 NextStartView SessionTest::NextStart(const std::string& keys) {

@@ -6,8 +6,8 @@
 //
 //   LayOut(Board::kFido, {Reply("Ann", "One", "text")});
 //   std::vector<std::string> calls;
-//   bool killed = RunKilledAtCall(3, [] { ... }, calls);  // calls: "create EDIT.VMB", ...
-//   NextStartView next = NextStart();
+//   bool killed = RunKilledAtCall(3, [&] { RunSession(" e1\rJane\rHi\rq"); }, calls);
+//   NextStartView next = NextStart();  // (tests/support/stop_at_call.h)
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 
 #include "platform/dos_file.h"
 #include "tests/support/reader_test.h"
+#include "tests/support/stop_at_call.h"
 
 // A stored reply as the user knows it.
 struct UserReply {
@@ -42,7 +43,9 @@ enum class Board { kFido, kQwk };
 class SessionTest : public ReaderTest {
  protected:
   // Empties the directory, then writes the packet of `board` (area 1 takes
-  // public messages only, so no import asks a question), DEFAULTS.VMB with
+  // public messages only, so no import asks a question; in a FidoNet packet
+  // area 2 takes both, so the import asks "Is this message private? "),
+  // DEFAULTS.VMB with
   // the scripted editor, the copying packer, FASTDRIVE work/ and PACKTO
   // out/, and stores `replies` through the reader's reply store (their text
   // files in `stored_texts_`).
@@ -54,18 +57,6 @@ class SessionTest : public ReaderTest {
   // One session with `keys`; returns its exit code (0 for a planned end),
   // with what it wrote to standard error in `report`.
   int RunSession(const std::string& keys, std::string* report = nullptr);
-  // Runs `body` in a forked child that dies just before its k-th call that
-  // changes a file (create, write, rename, delete).  `calls` receives the
-  // calls it made, the fatal one last.  True when the child died there,
-  // false when `body` ended before its k-th call.
-  bool RunKilledAtCall(int k, const std::function<void()>& body, std::vector<std::string>& calls);
-  // Runs `body` with the n-th call of `kind` failing with `error` (a
-  // full disk fails the n-th write); true when the run got that far.
-  // `calls` receives the calls that change files up to the failing one,
-  // which comes last.
-  bool RunWithFault(FaultKind kind, int n, int error, const std::function<void()>& body,
-                    std::vector<std::string>& calls);
-
   // The next start: the reader with `keys` (welcome screen, menu, quit),
   // then the reply store loaded again.
   NextStartView NextStart(const std::string& keys = " q");

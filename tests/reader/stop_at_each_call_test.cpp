@@ -409,6 +409,20 @@ TEST_F(StopAtEachCallTest, FailingWhilePacking) {
   FailEachCall(kPackQwk, Judge::kPack);
 }
 
+// Input that ends while the import asks a question ends the program: the
+// message is imported at the next start, once, and the text copied before
+// the question is not left behind without its record.
+TEST_F(StopAtEachCallTest, InputEndingAtAnImportQuestion) {
+  LayOut(Board::kFido);
+  EditorScript({"line Hello there"});
+  EXPECT_EQ(RunSession(" e2\rJane\rHi\r"), 0);
+  EXPECT_NE(Output().find("Is this message private? "), std::string::npos) << Output();
+  NextStartView next = NextStart("n q");
+  ExpectCleanStart(next);
+  EXPECT_EQ(next.replies, (std::vector<UserReply>{Reply("Jane", "Hi", "Hello there\r\n")}));
+  ExpectNoOrphans(next);
+}
+
 TEST_F(StopAtEachCallTest, KilledOrFailingAtTheEnd) {
   KillAtEachCall(kQuit, Judge::kUnchanged);
   FailEachCall(kQuit, Judge::kUnchanged);

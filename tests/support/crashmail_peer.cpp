@@ -86,7 +86,8 @@ CrashmailToss TossWithCrashmail(const std::string& crashmail, const std::string&
   WriteWhole(d + "in/050e0709.pkt", packet);
   WriteWhole(d + "prefs",
              "SYSOP \"Sysop\"\nLOGFILE \"" + d + "crashmail.log\"\nLOGLEVEL 6\n"
-             "DUPEFILE \"" + d + "dupes\" 200\nINBOUND \"" + d + "in\"\nOUTBOUND \"" + d + "outb\"\n"
+             "DUPEFILE \"" + d + "dupes\" 200\nINBOUND \"" + d + "in\"\n"
+             "OUTBOUND \"" + d + "outb\"\n"
              "TEMPDIR \"" + d + "tmp\"\nCREATEPKTDIR \"" + d + "tmp\"\nPACKETDIR \"" + d + "pkt\"\n"
              "STATSFILE \"" + d + "stats\"\nNOROUTE\nCHECKPKTDEST\nIMPORTSEENBY\n"
              "AKA " + board_aka + "\nNODE " + sender_node + " \"\" \"\" AUTOADD\n"
@@ -96,8 +97,8 @@ CrashmailToss TossWithCrashmail(const std::string& crashmail, const std::string&
   CrashmailToss toss;
   // It reads and writes relative names too: run it inside the directory.
   std::string command = "cd " + Quote(toss_dir) + " && TZ=UTC " + Quote(crashmail) +
-                        " SETTINGS " + Quote(d + "prefs") + " TOSS > " + Quote(d + "crashmail.out") +
-                        " 2>&1";
+                        " SETTINGS " + Quote(d + "prefs") + " TOSS > " +
+                        Quote(d + "crashmail.out") + " 2>&1";
   toss.status = system(command.c_str());
   toss.log = ReadWhole(d + "crashmail.log");
   toss.output = ReadWhole(d + "crashmail.out");

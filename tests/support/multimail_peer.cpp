@@ -32,7 +32,8 @@ std::string NewSocketName() {
 
 }  // namespace
 
-MultiMailSession::MultiMailSession(const std::string& home) : home_(home), socket_(NewSocketName()) {
+MultiMailSession::MultiMailSession(const std::string& home)
+    : home_(home), socket_(NewSocketName()) {
   mkdir(home_.c_str(), 0700);
   for (const char* dir : {"/down", "/up", "/save", "/tmp"}) mkdir((home_ + dir).c_str(), 0700);
 }
@@ -75,6 +76,10 @@ bool MultiMailSession::Start(const std::string& packet) {
 
 std::string MultiMailSession::Screen() const {
   return CommandOutput("tmux -L " + socket_ + " capture-pane -p");
+}
+
+std::string MultiMailSession::ScreenWithAttributes() const {
+  return CommandOutput("tmux -L " + socket_ + " capture-pane -e -p");
 }
 
 bool MultiMailSession::WaitFor(const std::string& text, std::string& screen, int timeout_ms) const {

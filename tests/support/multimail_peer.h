@@ -35,6 +35,9 @@ class MultiMailSession {
   bool Start(const std::string& packet);
   // The screen as text, one line per row.
   std::string Screen() const;
+  // The same with the escape sequences of its attributes (reverse video
+  // marks the flags that are set, "Stat: Pvt Read ...").
+  std::string ScreenWithAttributes() const;
   // Waits (at most `timeout_ms`) until the screen shows `text`; `screen` is
   // the last screen read either way.
   bool WaitFor(const std::string& text, std::string& screen, int timeout_ms = 10000) const;
