@@ -46,7 +46,6 @@ uint64_t LineEndMarks(const char* bytes) {
   return LineEndMarks16(bytes) | LineEndMarks16(bytes + 16) << 16 | LineEndMarks16(bytes + 32) << 32 |
          LineEndMarks16(bytes + 48) << 48;
 }
-#endif
 
 // Copies `n` bytes, at most 64: as 64 when that many can be read (a few
 // moves; the rest is overwritten later), else one by one.
@@ -57,6 +56,7 @@ void CopyText(char* to, const char* from, size_t n, size_t readable) {
     for (size_t i = 0; i < n; ++i) to[i] = from[i];
   }
 }
+#endif
 
 // Converts the bytes from `k` up to `run_end` (of `size` readable ones) to
 // lines at `to`; returns the end of what was written.  Runs of text between

@@ -64,8 +64,11 @@ void WriteIndexRecord(const QwkHeader& header, uint16_t number, uint16_t area) {
 void WriteSummaryLine(const QwkHeader& header, uint16_t number, const std::string& area_name) {
   std::string line = FormatSummaryLine(number, area_name, header.from, header.subject);
   SummaryWrite(line);
-  line.resize(line.size() - 2);  // the console line without its CR LF
-  ConverterWriteLine(line);
+  // On the console the line ends in a plain line end, as ConverterWriteLine
+  // ends it, in one write.
+  line.resize(line.size() - 2);
+  line += '\n';
+  ConverterWrite(line);
 }
 
 // The text blocks of one message and its separator, appended in place to

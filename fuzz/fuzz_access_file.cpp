@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   packet.Override(PacketFile::kAccess, parts[0]);
   if (!parts[1].empty()) packet.Override(PacketFile::kAreas, parts[1]);
   WriteFixturePacket(packet);
-  RunUntilExit([] {
+  const int code = RunUntilExit([] {
     LoadFixtureTables();
     FuzzCheck(g_access_image.size() <= 32768, "access image within 32768 bytes");
     FuzzCheck(g_akas.size() <= 255, "at most 255 AKAs");
@@ -34,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int round = 0; round < 4; ++round) SelectArea(1);
   });
+  // Damaged files get their own messages; no input here is an I/O failure.
+  FuzzCheck(code <= 0, "no run-time error");
   return 0;
 }

@@ -41,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 1) packet.Omit(PacketFile::kAccess);
   WriteFixturePacket(packet);
   if (screen != 0) g_settings.screen = screen;
-  RunUntilExit([&] {
+  const int code = RunUntilExit([&] {
     LoadFixtureTables();
     CheckAreaTable();
     for (int round = 0; round < 4; ++round) SelectArea((options & 4) ? 1 : 0);
   });
+  // Damaged files get their own messages; no input here is an I/O failure.
+  FuzzCheck(code <= 0, "no run-time error");
   return 0;
 }

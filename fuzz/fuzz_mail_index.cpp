@@ -41,10 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PacketBuilder packet = FixturePacket();
   packet.Override(PacketFile::kIndex, parts[0]);
   WriteFixturePacket(packet);
-  RunUntilExit([&] {
+  const int code = RunUntilExit([] {
     LoadFixtureTables();
     CheckMailIndex();
-    // Each round reads keys until it leaves; the script ending stops it.
+  });
+  // A damaged index gets its own message; loading it is no I/O failure.
+  FuzzCheck(code <= 0, "no run-time error while loading");
+  if (code != -1) return 0;
+  // Each round reads keys until it leaves; the script ending stops it.  (An
+  // export to a name that cannot be created ends it with a run-time error.)
+  RunUntilExit([&] {
     for (int round = 0; round < 4; ++round) ReadMessages(start, selector);
   });
   return 0;

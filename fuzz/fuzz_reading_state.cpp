@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFixturePacket(FixturePacket());
   WriteFuzzFile("VMBSTATE.VMB", parts[0]);
   // What a pending import finds.
-  WriteFuzzFile("EDIT.VMB", "To: Jane Doe\r\nSubject: Hello\r\nArea: Fidonet Chat\r\n\r\nThanks.\r\n");
-  RunUntilExit([] {
+  WriteFuzzFile("EDIT.VMB",
+                "To: Jane Doe\r\nSubject: Hello\r\nArea: Fidonet Chat\r\n\r\nThanks.\r\n");
+  const int code = RunUntilExit([] {
     LocatePacket();
     LoadUserRecord();
     ReadReadingState();
@@ -59,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PacketCounter counter = NextPacketCounter(g_state, g_clock);
     ArchiveName(g_user, g_clock, counter.count);
     if (g_state.pending_import) ImportPreparedMessage();
+  });
+  // A damaged state file is ignored line by line; reading it is no I/O
+  // failure.
+  FuzzCheck(code <= 0, "no run-time error");
+  if (code != -1) return 0;
+  // (An export from the reading loop to a name that cannot be created ends
+  // it with a run-time error.)
+  RunUntilExit([] {
     if (g_state.resume_valid && g_state.saved_message >= g_index.lowest &&
         g_state.saved_message <= g_index.highest) {
       ReadMessages(g_state.saved_message, g_state.saved_selector);

@@ -30,12 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   packet.Override(PacketFile::kSummary,
                   FillerLines("Filler line of the summary", filler) + parts[0]);
   WriteFixturePacket(packet);
-  RunUntilExit([] {
+  uint16_t number = 0;
+  const int code = RunUntilExit([&] {
     LoadFixtureTables();
-    for (int round = 0; round < 4; ++round) {
-      const uint16_t number = SelectFromSummary();
-      if (number != 0) ReadMessages(number, kAllAreas);
-    }
+    for (int round = 0; round < 4 && number == 0; ++round) number = SelectFromSummary();
   });
+  // A damaged summary gets its own message; reading it is no I/O failure.
+  FuzzCheck(code <= 0, "no run-time error");
+  // (An export from the reading loop to a name that cannot be created ends
+  // it with a run-time error.)
+  if (number != 0) RunUntilExit([&] { ReadMessages(number, kAllAreas); });
   return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PacketBuilder packet = FixturePacket();
   packet.Override(PacketFile::kUser, parts[0]);
   WriteFixturePacket(packet);
-  RunUntilExit([] {
+  const int code = RunUntilExit([] {
     LocatePacket();
     LoadUserRecord();
     CheckUserRecord();
@@ -49,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(!FuzzFileExists(ReplyFileName()), "empty reply file removed");
     ShowWelcomeScreen();
   });
+  // Damaged files get their own messages; no input here is an I/O failure.
+  FuzzCheck(code <= 0, "no run-time error");
   return 0;
 }

@@ -27,14 +27,18 @@ cmake --build "$build" -j"$cores" --target fuzz_targets >/dev/null
 
 if [ $# -gt 0 ]; then targets="$*"; else targets=$(cd "$build/fuzz" && ls fuzz_* | sort); fi
 
-# Relative cost of one input (the display and the loops over a whole
-# packet are slowest); workers are shared out by it.
+# Relative cost of one input, as measured (the display and the loops over a
+# whole packet are slowest); the workers are shared out by it.
 weight() {
   case $1 in
     fuzz_fido_address) echo 0 ;;
-    fuzz_message_display) echo 4 ;;
-    fuzz_summary|fuzz_reading_state|fuzz_prepared_import|fuzz_area_list) echo 2 ;;
-    *) echo 1 ;;
+    fuzz_message_display) echo 27 ;;
+    fuzz_area_list|fuzz_reading_state) echo 17 ;;
+    fuzz_summary) echo 15 ;;
+    fuzz_prepared_import) echo 14 ;;
+    fuzz_mail_index) echo 11 ;;
+    fuzz_converter) echo 6 ;;
+    *) echo 10 ;;
   esac
 }
 total_weight=0
@@ -49,7 +53,7 @@ for t in $targets; do
   mkdir -p "$out/corpus"
   cp -n "$root/fuzz/corpus/$t/"* "$out/corpus/" 2>/dev/null || true
   rm -f "$out"/fuzz-*.log
-  w=$(( $(weight "$t") * cores / total_weight ))
+  w=$(( ($(weight "$t") * cores * 2 + total_weight) / (2 * total_weight) ))
   [ "$w" -ge 1 ] || w=1
   per=$(( (runs + w - 1) / w ))
   echo "$t: $w worker(s), $per runs each"

@@ -261,31 +261,38 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
   g_reply.serial = MakeMessageSerial();
 }
 
-// The import itself; ImportPreparedMessage clears the pending mark after it.
-void ImportOnce() {
+// The import itself; false when there was no prepared message to read.
+bool ImportOnce() {
   NewLine();
   WriteLine("Reading prepared message...");
   NewLine();
   DosFile in;
-  if (DosOpenRead(PreparedMessagePath(), in) != 0) return;
+  const int open_error = DosOpenRead(PreparedMessagePath(), in);
+  if (open_error != 0) {
+    // Gone (the editor removed it): nothing to import.  There but not
+    // readable: the run ends with the pending mark kept, so the next start
+    // imports it rather than losing the edited text.
+    if (DosFileExists(PreparedMessagePath())) RunTimeError(open_error);
+    return false;
+  }
 
   const ImportHeader header = ReadHeader(in);
   if (!header.well_formed) {
     MustClose(in);
     Junk("Error in message format", "Junking message");
-    return;
+    return true;
   }
   if (g_user.alias.empty() && (AreaAccess(header.area) & kAccessAliasRequired)) {
     MustClose(in);
     Junk("You must have an alias to post in this area.", "Junking message");
-    return;
+    return true;
   }
 
   const std::string stem = NewReplyTextName();
   if (stem.empty()) {
     MustClose(in);
     Junk("Too many replies stored. Pack them first.");
-    return;
+    return true;
   }
   g_reply = ReplyRecord();
   g_reply.text_stem = stem;
@@ -298,13 +305,13 @@ void ImportOnce() {
   if (counts.text == 0) {
     MustDelete(kTextTemporary);
     Junk("No text in message... junking");
-    return;
+    return true;
   }
   WriteLine(QuoteShareText(counts) + "% Quotes in message");
   if (counts.quote == counts.text) {
     MustDelete(kTextTemporary);
     Junk("Message all quote... junking");
-    return;
+    return true;
   }
 
   int16_t signature = 0;
@@ -312,13 +319,13 @@ void ImportOnce() {
   FillRecord(header, flags, signature);
   MustRename(kTextTemporary, stem + ".VMB");
   AppendReply();
+  return true;
 }
 
 }  // namespace
 
 void ImportPreparedMessage() {
-  ImportOnce();
-  // The message is stored (or was refused): the next start must not import
+  // Once the message is stored (or refused) the next start must not import
   // it a second time, even when this run is stopped before its next save.
-  WriteReadingState(false);
+  if (ImportOnce()) WriteReadingState(false);
 }

@@ -80,6 +80,14 @@ void EnsureOpen() {
   if (!g_reply_file.IsOpen()) OpenStore();
 }
 
+// Opens the store again after a change that is complete on disk.  A
+// failure is left to the next use of the store, which reports it: ending
+// the run here would make the caller's work look undone (an imported
+// message would be imported again at the next start).
+void ReopenStore() {
+  if (DosOpenReadWrite(ReplyFileName(), g_reply_file) != 0) g_reply_file = DosFile();
+}
+
 uint64_t RecordsInFile() {
   EnsureOpen();
   return MustFileSize(g_reply_file) / kReplyRecordSize;
@@ -157,7 +165,7 @@ void AppendReply() {
   MustSeek(g_reply_file, records * kReplyRecordSize);
   MustWrite(g_reply_file, EncodeReplyRecord(g_reply));
   CloseStore();
-  MustOpenReadWrite(ReplyFileName(), g_reply_file);
+  ReopenStore();
 }
 
 void RemoveReply(uint16_t k) {
@@ -182,7 +190,7 @@ void RemoveReply(uint16_t k) {
 
   PutStoreInPlace(name);
   Step(RemoveReplyStep::kRenamed);
-  MustOpenReadWrite(name, g_reply_file);
+  ReopenStore();
 }
 
 std::string NewReplyTextName() {

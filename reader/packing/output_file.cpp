@@ -27,8 +27,11 @@ void OutputByte(OutputFile& out, uint8_t byte) {
   if (out.buffer.size() >= kOutputBufferSize) WriteBuffer(out);
 }
 
+// The same bytes as OutputByte one by one, appended in one piece.
 void OutputText(OutputFile& out, const std::string& text) {
-  for (char c : text) OutputByte(out, static_cast<uint8_t>(c));
+  out.buffer += text;
+  out.position += text.size();
+  if (out.buffer.size() >= kOutputBufferSize) WriteBuffer(out);
 }
 
 void OutputRewrite(OutputFile& out, uint64_t offset, const std::string& bytes) {

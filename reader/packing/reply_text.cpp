@@ -1,5 +1,9 @@
 #include "reader/packing/reply_text.h"
 
+#include "platform/program_exit.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kReadChunk = 4096;
@@ -37,19 +41,34 @@ std::string ReplyTextPath(const std::string& stem) { return stem + ".VMB"; }
 
 bool OpenReplyText(const std::string& path, ReplyText& text) {
   text = ReplyText();
-  return DosOpenRead(path, text.file) == 0;
+  const int error = DosOpenRead(path, text.file);
+  if (error == 0) return true;
+  // A text deleted by hand is passed over.  One that is there but will not
+  // open ends the run: packing would drop the reply with the store, an
+  // edit or forward would go on without its text.
+  if (DosFileExists(path)) RunTimeError(error);
+  return false;
 }
 
+// The bytes up to the line end are taken from the buffer in runs.
 bool ReadReplyLine(ReplyText& text, std::string& line, size_t max_length) {
   line.clear();
-  char byte = 0;
   bool any = false;
+  char byte = 0;
   while (NextByte(text, byte)) {
     any = true;
     if (byte == '\n') break;
     // One byte beyond the limit is held for a moment: it may be the CR of
     // the line end.
     if (line.size() <= max_length) line.push_back(byte);
+    // The rest of the run before a line end or 1Ah, from the buffer.
+    const char* from = text.buffer.data() + text.next;
+    const char* end = text.buffer.data() + text.buffer.size();
+    const char* stop = from;
+    while (stop < end && *stop != '\n' && *stop != '\x1a') ++stop;
+    const size_t room = line.size() <= max_length ? max_length + 1 - line.size() : 0;
+    line.append(from, std::min(room, static_cast<size_t>(stop - from)));
+    text.next += static_cast<size_t>(stop - from);
   }
   FinishLine(line, max_length);
   return any;

@@ -21,7 +21,8 @@ constexpr size_t kReplyLineMax = 255;
 // The name of a reply's text file: its stem + ".VMB", in the current
 // directory.
 std::string ReplyTextPath(const std::string& stem);
-// False when the file does not open for reading.
+// False when the file is not there; a file that is there but does not
+// open for reading ends the program with the run-time error report.
 bool OpenReplyText(const std::string& path, ReplyText& text);
 // The next line, cut to `max_length` bytes; false when the text has ended.
 // A read failure ends the program with the run-time error report.

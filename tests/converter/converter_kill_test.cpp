@@ -122,4 +122,44 @@ TEST_F(ConverterKillTest, AFailedDeleteOrFullDiskAtAnyCallLeavesNoMixture) {
   }
 }
 
+// With QWKTIDY the run also deletes the packets of the packet directory
+// before it converts and the QWK input after it: a delete refused at any of
+// them ends the run with "File access denied." and error 5.  Before the
+// packet is put in place nothing new is left; after it, the new packet is
+// whole and only the input is partly left.
+TEST_F(ConverterKillTest, QwkTidyWithADeleteRefusedAtEachPlace) {
+  const std::vector<std::string> inputs = {"CONTROL.DAT", "MESSAGES.DAT", "000.NDX", "DOOR.ID"};
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 100);
+    LayOut();
+    WriteFile("DEFAULTS.VMB", "QWKTIDY\r\n");
+    WriteFile("AREAS1.KOB", "another packet");
+    WriteFile("000.NDX", "index");
+    WriteFile("DOOR.ID", "door");
+    std::vector<std::string> calls;
+    int code = -1;
+    console_.clear();
+    testing::internal::CaptureStderr();
+    bool reached = RunWithFault(FaultKind::kDelete, n, 5, [&] { code = Run(); }, calls);
+    testing::internal::GetCapturedStderr();
+    if (!reached) break;
+    ++failures;
+    SCOPED_TRACE(calls.back());
+    EXPECT_EQ(code, 5);
+    EXPECT_NE(console_.find("File access denied."), std::string::npos) << console_;
+    ExpectNoMixture("failing " + calls.back());
+    bool input_tidy = false;
+    for (const std::string& name : inputs) input_tidy = input_tidy || calls.back() == "delete " + name;
+    if (input_tidy) {
+      EXPECT_EQ(ReadPacket(), new_);
+    } else {
+      EXPECT_NE(ReadPacket(), new_);
+    }
+  }
+  // The tidy deletes AREAS1.KOB and the five old files, putting the packet
+  // in place deletes the five names once more, then the four input files.
+  EXPECT_EQ(failures, 15);
+}
+
 }  // namespace

@@ -91,6 +91,10 @@ TEST_F(TerminalExitTest, SignalsWhileALineIsTypedRestoreTheTerminal) {
     ASSERT_TRUE(Step(pty, " ", "(Q)uit"));
     ASSERT_TRUE(Step(pty, "e", "Which area or (Q)uit? "));
     ASSERT_TRUE(Step(pty, "1\r", "To: "));
+    // Typed once the line is being read, so the terminal echoes it.
+    for (int i = 0; i < 200 && !(pty.ModeNow().c_lflag & ICANON); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_TRUE(pty.Send("Ja"));  // half a name typed
     ASSERT_TRUE(pty.WaitFor("Ja", kPtyTimeoutMs, pty.Output().rfind("To: ")));
     EXPECT_FALSE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow())) << "a line is being typed";

@@ -190,7 +190,6 @@ class StopAtEachCallTest : public SessionTest {
   // Packing: the replies stay in the store until a complete packet holds
   // them; any packet under its real name is complete.
   void JudgePack(const Stop& stop, const NextStartView& next, const std::vector<UserReply>& before) {
-    std::vector<UserReply> packed;
     bool complete_packet = false;
     for (const std::string& dir : {std::string("work/"), std::string("out/")}) {
       for (const std::string& name : dir == "work/" ? WorkFiles() : OutFiles()) {
@@ -324,10 +323,47 @@ class StopAtEachCallTest : public SessionTest {
           text_left_by_design_ = stop.calls.back().rfind("delete M", 0) == 0;
           stop.calls = full_run_;
           stop.stopped = false;
-          swallowed_++;
         }
         JudgeStop(judge, stop, NextStart(), s.stored, after);
         text_left_by_design_ = false;
+      }
+    }
+  }
+
+  // Each open failing in turn (a file that is there but will not open, as
+  // with too many open files or no permission): the run may end with the
+  // error, or go on where the file was not needed, but never costs a reply
+  // or stores one twice.
+  void FailEachOpen(const Scenario& s, Judge judge) {
+    const std::vector<UserReply> after = Reference(s);
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 400) << "the session never ends";
+      LayOutScenario(s);
+      Stop stop;
+      std::string report;
+      int code = -2;
+      stop.stopped = RunWithFault(FaultKind::kOpen, n, 5, [&] { code = RunSession(s.keys, &report); },
+                                  stop.calls);
+      if (!stop.stopped) break;
+      SCOPED_TRACE(testing::Message() << s.name << ": open " << n << " fails: " << stop.calls.back());
+      EXPECT_TRUE(code == 5 || code == 0) << code;
+      if (code == 5) {
+        EXPECT_NE(report.find("Runtime error 5"), std::string::npos) << report;
+      }
+      NextStartView next = NextStart();
+      ExpectCleanStart(next);
+      ExpectNoOrphans(next);
+      if (judge == Judge::kPack) {
+        JudgePack(stop, next, s.stored);
+      } else if (judge == Judge::kEdit && Completed(stop, "rename VMBSTATE.$$$") &&
+                 !Completed(stop, "rename MESSINDX.$$$")) {
+        // The removal failed after the pending mark was saved: as with a
+        // kill there, the reply comes back a second time, never lost.
+        EXPECT_TRUE(SameReplies(next.replies, Plus(s.stored, Added(after, s.stored))))
+            << Describe(next.replies);
+      } else {
+        EXPECT_TRUE(SameReplies(next.replies, s.stored) || SameReplies(next.replies, after))
+            << Describe(next.replies);
       }
     }
   }
@@ -350,7 +386,6 @@ class StopAtEachCallTest : public SessionTest {
   bool seen_after_ = false;
   bool text_left_by_design_ = false;  // a text file that could not be deleted
   int duplicates_ = 0;
-  int swallowed_ = 0;
 };
 
 const Scenario kNewMessage = {"new message", Board::kFido, {}, {"line Hello there"},
@@ -421,6 +456,16 @@ TEST_F(StopAtEachCallTest, InputEndingAtAnImportQuestion) {
   ExpectCleanStart(next);
   EXPECT_EQ(next.replies, (std::vector<UserReply>{Reply("Jane", "Hi", "Hello there\r\n")}));
   ExpectNoOrphans(next);
+}
+
+TEST_F(StopAtEachCallTest, OpensFailingAnywhere) {
+  for (const Scenario* s : {&kNewMessage, &kReplyWithQuote, &kForwardStored}) {
+    FailEachOpen(*s, Judge::kComposing);
+  }
+  FailEachOpen(kDeleteStored, Judge::kDelete);
+  FailEachOpen(kEditStored, Judge::kEdit);
+  FailEachOpen(kPackFido, Judge::kPack);
+  FailEachOpen(kPackQwk, Judge::kPack);
 }
 
 TEST_F(StopAtEachCallTest, KilledOrFailingAtTheEnd) {

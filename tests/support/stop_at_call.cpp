@@ -48,12 +48,17 @@ int g_counted = 0;
 int g_failing_call = 0;
 std::vector<std::string>* g_logged_calls = nullptr;
 
-// Logs the changing calls until the failing one (a full disk is reported
-// after its write, which is already logged).
+// Logs the changing calls until the failing one, and the failing one
+// whatever its kind (a full disk is reported after its write, which is
+// already logged).
 void CountCall(FaultKind kind, const std::string& path) {
   if (g_counted >= g_failing_call) return;
-  if (ChangesFiles(kind)) g_logged_calls->push_back(std::string(KindName(kind)) + " " + path);
-  if (kind == g_counted_kind) g_counted++;
+  const std::string call = std::string(KindName(kind)) + " " + path;
+  if (ChangesFiles(kind)) g_logged_calls->push_back(call);
+  if (kind != g_counted_kind) return;
+  if (++g_counted == g_failing_call && (kind == FaultKind::kOpen || kind == FaultKind::kRead)) {
+    g_logged_calls->push_back(call);
+  }
 }
 
 std::vector<std::string> Lines(const std::string& text) {

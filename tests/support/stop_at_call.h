@@ -25,6 +25,6 @@ bool RunKilledAtCall(int k, const std::function<void()>& body, std::vector<std::
 // Runs `body` in-process with the n-th call of `kind` failing with `error`
 // (a full disk fails the n-th write after storing half of it).  True when
 // the run got that far.  `calls` receives the calls that change files up
-// to the failing one, which comes last.
+// to the failing one, which comes last (an open or read too).
 bool RunWithFault(FaultKind kind, int n, int error, const std::function<void()>& body,
                   std::vector<std::string>& calls);
