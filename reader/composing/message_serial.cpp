@@ -2,6 +2,9 @@
 // local time, every fourth year a leap year (right from 1970 to 2099).
 #include "reader/composing/prepared_import.h"
 
+#include <set>
+
+#include "reader/composing/reply_file.h"
 #include "reader/reader_state.h"
 
 namespace {
@@ -18,11 +21,12 @@ uint32_t DaysBefore(uint32_t year, uint32_t month) {
   return days;
 }
 
-}  // namespace
-
-std::string MakeMessageSerial() {
+uint32_t SerialSeconds() {
   uint32_t days = DaysBefore(g_clock.year, g_clock.month) + g_clock.day - 1;
-  uint32_t seconds = days * 86400u + g_clock.hour * 3600u + g_clock.minute * 60u + g_clock.second;
+  return days * 86400u + g_clock.hour * 3600u + g_clock.minute * 60u + g_clock.second;
+}
+
+std::string SerialText(uint32_t seconds) {
   static const char kDigits[] = "0123456789abcdef";
   std::string serial(8, '0');
   for (int i = 7; i >= 0; --i) {
@@ -30,4 +34,22 @@ std::string MakeMessageSerial() {
     seconds >>= 4;
   }
   return serial;
+}
+
+}  // namespace
+
+std::string MakeMessageSerial() { return SerialText(SerialSeconds()); }
+
+std::string UniqueMessageSerial() {
+  std::set<std::string> taken;
+  const ReplyRecord filling = g_reply;
+  const uint16_t count = ReplyCount();
+  for (uint16_t k = 1; k <= count; ++k) {
+    ReadReply(k);
+    taken.insert(g_reply.serial);
+  }
+  g_reply = filling;
+  uint32_t seconds = SerialSeconds();
+  while (taken.count(SerialText(seconds)) != 0) ++seconds;
+  return SerialText(seconds);
 }

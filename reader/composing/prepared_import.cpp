@@ -258,7 +258,7 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
     g_reply.point = header.area;
     g_reply.area = header.area;
   }
-  g_reply.serial = MakeMessageSerial();
+  g_reply.serial = UniqueMessageSerial();
 }
 
 // The import itself; false when there was no prepared message to read.

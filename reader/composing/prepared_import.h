@@ -12,3 +12,7 @@ int16_t FindArea(const std::string& text);
 std::string AreaLineText(int16_t area);
 bool ParseFidoAddress(const std::string& text, uint16_t default_zone, FidoAddress& address);
 std::string MakeMessageSerial();
+// The serial for a message about to be stored: MakeMessageSerial, moved on
+// by one second while a stored reply already has it (a tosser's duplicate
+// check would drop a second message with the same MSGID).
+std::string UniqueMessageSerial();

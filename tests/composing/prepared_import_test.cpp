@@ -101,7 +101,23 @@ TEST_F(ImportTest, QwkModeStoresTheShortDateForm) {
   Keys("n");
   ImportPreparedMessage();
   EXPECT_EQ(Stored(3).date, "24 Dec 01  09:05:03");
-  EXPECT_EQ(Stored(3).serial, "3c26efbf");
+  EXPECT_EQ(Stored(2).serial, "3c26efbf");
+  EXPECT_EQ(Stored(3).serial, "3c26efc0");  // the same second as message 2
+}
+
+TEST_F(ImportTest, MessagesStoredInTheSameSecondGetDistinctSerials) {
+  for (int i = 0; i < 3; ++i) {
+    WriteEdit({"To: x", "Subject: s", "Area: Local", "", "text"});
+    Keys("n");
+    ImportPreparedMessage();
+  }
+  ASSERT_EQ(ReplyCount(), 3);
+  EXPECT_EQ(Stored(1).serial, "313c4a8d");
+  EXPECT_EQ(Stored(2).serial, "313c4a8e");
+  EXPECT_EQ(Stored(3).serial, "313c4a8f");
+  // Storing does not change the record being filled while the others are read.
+  EXPECT_EQ(Stored(3).text_stem, "M032FA6B");
+  EXPECT_EQ(ReadFile("M032FA6B.VMB"), "text\r\n");
 }
 
 TEST_F(ImportTest, NetmailStoresTheParsedAddress) {

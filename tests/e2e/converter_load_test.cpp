@@ -72,8 +72,10 @@ TEST_F(ConverterLoadTest, ConvertedPacketOpensInQwkMode) {
   EXPECT_NE(shown.find("Message #:  1"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Group:  Chat (2)"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Hi John, welcome to the board."), std::string::npos) << shown;
+  // Taken before the key is sent: the answer may already be read by then.
+  const size_t before_menu = reader.Output().size();
   reader.Send("q");
-  ASSERT_TRUE(reader.WaitFor("(Q)uit", kPtyTimeoutMs, reader.Output().size())) << reader.Output();
+  ASSERT_TRUE(reader.WaitFor("(Q)uit", kPtyTimeoutMs, before_menu)) << reader.Output();
   reader.Send("q");
   EXPECT_EQ(reader.WaitExit(), 0) << reader.Output();
 }
@@ -100,8 +102,10 @@ TEST_F(ConverterLoadTest, RealSynchronetPacketOpensInTheReader) {
   // to the menu.
   ASSERT_TRUE(reader.WaitFor("Group:  Mailing [E (2001)", kPtyTimeoutMs, menu)) << reader.Output().substr(menu);
   ASSERT_TRUE(reader.WaitFor("<more>", kPtyTimeoutMs, menu)) << reader.Output().substr(menu);
+  // Taken before the key is sent: the answer may already be read by then.
+  const size_t before_menu = reader.Output().size();
   reader.Send("q");
-  ASSERT_TRUE(reader.WaitFor("(Q)uit", kPtyTimeoutMs, reader.Output().size())) << reader.Output();
+  ASSERT_TRUE(reader.WaitFor("(Q)uit", kPtyTimeoutMs, before_menu)) << reader.Output();
   reader.Send("q");
   EXPECT_EQ(reader.WaitExit(), 0) << reader.Output();
 }

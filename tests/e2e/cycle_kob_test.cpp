@@ -10,6 +10,7 @@
 // The expectations follow the demo's messages (demo/make_demo_kob.cpp):
 // 101 netmail from Mara Quinlan with FROM-ADDRESS 2:250/107, 201 in
 // FIDOCHAT from Olga Ferreira, the area HAMRADIO under 1:100/5.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,9 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(reply->dest_net, 250);
   EXPECT_EQ(reply->dest_node, 107);
   EXPECT_EQ(reply->attribute & 0x0003, 0x0001);  // private, no crash
+  std::set<std::string> serials;  // stored within a second or two: still distinct
   std::string serial = SerialAfter(reply->text, "2:250/107.9");
+  serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << reply->text;
   EXPECT_EQ(reply->text,
             CrLines({K + "FMPT 9", K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60",
@@ -246,6 +249,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(zone1->dest_node, 56);
   EXPECT_EQ(zone1->attribute & 0x0003, 0x0003);  // private and crash
   serial = SerialAfter(zone1->text, "2:250/107.9");
+  serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << zone1->text;
   EXPECT_EQ(zone1->text,
             CrLines({K + "FMPT 9", K + "TOPT 7", K + "INTL 1:234/56 2:250/107",
@@ -263,6 +267,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(chat[0].subject, "Holiday routing");
   EXPECT_TRUE(IsFidoDate(chat[0].date)) << chat[0].date;
   serial = SerialAfter(chat[0].text, "2:250/107.9");
+  serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << chat[0].text;
   ExpectEchoText(chat[0],
                  CrLines({K + "MSGID: 2:250/107.9 " + serial, K + "REPLY: 2:250/108 77aa0001",
@@ -283,6 +288,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(radio[0].to, "Tomas Reyes");
   EXPECT_EQ(radio[0].subject, "Holiday routing");
   serial = SerialAfter(radio[0].text, "1:100/5.9");
+  serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << radio[0].text;
   ExpectEchoText(radio[0],
                  CrLines({K + "MSGID: 1:100/5.9 " + serial, "* Forwarded message from FIDOCHAT",
@@ -302,6 +308,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(local[0].to, "All");
   EXPECT_EQ(local[0].subject, "Hello from a new point");
   serial = SerialAfter(local[0].text, "2:250/107.9");
+  serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << local[0].text;
   ExpectEchoText(local[0],
                  CrLines({K + "MSGID: 2:250/107.9 " + serial,
@@ -309,6 +316,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
                           "Regards"}) +
                      "--- VEMBA 1.60\r\n" + kOrigin + "\r\n",
                  "250/107 32767/9", "32767/9 250/107");
+  EXPECT_EQ(serials.size(), 5u);
 }
 
 }  // namespace
