@@ -57,14 +57,20 @@ constexpr size_t kHeaderLineFrame = 11 + kHeaderValueWidth + 14 + 2;
 }  // namespace
 
 std::string FormatBatchHeader(const BatchHeader& header) {
+  std::string lines;
+  AppendBatchHeader(lines, header);
+  return lines;
+}
+
+void AppendBatchHeader(std::string& out, const BatchHeader& header) {
   const std::string number = UnsignedDecimal(header.number);
   const std::string area_number = UnsignedDecimal(header.area_number);
   const std::string status = header.is_private ? "Private" : "Public";
-  std::string lines(4 * kHeaderLineFrame + number.size() + header.thread_text.size() +
-                        header.date_text.size() + status.size() + header.area_name.size() +
-                        area_number.size() + 3,
-                    ' ');
-  LineCursor line{&lines[0]};
+  const size_t start = out.size();
+  out.resize(start + 4 * kHeaderLineFrame + number.size() + header.thread_text.size() +
+             header.date_text.size() + status.size() + header.area_name.size() +
+             area_number.size() + 3);
+  LineCursor line{&out[start]};
   line.Label("      To:  ");
   line.Field(header.to);
   line.Label("  Message #:  ");
@@ -88,7 +94,6 @@ std::string FormatBatchHeader(const BatchHeader& header) {
   line.Label(" (");
   line.Put(area_number);
   line.Label(")\r\n");
-  return lines;
 }
 
 std::string HeaderFirstField(const std::string& line) {

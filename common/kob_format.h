@@ -113,6 +113,8 @@ struct BatchHeader {
 };
 // The four header lines, each ended by CR LF, as the converter writes them.
 std::string FormatBatchHeader(const BatchHeader& header);
+// The same lines appended to `out` (the converter's batch text).
+void AppendBatchHeader(std::string& out, const BatchHeader& header);
 // Header field helpers (a line without its CR LF): columns 11..37 and from
 // column 50, trailing blanks off.
 std::string HeaderFirstField(const std::string& line);
@@ -132,3 +134,6 @@ extern const char kSummaryHeading[];  // "Messages that you selected to read"
 // "    7 Chat       From: John Smith             Subj: Hello..." with CR LF.
 std::string FormatSummaryLine(uint16_t number, const std::string& area_name,
                               const std::string& from, const std::string& subject);
+// The same line appended to `out`.
+void AppendSummaryLine(std::string& out, uint16_t number, const std::string& area_name,
+                       const std::string& from, const std::string& subject);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "common/kob_format.h"
 #include "converter/body_lines.h"
@@ -52,6 +51,14 @@ size_t NextBlocks(MessageFile& in, size_t wanted, const char*& blocks) {
 // Points `block` at the next 128 bytes; false at the end of the file.
 bool NextBlock(MessageFile& in, const char*& block) { return NextBlocks(in, 1, block) == 1; }
 
+// What the conversion of one message works in, kept from one message to
+// the next so that its texts keep their room instead of being made anew.
+struct MessageWork {
+  QwkHeader header;
+  BatchHeader lines;
+  std::string summary_line;
+};
+
 void WriteIndexRecord(const QwkHeader& header, uint16_t number, uint16_t area) {
   MailIndexEntry entry;
   entry.number = number;
@@ -61,8 +68,10 @@ void WriteIndexRecord(const QwkHeader& header, uint16_t number, uint16_t area) {
   IndexAppend(EncodeIndexRecord(entry));
 }
 
-void WriteSummaryLine(const QwkHeader& header, uint16_t number, const std::string& area_name) {
-  std::string line = FormatSummaryLine(number, area_name, header.from, header.subject);
+void WriteSummaryLine(MessageWork& work, uint16_t number, const std::string& area_name) {
+  std::string& line = work.summary_line;
+  line.clear();
+  AppendSummaryLine(line, number, area_name, work.header.from, work.header.subject);
   SummaryWrite(line);
   // On the console the line ends in a plain line end, as ConverterWriteLine
   // ends it, in one write.
@@ -93,32 +102,33 @@ void ConvertBody(MessageFile& in, uint32_t block_count) {
 }
 
 // The four header lines and the empty line after them, appended to the
-// batch text.  The header's texts are used up.
-void WriteHeaderLines(QwkHeader& header, uint16_t number, uint16_t area,
-                      const std::string& area_name) {
-  BatchHeader lines;
-  lines.to = std::move(header.to);
-  lines.from = std::move(header.from);
-  lines.subject = std::move(header.subject);
+// batch text.
+void WriteHeaderLines(MessageWork& work, uint16_t number, uint16_t area, const std::string& area_name) {
+  const QwkHeader& header = work.header;
+  BatchHeader& lines = work.lines;
+  lines.to = header.to;
+  lines.from = header.from;
+  lines.subject = header.subject;
   lines.number = number;
-  lines.date_text = std::move(header.date_text);
+  lines.date_text = header.date_text;
   lines.is_private = IsPrivateStatus(header.status);
   lines.received = IsReceivedStatus(header.status);
   lines.area_name = area_name;
   lines.area_number = area;
   std::string& batch = BatchText();
-  batch += FormatBatchHeader(lines);
+  AppendBatchHeader(batch, lines);
   batch += "\r\n";
 }
 
-void ConvertMessage(MessageFile& in, const ConferenceIndex& conferences, const std::string& block,
-                    uint16_t number) {
-  QwkHeader header = DecodeQwkHeader(block);
+void ConvertMessage(MessageFile& in, const ConferenceIndex& conferences, const char* block,
+                    uint16_t number, MessageWork& work) {
+  DecodeQwkHeader(block, work.header);
+  const QwkHeader& header = work.header;
   const uint16_t area = AreaOfConference(conferences, header.conference);
   const std::string& area_name = ConferenceNameOf(conferences, area);
   WriteIndexRecord(header, number, area);
-  WriteSummaryLine(header, number, area_name);
-  WriteHeaderLines(header, number, area, area_name);
+  WriteSummaryLine(work, number, area_name);
+  WriteHeaderLines(work, number, area, area_name);
   uint32_t block_count = 0;
   if (!ParseBlockCount(header.block_count, block_count)) {
     StopConverter("Fault in length value: " + header.block_count);
@@ -138,12 +148,11 @@ void ConvertMessages() {
   // The packet's header block, skipped; a file without one is a read error.
   if (!NextBlock(input, bytes)) RunTimeError(kDosReadFault);
   const ConferenceIndex conferences = BuildConferenceIndex();
-  std::string block;
+  MessageWork work;
   uint16_t number = 1;
   while (NextBlock(input, bytes)) {
     if (bytes[0] == '\0') continue;  // not a message
-    block.assign(bytes, kQwkBlockSize);
-    ConvertMessage(input, conferences, block, number);
+    ConvertMessage(input, conferences, bytes, number, work);
     ++number;
   }
   MustClose(input.file);

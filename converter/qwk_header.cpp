@@ -59,32 +59,38 @@ bool IsReceivedStatus(unsigned char status) { return status != ' '; }
 
 QwkHeader DecodeQwkHeader(const std::string& block) {
   QwkHeader header;
+  DecodeQwkHeader(block.data(), header);
+  return header;
+}
+
+void DecodeQwkHeader(const char* block, QwkHeader& header) {
   header.status = static_cast<unsigned char>(block[0]);
   // Word-capitalised in place: the rule of WordCapitalised.
-  header.to.assign(block, 21, kNameWidth);
+  header.to.assign(block + 21, kNameWidth);
   for (char& c : header.to) {
     if (c == '\0') c = ' ';
   }
   CapitalizeName(header.to);
   header.to.resize(kNameWidth, ' ');
-  header.from.assign(block, 46, kNameWidth);
+  header.from.assign(block + 46, kNameWidth);
   CapitalizeName(header.from);
   header.from.resize(kNameWidth, ' ');
-  header.subject.assign(block, 71, kNameWidth);
+  header.subject.assign(block + 71, kNameWidth);
   // "15 Jun 93 21:04:00  ": the month name is always three characters.
   char date[20];
-  std::memcpy(date, &block[11], 2);
+  std::memcpy(date, block + 11, 2);
   date[2] = ' ';
-  std::memcpy(date + 3, MonthName(block.substr(8, 2)).data(), 3);
+  std::memcpy(date + 3, MonthName(std::string(block + 8, 2)).data(), 3);
   date[6] = ' ';
-  std::memcpy(date + 7, &block[14], 2);
+  std::memcpy(date + 7, block + 14, 2);
   date[9] = ' ';
-  std::memcpy(date + 10, &block[16], 5);
+  std::memcpy(date + 10, block + 16, 5);
   std::memcpy(date + 15, ":00  ", 5);
   header.date_text.assign(date, sizeof date);
+  header.block_count.clear();
   for (size_t k = 116; k < 122; ++k) {
     if (block[k] != ' ') header.block_count.push_back(block[k]);
   }
-  header.conference = GetWord(block, 123);
-  return header;
+  header.conference = static_cast<uint16_t>(static_cast<unsigned char>(block[123]) |
+                                            (static_cast<unsigned char>(block[124]) << 8));
 }

@@ -20,6 +20,9 @@ struct QwkHeader {
 
 // `block` holds kQwkBlockSize bytes.
 QwkHeader DecodeQwkHeader(const std::string& block);
+// The same into `header`, whose texts keep their room (kQwkBlockSize bytes
+// at `block`).
+void DecodeQwkHeader(const char* block, QwkHeader& header);
 
 // The 25 characters with every letter that begins a word upper case and
 // every other letter lower case; any byte that is not an ASCII letter ends

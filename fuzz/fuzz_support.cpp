@@ -123,7 +123,8 @@ const std::string& FuzzDirectory() {
 
 void ClearFuzzDirectory() {
   const std::string& dir = FuzzDirectory();
-  if (chdir(dir.c_str()) != 0) abort();
+  // Gone only when the run scripts were stopped by removing it.
+  FuzzCheck(chdir(dir.c_str()) == 0, "working directory still there");
   RemoveEntries(dir);
 }
 
@@ -134,7 +135,10 @@ FuzzRun::FuzzRun() { ClearFuzzDirectory(); }
 FuzzRun::~FuzzRun() {
   if (getenv("VEMBA_FUZZ_SHOW")) {
     ConsoleFlush();
-    fprintf(stderr, "--- console ---\n%s\n--- end ---\n", ConsoleCapture().c_str());
+    const std::string& shown = ConsoleCapture();
+    fprintf(stderr, "--- console ---\n");
+    fwrite(shown.data(), 1, shown.size(), stderr);
+    fprintf(stderr, "\n--- end ---\n");
   }
   if (fchdir(g_start_directory) != 0) abort();
 }
