@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "platform/program_exit.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/packet_loading.h"
@@ -62,25 +61,16 @@ void PackReply(OutputFile& out, uint16_t number, std::vector<std::string>& packe
   NewLine();
 }
 
-// Writes the whole packet under the packing temporary and gives it its name
-// once it is complete.  Any failure removes it, leaves every reply in the
-// store, and ends the program.
+// Writes the whole packet; see WriteWholeOutput.
 void WritePacket(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
-  if (!OutputCreate(out, PackingTemporary())) AbandonPacking(out, out.error);
-  try {
+  WriteWholeOutput(out, path, [&] {
     WritePacketHeader(out, g_user, g_clock);
     int count = ReplyCount();
     for (int i = 1; i <= count && out.error == 0; i++) {
       PackReply(out, static_cast<uint16_t>(i), packed);
     }
     WriteWord(out, 0);
-  } catch (const ProgramExit&) {
-    DiscardOutput(out);
-    throw;
-  }
-  int error = OutputFinish(out);
-  if (error != 0) AbandonPacking(out, error);
-  PutOutputInPlace(out, path);
+  });
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ void PutOutputInPlace(OutputFile& out, const std::string& path) {
   if (error != 0) AbandonPacking(out, error);
 }
 
+void WriteWholeOutput(OutputFile& out, const std::string& path,
+                      const std::function<void()>& write_body) {
+  if (!OutputCreate(out, PackingTemporary())) AbandonPacking(out, out.error);
+  try {
+    write_body();
+  } catch (const ProgramExit&) {
+    DiscardOutput(out);
+    throw;
+  }
+  int error = OutputFinish(out);
+  if (error != 0) AbandonPacking(out, error);
+  PutOutputInPlace(out, path);
+}
+
 void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::string& packed_path) {
   try {
     // The reply file goes first: a run stopped after it leaves at most

@@ -3,6 +3,7 @@
 // and running the packer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ std::string PackingTemporary();
 // Gives the finished (closed) output its real name `path`; when that fails
 // the output is removed and the program ends as AbandonPacking says.
 void PutOutputInPlace(OutputFile& out, const std::string& path);
+// Writes a whole output: `write_body` fills it under the packing temporary,
+// and once it is complete and closed it gets its name `path`.  Any failure
+// removes it, leaves every reply in the store, and ends the program.
+void WriteWholeOutput(OutputFile& out, const std::string& path,
+                      const std::function<void()>& write_body);
 
 // The output `packed_path` is complete on disk: closes and deletes the
 // reply file, deletes the packed reply text files, and saves the reading

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "platform/program_exit.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/packing/packet_names.h"
@@ -41,12 +40,9 @@ void PackReply(OutputFile& out, QwkBlock& block, uint16_t number, const std::str
   NewLine();
 }
 
-// Writes the whole message file under the packing temporary and gives it
-// its name once it is complete.  Any failure removes it, leaves every reply
-// in the store, and ends the program.
+// Writes the whole message file; see WriteWholeOutput.
 void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
-  if (!OutputCreate(out, PackingTemporary())) AbandonPacking(out, out.error);
-  try {
+  WriteWholeOutput(out, path, [&] {
     QwkBlock block;
     WriteQwkFirstBlock(out, block, g_user.bbs_id);
     std::string from = g_settings.qwk_caps ? UpperCaseLetters(g_user.name) : g_user.name;
@@ -54,13 +50,7 @@ void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std:
     for (int i = 1; i <= count && out.error == 0; i++) {
       PackReply(out, block, static_cast<uint16_t>(i), from, packed);
     }
-  } catch (const ProgramExit&) {
-    DiscardOutput(out);
-    throw;
-  }
-  int error = OutputFinish(out);
-  if (error != 0) AbandonPacking(out, error);
-  PutOutputInPlace(out, path);
+  });
 }
 
 }  // namespace
