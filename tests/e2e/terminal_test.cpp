@@ -62,18 +62,25 @@ TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
 }
 
 TEST_F(TerminalE2eTest, SignalsWhileWaitingForAKeyRestoreTheTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
-    PtySession pty;
-    WritePacket();
-    ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_));
-    ASSERT_TRUE(pty.WaitFor("Press a key ")) << pty.Output();
-    EXPECT_FALSE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
-        << "the reader waits in raw mode";
-    pty.Kill(signal_number);
-    EXPECT_EQ(pty.WaitExit(), 128 + signal_number) << strsignal(signal_number);
-    EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
-        << strsignal(signal_number) << ": "
-        << TerminalModeDifference(pty.ModeBefore(), pty.ModeNow());
+  for (bool at_menu : {false, true}) {
+    for (int signal_number : {SIGTERM, SIGHUP}) {
+      PtySession pty;
+      WritePacket();
+      ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_));
+      ASSERT_TRUE(pty.WaitFor("Press a key ")) << pty.Output();
+      if (at_menu) {
+        const size_t welcome_end = pty.Output().size();
+        ASSERT_TRUE(pty.Send(" "));
+        ASSERT_TRUE(pty.WaitFor("(Q)uit", kPtyTimeoutMs, welcome_end)) << pty.Output();
+      }
+      EXPECT_FALSE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
+          << "the reader waits in raw mode";
+      pty.Kill(signal_number);
+      EXPECT_EQ(pty.WaitExit(), 128 + signal_number) << strsignal(signal_number);
+      EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
+          << (at_menu ? "at the menu, " : "at the welcome screen, ") << strsignal(signal_number)
+          << ": " << TerminalModeDifference(pty.ModeBefore(), pty.ModeNow());
+    }
   }
 }
 
