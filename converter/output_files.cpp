@@ -44,8 +44,16 @@ DosFile& OutputFile(Output which) { return Staged(which).file; }
 
 void CloseOutput(Output which) {
   DosFile& file = Staged(which).file;
-  int error = DosCommit(file);
-  if (error != 0) RunTimeError(error);
+  // The rename into place already keeps a killed run from leaving a
+  // half-written packet.  The flush to disk guards only against a power cut,
+  // and that matters only when QWKTIDY deletes the QWK input after the run:
+  // without QWKTIDY the input stays, and running the converter again mends
+  // the packet, so the flush is made only with QWKTIDY (before the input
+  // is deleted).
+  if (g_converter_settings.qwk_tidy) {
+    int error = DosCommit(file);
+    if (error != 0) RunTimeError(error);
+  }
   MustClose(file);
 }
 

@@ -19,7 +19,8 @@ std::string OutputTemporaryName(Output which);
 // with the run-time error report.
 DosFile& CreateOutput(Output which);
 DosFile& OutputFile(Output which);
-// Flushes the output to disk and closes it.
+// Closes the output; with QWKTIDY it is first flushed to disk, since the
+// QWK input it was made from is deleted after the run.
 void CloseOutput(Output which);
 
 // Deletes the old files of the packet, then puts every output under its

@@ -23,7 +23,7 @@ struct Fault {
   int countdown = 0;  // calls of this kind until the failing one; 0 = none
   int dos_error = 0;
 };
-const int kFaultKinds = 7;
+const int kFaultKinds = 8;
 Fault g_faults[kFaultKinds];
 FileCallHook g_call_hook = nullptr;
 
@@ -216,6 +216,7 @@ int DosFileSize(DosFile& file, uint64_t& size) {
 }
 
 int DosCommit(DosFile& file) {
+  if (int fault = TakeFault(FaultKind::kCommit, file.path)) return fault;
   if (fsync(file.fd) == 0) return kDosOk;
   // Devices and pipes have nothing to commit.
   if (errno == EINVAL || errno == EROFS) return kDosOk;

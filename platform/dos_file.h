@@ -61,7 +61,8 @@ int DosReadWholeFile(const std::string& path, std::string& contents);
 // `dos_error`; 0 turns injection off.  Counting covers every file.
 // kFullDisk counts writes like kWrite, but its failing write stores the
 // first half of its bytes before it fails, as a disk that fills up does.
-enum class FaultKind { kWrite, kCreate, kRename, kDelete, kOpen, kRead, kFullDisk };
+// kCommit is the flush of a file to disk (DosCommit).
+enum class FaultKind { kWrite, kCreate, kRename, kDelete, kOpen, kRead, kFullDisk, kCommit };
 void InjectFault(FaultKind kind, int nth_call, int dos_error);
 void ClearFaults();
 

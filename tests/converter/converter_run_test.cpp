@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/dos_file.h"
 #include "tests/converter/qwk_fixture.h"
@@ -151,6 +153,49 @@ TEST_F(ConverterRunTest, QwkTidyKeepsTheInputWhenTheConversionFails) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(LastLine(), "Premature end of file when reading QWK message body");
   EXPECT_EQ(Names("."), (std::set<std::string>{"CONTROL.DAT", "MESSAGES.DAT", "000.NDX", "DEFAULTS.VMB"}));
+}
+
+// The files flushed to disk (DosCommit) during a run.
+std::vector<std::string> g_committed;
+void LogCommit(FaultKind kind, const std::string& path) {
+  if (kind == FaultKind::kCommit) g_committed.push_back(path);
+}
+
+// Without QWKTIDY the input stays, so nothing is flushed to disk: a power
+// cut is mended by running the converter again.
+TEST_F(ConverterRunTest, OutputsAreNotFlushedToDiskWithoutQwkTidy) {
+  WriteInput();
+  g_committed.clear();
+  SetFileCallHook(LogCommit);
+  ASSERT_EQ(Run(), 0);
+  SetFileCallHook(nullptr);
+  EXPECT_TRUE(g_committed.empty()) << g_committed.front();
+  for (const char* name : kPacketNames) EXPECT_TRUE(FileExists(name)) << name;
+}
+
+// With QWKTIDY the input is deleted after the run, so the five outputs are
+// flushed to disk under their temporary names before they are put in place.
+TEST_F(ConverterRunTest, OutputsAreFlushedToDiskWithQwkTidy) {
+  WriteInput();
+  WriteSettings("QWKTIDY\r\n");
+  g_committed.clear();
+  SetFileCallHook(LogCommit);
+  ASSERT_EQ(Run(), 0);
+  SetFileCallHook(nullptr);
+  std::vector<std::string> committed = g_committed;
+  std::sort(committed.begin(), committed.end());
+  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "MAILQIDX.$$$", "SUMMARYQ.$$$",
+                                                 "USERQ.$$$"}));
+}
+
+// A flush that fails ends the run with its error and leaves no new packet.
+TEST_F(ConverterRunTest, AFailedFlushWithQwkTidyIsAWriteFault) {
+  WriteInput();
+  WriteSettings("QWKTIDY\r\n");
+  InjectFault(FaultKind::kCommit, 1, 29);
+  EXPECT_EQ(RunCapturingReport(), 29);
+  for (const char* name : kPacketNames) EXPECT_FALSE(FileExists(name)) << name;
+  EXPECT_TRUE(FileExists("MESSAGES.DAT"));
 }
 
 TEST_F(ConverterRunTest, UndeletableMatchIsAccessDenied) {

@@ -24,6 +24,7 @@ const char* KindName(FaultKind kind) {
     case FaultKind::kOpen: return "open";
     case FaultKind::kRead: return "read";
     case FaultKind::kFullDisk: return "full-disk";
+    case FaultKind::kCommit: return "commit";
   }
   return "?";
 }
