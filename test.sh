@@ -1,34 +1,48 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.  Installs what a fresh
-# machine lacks (needs root or sudo for that).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# a few seconds.  Installs what a fresh machine lacks (needs root or sudo).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-need_packages=()
 have() { command -v "$1" >/dev/null 2>&1; }
-[ -f /usr/include/gtest/gtest.h ] || need_packages+=(libgtest-dev)
-have cmake || need_packages+=(cmake)
-have g++ || need_packages+=(g++)
-have zip || need_packages+=(zip)
-have unzip || need_packages+=(unzip)
-have crashmail || need_packages+=(crashmail)
-have mm || need_packages+=(multimail)
-have tmux || need_packages+=(tmux)
-have clang++ || need_packages+=(clang)
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1 ||
-  need_packages+=(libclang-rt-14-dev)
-have groff || need_packages+=(groff-base)
-have man || need_packages+=(man-db)
-if [ ${#need_packages[@]} -gt 0 ]; then
-  echo "Installing: ${need_packages[*]}"
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq || true
-  # Peer programs are optional for the tests (they skip without them);
-  # the build tools are not.
-  $SUDO apt-get install -y -qq "${need_packages[@]}" >/dev/null ||
-    $SUDO apt-get install -y -qq libgtest-dev cmake g++ >/dev/null
+SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+apt_updated=""
+apt_update() {  # once per run, and only when something is missing
+  [ -n "$apt_updated" ] || { $SUDO apt-get update -qq || true; apt_updated=yes; }
+}
+apt_install() {  # packages...
+  apt_update
+  $SUDO apt-get install -y -qq "$@" >/dev/null
+}
+
+# The build tools are required.
+required=()
+[ -f /usr/include/gtest/gtest.h ] || required+=(libgtest-dev)
+have cmake || required+=(cmake)
+have g++ || required+=(g++)
+if [ ${#required[@]} -gt 0 ]; then
+  echo "Installing: ${required[*]}"
+  apt_install "${required[@]}"
 fi
+
+# The rest serve some tests, which skip with a note without them: one
+# package that cannot be had must not keep the others out.
+optional=()
+have zip || optional+=(zip)
+have unzip || optional+=(unzip)
+have crashmail || optional+=(crashmail)
+have mm || optional+=(multimail)
+have tmux || optional+=(tmux)
+have clang++ || optional+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1 ||
+  optional+=(libclang-rt-14-dev)
+have groff || optional+=(groff-base)
+have man || optional+=(man-db)
+for package in "${optional[@]}"; do
+  echo "Installing: $package"
+  apt_install "$package" || echo "$package is not available; the tests that need it skip"
+done
 
 # iftoss (package ifgate) pulls in a mail and a news server; the tests need
 # only the program, so it is unpacked into the build directory.
@@ -36,10 +50,13 @@ if [ -z "${VEMBA_IFTOSS:-}" ] && [ ! -x /usr/lib/ifmail/iftoss ] && ! have iftos
   peers=$(pwd)/build/peers
   if [ ! -x "$peers/ifgate/usr/lib/ifmail/iftoss" ]; then
     mkdir -p "$peers"
+    apt_update
     (cd "$peers" && apt-get download ifgate >/dev/null 2>&1 &&
       dpkg-deb -x ifgate_*.deb ifgate) || echo "iftoss not available; its peer test will skip"
   fi
-  [ -x "$peers/ifgate/usr/lib/ifmail/iftoss" ] && export VEMBA_IFTOSS="$peers/ifgate/usr/lib/ifmail/iftoss"
+  if [ -x "$peers/ifgate/usr/lib/ifmail/iftoss" ]; then
+    export VEMBA_IFTOSS="$peers/ifgate/usr/lib/ifmail/iftoss"
+  fi
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
