@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/random.h"
+
 #include "common/kob_format.h"
 #include "platform/table_heap.h"
 
@@ -28,17 +30,6 @@ constexpr int kAkas = 24;
 // fewer remain.
 constexpr size_t kAreaOverhead = 16, kAkaCost = 8, kHeapReserve = 256;
 constexpr uint16_t kZone = 2, kNet = 250, kNode = 107;
-
-struct Random {
-  uint64_t state = 0x2545F4914F6CDD1Dull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-  uint32_t Between(uint32_t low, uint32_t high) { return low + Next() % (high - low + 1); }
-};
 
 const char* const kWords[] = {
     "the", "mail", "packet", "board", "reply", "message", "offline", "reader", "modem",
@@ -174,7 +165,7 @@ int main(int argc, char** argv) {
   user.alias = "BENCH GHOST";
   WriteFile(dir + "USERB.KOB", EncodeUserFile(user));
 
-  Random random;
+  Random random(0x2545F4914F6CDD1Dull);
   std::string batch = "Benchmark Board, mail packet for Bench User\r\n";
   batch += std::string(kSeparatorLine) + "\r\n";
   std::string summary = "Benchmark mail door\r\n\r\n" + std::string(kSummaryHeading) + "\r\n\r\n";

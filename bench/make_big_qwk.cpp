@@ -15,25 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/random.h"
+
 namespace {
 
 constexpr size_t kBlock = 128;
 constexpr int kConferences = 250;
 constexpr int kConferenceStep = 12;
 constexpr size_t kMaxBody = 65536 - kBlock;  // a message of at most 64 KB
-
-// A small deterministic generator (xorshift), the same on every machine.
-struct Random {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 16);
-  }
-  // A value in [low, high].
-  uint32_t Between(uint32_t low, uint32_t high) { return low + Next() % (high - low + 1); }
-};
 
 const char* const kWords[] = {
     "the", "mail", "packet", "board", "reply", "message", "offline", "reader", "modem",
@@ -166,7 +155,7 @@ int main(int argc, char** argv) {
   Put(first, 0, "Produced by make_big_qwk for the benchmark", kBlock);
   if (!WriteAll(messages, first)) Fail(dir + "MESSAGES.DAT");
 
-  Random random;
+  Random random(0x9E3779B97F4A7C15ull);
   uint64_t written = kBlock;
   uint32_t count = 0;
   while (written < target) {

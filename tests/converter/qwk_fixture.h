@@ -1,103 +1,17 @@
-// A small QWK packet stated in code, and the fixture that runs the
-// converter on it in a fresh directory.
+// The fixture that runs the converter in a fresh directory on a QWK packet
+// stated with tests/support/qwk_builder.h.
 //
-//   WriteFile("CONTROL.DAT", ControlDat(Board(), {{0, "Main"}, {2, "Chat"}}));
-//   QwkMessage m;
-//   m.to = "JOHN SMITH"; m.conference = 2; m.text = "Hello\xe3";
+//   WriteSmallControl();
 //   WriteFile("MESSAGES.DAT", MessagesDat({m}));
 //   EXPECT_EQ(Run(), 0);
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "converter/converter.h"
 #include "converter/converter_console.h"
+#include "tests/support/qwk_builder.h"
 #include "tests/support/reader_test.h"
-
-// Lines 1 to 10 of a control file (line 11, the conference count, and the
-// conference list are added by ControlDat).
-struct QwkBoardLines {
-  std::string name = "Test Board";
-  std::string location = "Springfield";
-  std::string phone = "555-1234";
-  std::string sysop = "Jane Sysop";
-  std::string id_line = "0,MYBBS";
-  std::string date = "06-15-1993,21:04:00";
-  std::string user = "JOHN SMITH";
-};
-
-struct QwkConference {
-  std::string number;  // as written on its line
-  std::string name;
-};
-
-// The control file with CR LF line ends: the board lines, three unused
-// lines, N (the count minus one) and the conference list.
-inline std::string ControlDat(const QwkBoardLines& board, const std::vector<QwkConference>& conferences,
-                              const std::string& line_end = "\r\n") {
-  std::vector<std::string> lines = {board.name, board.location, board.phone, board.sysop,
-                                    board.id_line, board.date, board.user, "", "0", "0",
-                                    std::to_string(static_cast<int>(conferences.size()) - 1)};
-  for (const QwkConference& c : conferences) {
-    lines.push_back(c.number);
-    lines.push_back(c.name);
-  }
-  std::string text;
-  for (const std::string& line : lines) text += line + line_end;
-  return text;
-}
-
-// One message of MESSAGES.DAT.  `text` is the body as the board stores it
-// (E3h line ends); it is padded with `pad` to whole blocks.  `blocks`, when
-// not empty, is written into the block-count field in place of the real
-// count.
-struct QwkMessage {
-  char status = ' ';
-  std::string date = "06-15-93";
-  std::string time = "21:04";
-  std::string to = "JOHN SMITH";
-  std::string from = "JANE DOE";
-  std::string subject = "Hello";
-  uint16_t conference = 0;
-  std::string text;
-  char pad = ' ';
-  std::string blocks;
-};
-
-inline std::string Field(const std::string& text, size_t width, char fill = ' ') {
-  std::string field = text.substr(0, width);
-  field.resize(width, fill);
-  return field;
-}
-
-inline std::string QwkMessageBlocks(const QwkMessage& m) {
-  const size_t text_blocks = (m.text.size() + 127) / 128;
-  std::string header(128, ' ');
-  header[0] = m.status;
-  header.replace(1, 7, Field("1", 7));
-  header.replace(8, 8, Field(m.date, 8));
-  header.replace(16, 5, Field(m.time, 5));
-  header.replace(21, 25, Field(m.to, 25));
-  header.replace(46, 25, Field(m.from, 25));
-  header.replace(71, 25, Field(m.subject, 25));
-  header.replace(108, 8, Field("0", 8));
-  header.replace(116, 6, Field(m.blocks.empty() ? std::to_string(text_blocks + 1) : m.blocks, 6));
-  header[122] = '\xe1';
-  header[123] = static_cast<char>(m.conference & 0xFF);
-  header[124] = static_cast<char>(m.conference >> 8);
-  std::string body = m.text;
-  body.resize(text_blocks * 128, m.pad);
-  return header + body;
-}
-
-// The packet's header block and every message.
-inline std::string MessagesDat(const std::vector<QwkMessage>& messages) {
-  std::string file = Field("Produced by a test", 128);
-  for (const QwkMessage& m : messages) file += QwkMessageBlocks(m);
-  return file;
-}
 
 class ConverterTest : public ReaderTest {
  protected:

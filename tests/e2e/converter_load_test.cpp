@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/pty_session.h"
+#include "tests/support/qwk_builder.h"
 #include "tests/support/reader_test.h"
 
 namespace {
@@ -12,30 +13,16 @@ namespace {
 // The reader's editor and packer must exist; nothing here runs them.
 const std::string kReaderSettings = "EDITOR\r\n/bin/true $1\r\nPACKER\r\n/bin/true $1 $2\r\n";
 
-std::string Padded(const std::string& text, size_t width) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  return field;
-}
-
 class ConverterLoadTest : public ReaderTest {
  protected:
   // A QWK packet of one board, one conference and one message.
   void WriteSmallQwkPacket() {
-    WriteFile("CONTROL.DAT",
-                   "Test Board\r\nSpringfield\r\n555-1234\r\nJane Sysop\r\n0,MYBBS\r\n"
-                   "06-15-1993,21:04:00\r\nJOHN SMITH\r\n\r\n0\r\n0\r\n0\r\n2\r\nChat\r\n");
-    std::string header = Padded("", 128);
-    header.replace(0, 8, "       1");
-    header.replace(8, 13, "06-15-9321:04");
-    header.replace(21, 25, Padded("JOHN SMITH", 25));
-    header.replace(46, 25, Padded("JANE DOE", 25));
-    header.replace(71, 25, Padded("Hello there", 25));
-    header.replace(116, 6, "2     ");
-    header[123] = 2;
-    header[124] = 0;
-    std::string text = Padded("Hi John, welcome to the board.\xe3", 128);
-    WriteFile("MESSAGES.DAT", Padded("Produced by a test", 128) + header + text);
+    WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"2", "Chat"}}));
+    QwkMessage message;
+    message.subject = "Hello there";
+    message.conference = 2;
+    message.text = "Hi John, welcome to the board.\xe3";
+    WriteFile("MESSAGES.DAT", MessagesDat({message}));
   }
   // Runs the converter in the test directory; returns its exit code.
   int RunConverterProgram() {

@@ -16,14 +16,9 @@
 #include "reader/reader_state.h"
 #include "tests/packing/packing_fixture.h"
 #include "tests/support/multimail_peer.h"
+#include "tests/support/qwk_builder.h"
 
 namespace {
-
-std::string Field(const std::string& text, size_t width) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  return field;
-}
 
 std::string CommandOutput(const std::string& command) {
   std::string out;
@@ -52,21 +47,12 @@ class QwkPeerTest : public PackingTest {
 
   // The board's QWK packet MYBBS.QWK: conferences 0 and 12, one message.
   void WriteBoardPacket(const std::string& zip) {
-    WriteFile("CONTROL.DAT",
-              "Test Board\r\nSpringfield\r\n555-1234\r\nJane Sysop\r\n0,MYBBS\r\n"
-              "06-15-1993,21:04:00\r\nJOHN SMITH\r\n\r\n0\r\n0\r\n1\r\n0\r\nMain\r\n12\r\nChat\r\n");
-    std::string header = Field("", 128);
-    header.replace(1, 7, "1      ");
-    header.replace(8, 13, "06-15-9321:04");
-    header.replace(21, 25, Field("JOHN SMITH", 25));
-    header.replace(46, 25, Field("JANE DOE", 25));
-    header.replace(71, 25, Field("Hello there", 25));
-    header.replace(116, 6, "2     ");
-    header[122] = '\xE1';
-    header[123] = 12;
-    header[124] = 0;
-    WriteFile("MESSAGES.DAT",
-              Field("Produced by a test", 128) + header + Field("Hi John.\xE3", 128));
+    WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"0", "Main"}, {"12", "Chat"}}));
+    QwkMessage message;
+    message.subject = "Hello there";
+    message.conference = 12;
+    message.text = "Hi John.\xE3";
+    WriteFile("MESSAGES.DAT", MessagesDat({message}));
     std::string command = zip + " -q -j mm/down/MYBBS.QWK CONTROL.DAT MESSAGES.DAT";
     ASSERT_EQ(system(command.c_str()), 0);
   }

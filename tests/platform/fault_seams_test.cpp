@@ -8,6 +8,7 @@
 
 #include "platform/dos_file.h"
 #include "tests/support/reader_test.h"
+#include "tests/support/stop_at_call.h"
 
 namespace {
 
@@ -15,22 +16,8 @@ class FaultSeamsTest : public ReaderTest {};
 
 std::vector<std::string> g_calls;
 
-const char* KindName(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kWrite: return "write";
-    case FaultKind::kCreate: return "create";
-    case FaultKind::kRename: return "rename";
-    case FaultKind::kDelete: return "delete";
-    case FaultKind::kOpen: return "open";
-    case FaultKind::kRead: return "read";
-    case FaultKind::kFullDisk: return "full-disk";
-    case FaultKind::kCommit: return "commit";
-  }
-  return "?";
-}
-
 void Record(FaultKind kind, const std::string& path) {
-  g_calls.push_back(std::string(KindName(kind)) + " " + path);
+  g_calls.push_back(std::string(FaultKindName(kind)) + " " + path);
 }
 
 TEST_F(FaultSeamsTest, FullDiskStoresHalfTheFailingWriteOnly) {

@@ -15,20 +15,6 @@ int g_kill_at = 0;
 int g_changing_calls = 0;
 int g_call_pipe = -1;
 
-const char* KindName(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kWrite: return "write";
-    case FaultKind::kCreate: return "create";
-    case FaultKind::kRename: return "rename";
-    case FaultKind::kDelete: return "delete";
-    case FaultKind::kOpen: return "open";
-    case FaultKind::kRead: return "read";
-    case FaultKind::kFullDisk: return "full-disk";
-    case FaultKind::kCommit: return "commit";
-  }
-  return "?";
-}
-
 bool ChangesFiles(FaultKind kind) {
   return kind == FaultKind::kWrite || kind == FaultKind::kCreate || kind == FaultKind::kRename ||
          kind == FaultKind::kDelete;
@@ -37,7 +23,7 @@ bool ChangesFiles(FaultKind kind) {
 // Reports each call to the parent; dies before the k-th one takes effect.
 void DieAtCall(FaultKind kind, const std::string& path) {
   if (!ChangesFiles(kind)) return;
-  std::string line = std::string(KindName(kind)) + " " + path + "\n";
+  std::string line = std::string(FaultKindName(kind)) + " " + path + "\n";
   if (write(g_call_pipe, line.data(), line.size()) < 0) _exit(3);
   if (++g_changing_calls == g_kill_at) _exit(77);
 }
@@ -54,7 +40,7 @@ std::vector<std::string>* g_logged_calls = nullptr;
 // already logged).
 void CountCall(FaultKind kind, const std::string& path) {
   if (g_counted >= g_failing_call) return;
-  const std::string call = std::string(KindName(kind)) + " " + path;
+  const std::string call = std::string(FaultKindName(kind)) + " " + path;
   if (ChangesFiles(kind)) g_logged_calls->push_back(call);
   if (kind != g_counted_kind) return;
   if (++g_counted == g_failing_call && (kind == FaultKind::kOpen || kind == FaultKind::kRead)) {
@@ -129,3 +115,16 @@ bool RunWithFault(FaultKind kind, int n, int error, const std::function<void()>&
   return reached;
 }
 
+const char* FaultKindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kWrite: return "write";
+    case FaultKind::kCreate: return "create";
+    case FaultKind::kRename: return "rename";
+    case FaultKind::kDelete: return "delete";
+    case FaultKind::kOpen: return "open";
+    case FaultKind::kRead: return "read";
+    case FaultKind::kFullDisk: return "full-disk";
+    case FaultKind::kCommit: return "commit";
+  }
+  return "?";
+}

@@ -28,3 +28,6 @@ bool RunKilledAtCall(int k, const std::function<void()>& body, std::vector<std::
 // to the failing one, which comes last (an open or read too).
 bool RunWithFault(FaultKind kind, int n, int error, const std::function<void()>& body,
                   std::vector<std::string>& calls);
+
+// The name of a kind of file call as the logs write it ("write", "rename" ...).
+const char* FaultKindName(FaultKind kind);
