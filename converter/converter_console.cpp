@@ -29,6 +29,20 @@ void ConverterWriteLine(const std::string& text) {
   ConverterWrite(kLineEnd);
 }
 
+void ConverterConsoleForm(std::string& lines) {
+  if (g_sink) return;
+  std::string state;
+  lines = RenderForTerminal(lines, state);
+}
+
+void ConverterWritePrepared(const std::string& shown) {
+  if (g_sink) {
+    g_sink->append(shown);
+    return;
+  }
+  (void)std::fwrite(shown.data(), 1, shown.size(), stdout);
+}
+
 void ConverterFlush() {
   if (!g_sink) std::fflush(stdout);
 }

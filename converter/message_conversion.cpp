@@ -1,160 +1,290 @@
 #include "converter/message_conversion.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
-#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-#include "common/kob_format.h"
-#include "converter/body_lines.h"
 #include "converter/conference_table.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
 #include "converter/converter_state.h"
+#include "converter/message_run.h"
 #include "converter/packet_writers.h"
 #include "converter/qwk_header.h"
 #include "platform/dos_file.h"
+#include "platform/file_map.h"
 #include "platform/program_exit.h"
+
+// MESSAGES.DAT is mapped into memory and cut into runs of whole messages,
+// about a megabyte each.  A walker thread finds where the messages of each
+// run begin and end, converter threads turn the runs into their texts side
+// by side, and this thread writes the texts in the order of the runs.  Only
+// this thread touches files, so file calls come in the same order on every
+// machine, and the files are the same as from one message at a time.
 
 namespace {
 
-constexpr size_t kReadBufferSize = 1024 * kQwkBlockSize;  // 128 KB: one read call for many blocks
+constexpr size_t kDefaultRunSize = 1024 * 1024;
+constexpr size_t kSlots = 8;  // runs walked, converting or waiting to be written
+constexpr unsigned kMostConverters = 6;
 
-// MESSAGES.DAT while it is read, through a buffer of many blocks; closed on
-// every way out.
-struct MessageFile {
+size_t g_run_size = kDefaultRunSize;
+unsigned g_most_converters = kMostConverters;
+
+// MESSAGES.DAT, open and in memory; closed on every way out.
+struct MessageInput {
   DosFile file;
-  std::string buffer = std::string(kReadBufferSize, '\0');
-  size_t next = 0;    // the first byte not yet handed out
-  size_t filled = 0;  // bytes in the buffer
-  ~MessageFile() {
+  FileMap bytes;
+  ~MessageInput() {
     if (file.IsOpen()) DosClose(file);
   }
 };
 
-// Points `blocks` at the next whole blocks that stand together in the
-// buffer, at most `wanted` of them; returns how many (0 only at the end of
-// the file, when less than a whole block is left).
-size_t NextBlocks(MessageFile& in, size_t wanted, const char*& blocks) {
-  if (in.filled - in.next < kQwkBlockSize) {
-    const size_t left = in.filled - in.next;
-    std::memmove(&in.buffer[0], in.buffer.data() + in.next, left);
-    in.next = 0;
-    in.filled = left + MustRead(in.file, &in.buffer[left], kReadBufferSize - left);
-  }
-  blocks = in.buffer.data() + in.next;
-  const size_t count = std::min((in.filled - in.next) / kQwkBlockSize, wanted);
-  in.next += count * kQwkBlockSize;
-  return count;
-}
-
-// Points `block` at the next 128 bytes; false at the end of the file.
-bool NextBlock(MessageFile& in, const char*& block) { return NextBlocks(in, 1, block) == 1; }
-
-// What the conversion of one message works in, kept from one message to
-// the next so that its texts keep their room instead of being made anew.
-struct MessageWork {
-  QwkHeader header;
-  BatchHeader lines;
-  std::string summary_line;
+// Where the walk through the file stands between two runs.
+struct Walk {
+  size_t at = kQwkBlockSize;  // past the packet's header block
+  uint16_t number = 1;
+  bool ended = false;
+  std::string fault;  // why it ended, "" at the file's end
 };
 
-void WriteIndexRecord(const QwkHeader& header, uint16_t number, uint16_t area) {
-  MailIndexEntry entry;
-  entry.number = number;
-  entry.area = area;
-  entry.to_user = (header.to == g_board.user_name) ? 1 : 0;
-  entry.offset = BatchOffset();
-  IndexAppend(EncodeIndexRecord(entry));
-}
-
-void WriteSummaryLine(MessageWork& work, uint16_t number, const std::string& area_name) {
-  std::string& line = work.summary_line;
-  line.clear();
-  AppendSummaryLine(line, number, area_name, work.header.from, work.header.subject);
-  SummaryWrite(line);
-  // On the console the line ends in a plain line end, as ConverterWriteLine
-  // ends it, in one write.
-  line.resize(line.size() - 2);
-  line += '\n';
-  ConverterWrite(line);
-}
-
-// The text blocks of one message and its separator, appended in place to
-// the batch text.  Blocks that stand together in the read buffer are
-// converted as one run; the last block goes on its own, as only its
-// closing padding is left out.
-void ConvertBody(MessageFile& in, uint32_t block_count) {
-  std::string& out = BatchText();
-  BodyLines body;
-  for (uint32_t k = 2; k <= block_count;) {
-    const uint32_t before_last = block_count - k;  // text blocks before the last one
-    const char* blocks = nullptr;
-    const size_t got = NextBlocks(in, before_last > 0 ? before_last : 1, blocks);
-    if (got == 0) StopConverter("Premature end of file when reading QWK message body");
-    const bool last = before_last == 0;
-    AddBodyBytes(body, blocks, got * kQwkBlockSize, last, out);
-    k += static_cast<uint32_t>(got);
+// Lists the messages of the next run, as a reading block by block meets
+// them, until they take `g_run_size` bytes: a block whose first byte is 0
+// is no message and is passed over.  The walk ends at the file's end (the
+// bytes of a last block cut short are not read) or at a fault, with the
+// faulty message listed as unfinished.
+void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
+  run.messages.clear();
+  run.unfinished = false;
+  run.first_number = walk.number;
+  run.file = input.data;
+  const size_t start = walk.at;
+  std::string field;
+  while (input.size - walk.at >= kQwkBlockSize && walk.at - start < g_run_size) {
+    const char* block = input.data + walk.at;
+    if (block[0] == '\0') {
+      walk.at += kQwkBlockSize;
+      continue;
+    }
+    uint32_t count = 0;
+    CollectBlockCount(block, field);
+    if (!ParseBlockCount(field, count)) {
+      run.messages.push_back({walk.at, 0});
+      walk.fault = "Fault in length value: " + field;
+      break;
+    }
+    run.messages.push_back({walk.at, count});
+    const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
+    if (length > input.size - walk.at) {
+      walk.fault = "Premature end of file when reading QWK message body";
+      break;
+    }
+    walk.at += length;
   }
-  FinishBody(body, out);
-  out += kSeparatorLine;
-  out += "\r\n";
+  run.unfinished = !walk.fault.empty();
+  walk.ended = run.unfinished || input.size - walk.at < kQwkBlockSize;
+  run.input_start = start;
+  run.input_size = walk.at - start;
+  walk.number = static_cast<uint16_t>(walk.number + run.messages.size());
 }
 
-// The four header lines and the empty line after them, appended to the
-// batch text.
-void WriteHeaderLines(MessageWork& work, uint16_t number, uint16_t area, const std::string& area_name) {
-  const QwkHeader& header = work.header;
-  BatchHeader& lines = work.lines;
-  lines.to = header.to;
-  lines.from = header.from;
-  lines.subject = header.subject;
-  lines.number = number;
-  lines.date_text = header.date_text;
-  lines.is_private = IsPrivateStatus(header.status);
-  lines.received = IsReceivedStatus(header.status);
-  lines.area_name = area_name;
-  lines.area_number = area;
-  std::string& batch = BatchText();
-  AppendBatchHeader(batch, lines);
-  batch += "\r\n";
+void WriteRun(MessageRun& run) {
+  MoveIndexOffsets(run.index, BatchOffset());
+  IndexAppend(run.index);
+  SummaryWrite(run.summary);
+  BatchWrite(run.batch);
+  ConverterWritePrepared(run.console);
 }
 
-void ConvertMessage(MessageFile& in, const ConferenceIndex& conferences, const char* block,
-                    uint16_t number, MessageWork& work) {
-  DecodeQwkHeader(block, work.header);
-  const QwkHeader& header = work.header;
-  const uint16_t area = AreaOfConference(conferences, header.conference);
-  const std::string& area_name = ConferenceNameOf(conferences, area);
-  WriteIndexRecord(header, number, area);
-  WriteSummaryLine(work, number, area_name);
-  WriteHeaderLines(work, number, area, area_name);
-  uint32_t block_count = 0;
-  if (!ParseBlockCount(header.block_count, block_count)) {
-    StopConverter("Fault in length value: " + header.block_count);
+// --- The threads -------------------------------------------------------------
+
+enum class SlotState { kFree, kConverting, kConverted };
+
+struct Pipeline {
+  const FileMap* input = nullptr;
+  const ConferenceIndex* conferences = nullptr;
+  std::mutex lock;
+  std::condition_variable changed;
+  MessageRun runs[kSlots];
+  SlotState state[kSlots] = {};
+  std::exception_ptr failure[kSlots];  // what went wrong converting a run
+  std::deque<size_t> to_convert;
+  size_t walked = 0;  // runs handed out to convert
+  bool walk_over = false;
+  Walk walk;
+  std::exception_ptr walk_failure;
+  bool stopping = false;  // the writer gives up: every thread ends
+};
+
+void WalkerThread(Pipeline& p) {
+  try {
+    for (size_t k = 0; !p.walk.ended; ++k) {
+      const size_t slot = k % kSlots;
+      {
+        std::unique_lock<std::mutex> hold(p.lock);
+        p.changed.wait(hold, [&] { return p.stopping || p.state[slot] == SlotState::kFree; });
+        if (p.stopping) return;
+      }
+      WalkRun(*p.input, p.walk, p.runs[slot]);
+      std::lock_guard<std::mutex> hold(p.lock);
+      p.state[slot] = SlotState::kConverting;
+      p.to_convert.push_back(slot);
+      ++p.walked;
+      p.changed.notify_all();
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.walk_failure = std::current_exception();
   }
-  ConvertBody(in, block_count);
-  BatchWritten();
+  std::lock_guard<std::mutex> hold(p.lock);
+  p.walk_over = true;
+  p.changed.notify_all();
+}
+
+void ConverterThread(Pipeline& p) {
+  for (;;) {
+    size_t slot = 0;
+    {
+      std::unique_lock<std::mutex> hold(p.lock);
+      p.changed.wait(hold, [&] { return p.stopping || !p.to_convert.empty(); });
+      if (p.stopping) return;
+      slot = p.to_convert.front();
+      p.to_convert.pop_front();
+    }
+    std::exception_ptr failure;
+    MessageRun& run = p.runs[slot];
+    try {
+      ConvertMessageRun(*p.conferences, run);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // Its bytes are done with, so the memory they take can go.
+    DosReleaseMapped(*p.input, run.input_start, run.input_size);
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.failure[slot] = failure;
+    p.state[slot] = SlotState::kConverted;
+    p.changed.notify_all();
+  }
+}
+
+// The threads of a pipeline, stopped and joined on every way out before
+// the runs they work on go.
+struct PipelineThreads {
+  Pipeline& pipeline;
+  std::vector<std::thread> threads;
+  ~PipelineThreads() {
+    {
+      std::lock_guard<std::mutex> hold(pipeline.lock);
+      pipeline.stopping = true;
+    }
+    pipeline.changed.notify_all();
+    for (std::thread& thread : threads) thread.join();
+  }
+};
+
+// Writes the runs in their order as they are converted.
+void WriteConvertedRuns(Pipeline& p) {
+  for (size_t k = 0;; ++k) {
+    const size_t slot = k % kSlots;
+    std::exception_ptr failure;
+    {
+      std::unique_lock<std::mutex> hold(p.lock);
+      p.changed.wait(hold, [&] {
+        return (k < p.walked && p.state[slot] == SlotState::kConverted) || (p.walk_over && k == p.walked);
+      });
+      if (k == p.walked) {
+        if (p.walk_failure) std::rethrow_exception(p.walk_failure);
+        return;
+      }
+      failure = p.failure[slot];
+    }
+    if (failure) std::rethrow_exception(failure);
+    WriteRun(p.runs[slot]);
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.state[slot] = SlotState::kFree;
+    p.changed.notify_all();
+  }
+}
+
+// The same, one run after the other in this thread, where no thread can be
+// started.
+void ConvertRunsHere(Pipeline& p) {
+  MessageRun& run = p.runs[0];
+  while (!p.walk.ended) {
+    WalkRun(*p.input, p.walk, run);
+    ConvertMessageRun(*p.conferences, run);
+    WriteRun(run);
+  }
+}
+
+// How many converter threads for `input`: none for a file of one run.
+unsigned ConvertersFor(const FileMap& input) {
+  const size_t runs = input.size / g_run_size + 1;
+  if (runs < 2) return 0;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const size_t wanted = std::min<size_t>({g_most_converters, std::max(2u, cores) - 1, runs});
+  return static_cast<unsigned>(wanted);
+}
+
+// Converts the messages that follow the packet's header block.  Returns the
+// fault that ended them, "" when the file ended.
+std::string ConvertRuns(const FileMap& input) {
+  const ConferenceIndex conferences = BuildConferenceIndex();
+  Pipeline pipeline;
+  pipeline.input = &input;
+  pipeline.conferences = &conferences;
+  bool threaded = false;
+  {
+    PipelineThreads running{pipeline, {}};
+    // The converters first: the walker starts only when one is there to
+    // take its runs.  Where no thread can be started, this thread does it all.
+    try {
+      for (unsigned k = ConvertersFor(input); k > 0; --k) {
+        running.threads.emplace_back(ConverterThread, std::ref(pipeline));
+      }
+    } catch (const std::system_error&) {
+    }
+    if (!running.threads.empty()) {
+      try {
+        running.threads.emplace_back(WalkerThread, std::ref(pipeline));
+        threaded = true;
+      } catch (const std::system_error&) {
+      }
+    }
+    if (threaded) WriteConvertedRuns(pipeline);
+  }
+  if (!threaded) ConvertRunsHere(pipeline);
+  return pipeline.walk.fault;
 }
 
 }  // namespace
 
 void ConvertMessages() {
-  MessageFile input;
+  MessageInput input;
   if (DosOpenRead(g_converter_files.messages, input.file) != 0) {
     StopConverter("Can't open MESSAGES.DAT");
   }
-  const char* bytes = nullptr;
+  const int error = DosMapFile(input.file, input.bytes);
+  if (error != 0) RunTimeError(error);
   // The packet's header block, skipped; a file without one is a read error.
-  if (!NextBlock(input, bytes)) RunTimeError(kDosReadFault);
-  const ConferenceIndex conferences = BuildConferenceIndex();
-  MessageWork work;
-  uint16_t number = 1;
-  while (NextBlock(input, bytes)) {
-    if (bytes[0] == '\0') continue;  // not a message
-    ConvertMessage(input, conferences, bytes, number, work);
-    ++number;
-  }
+  if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault);
+  const std::string fault = ConvertRuns(input.bytes);
+  // Bytes that read as zeros because the file shrank meanwhile are no
+  // message text.
+  if (FileMapWasCut(input.bytes)) RunTimeError(kDosReadFault);
+  if (!fault.empty()) StopConverter(fault);
   MustClose(input.file);
   CloseMessageOutputs();
+}
+
+void SetMessageRuns(size_t run_size, unsigned converters) {
+  g_run_size = run_size > 0 ? run_size : kDefaultRunSize;
+  g_most_converters = converters > 0 ? converters : kMostConverters;
 }

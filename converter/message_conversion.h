@@ -1,6 +1,15 @@
-// Converting MESSAGES.DAT, one 128-byte block in memory at a time, into the
-// message batch, mail index and summary files.
+// Converting MESSAGES.DAT, in runs of whole messages converted side by
+// side, into the message batch, mail index and summary files.
 #pragma once
+
+#include <cstddef>
 
 // Converts every message; ends the program itself on a format error.
 void ConvertMessages();
+
+// For tests, which cross run boundaries with small packets: how many bytes
+// of MESSAGES.DAT a run takes at least (0: the usual megabyte), and at
+// most how many threads convert runs (0: the usual number).  A file of one
+// run is converted without threads.  The files written are the same
+// whatever they are.
+void SetMessageRuns(size_t run_size, unsigned converters);

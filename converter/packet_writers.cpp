@@ -16,23 +16,31 @@ struct WriterState {
   uint32_t batch_written = 0;  // bytes handed to the file (the count wraps as the offsets do)
   std::string batch_pending;
   std::string summary_pending;
-  std::string index_block;    // 128 bytes, 1Ah where nothing is stored yet
-  size_t index_fill = 0;
-  std::string index_pending;  // whole blocks not yet written
+  std::string index_pending;  // records not yet written; only whole blocks are
 };
 
 WriterState g_writer;
 
+void WriteText(Output which, const std::string& text) {
+  MustWrite(OutputFile(which), text);
+  if (which == Output::kBatch) g_writer.batch_written += static_cast<uint32_t>(text.size());
+}
+
 void WritePending(Output which, std::string& pending) {
   if (pending.empty()) return;
-  MustWrite(OutputFile(which), pending);
-  if (which == Output::kBatch) g_writer.batch_written += static_cast<uint32_t>(pending.size());
+  WriteText(which, pending);
   pending.clear();
 }
 
-void ResetIndexBlock() {
-  g_writer.index_block.assign(kIndexBlockSize, '\x1a');
-  g_writer.index_fill = 0;
+// Text goes to the file once enough has gathered; a large text goes at once
+// rather than be copied.
+void Gather(Output which, std::string& pending, const std::string& text) {
+  if (pending.size() + text.size() < kFlushSize) {
+    pending += text;
+    return;
+  }
+  WritePending(which, pending);
+  WriteText(which, text);
 }
 
 }  // namespace
@@ -52,7 +60,6 @@ void OpenMessageOutputs() {
   g_writer = WriterState{};
   CreateOutput(Output::kBatch);
   CreateOutput(Output::kIndex);
-  ResetIndexBlock();
   CreateOutput(Output::kSummary);
   BatchWrite(BatchOpeningText());
   SummaryWrite(SummaryPreface());
@@ -61,43 +68,29 @@ void OpenMessageOutputs() {
 void CloseMessageOutputs() {
   WritePending(Output::kBatch, g_writer.batch_pending);
   WritePending(Output::kSummary, g_writer.summary_pending);
-  if (g_writer.index_fill > 0) g_writer.index_pending += g_writer.index_block;
+  // The last block is filled up with 1Ah.
+  const size_t partial = g_writer.index_pending.size() % kIndexBlockSize;
+  if (partial > 0) g_writer.index_pending.append(kIndexBlockSize - partial, '\x1a');
   WritePending(Output::kIndex, g_writer.index_pending);
-  ResetIndexBlock();
   CloseOutput(Output::kBatch);
   CloseOutput(Output::kIndex);
   CloseOutput(Output::kSummary);
 }
 
-void BatchWrite(const std::string& text) {
-  g_writer.batch_pending += text;
-  BatchWritten();
-}
-
-std::string& BatchText() { return g_writer.batch_pending; }
-
-void BatchWritten() {
-  if (g_writer.batch_pending.size() >= kFlushSize) WritePending(Output::kBatch, g_writer.batch_pending);
-}
+void BatchWrite(const std::string& text) { Gather(Output::kBatch, g_writer.batch_pending, text); }
 
 uint32_t BatchOffset() {
   return g_writer.batch_written + static_cast<uint32_t>(g_writer.batch_pending.size());
 }
 
-void IndexAppendByte(uint8_t byte) {
-  g_writer.index_block[g_writer.index_fill++] = static_cast<char>(byte);
-  if (g_writer.index_fill == kIndexBlockSize) {
-    g_writer.index_pending += g_writer.index_block;
-    ResetIndexBlock();
-    if (g_writer.index_pending.size() >= kIndexFlushSize) WritePending(Output::kIndex, g_writer.index_pending);
-  }
+// The records run on across the 128-byte blocks of the file.
+void IndexAppend(const std::string& records) {
+  std::string& pending = g_writer.index_pending;
+  pending += records;
+  if (pending.size() < kIndexFlushSize) return;
+  const size_t whole = pending.size() - pending.size() % kIndexBlockSize;
+  MustWrite(OutputFile(Output::kIndex), pending.data(), whole);
+  pending.erase(0, whole);
 }
 
-void IndexAppend(const std::string& bytes) {
-  for (char c : bytes) IndexAppendByte(static_cast<uint8_t>(c));
-}
-
-void SummaryWrite(const std::string& text) {
-  g_writer.summary_pending += text;
-  if (g_writer.summary_pending.size() >= kFlushSize) WritePending(Output::kSummary, g_writer.summary_pending);
-}
+void SummaryWrite(const std::string& text) { Gather(Output::kSummary, g_writer.summary_pending, text); }

@@ -47,6 +47,13 @@ std::string MonthName(const std::string& field) {
   return kMonthNames[month - 1];
 }
 
+void CollectBlockCount(const char* block, std::string& collected) {
+  collected.clear();
+  for (size_t k = 116; k < 122; ++k) {
+    if (block[k] != ' ') collected.push_back(block[k]);
+  }
+}
+
 bool ParseBlockCount(const std::string& collected, uint32_t& count) {
   if (!AllDigits(collected)) return false;
   // At most six digits: the field is six characters wide.
@@ -87,10 +94,7 @@ void DecodeQwkHeader(const char* block, QwkHeader& header) {
   std::memcpy(date + 10, block + 16, 5);
   std::memcpy(date + 15, ":00  ", 5);
   header.date_text.assign(date, sizeof date);
-  header.block_count.clear();
-  for (size_t k = 116; k < 122; ++k) {
-    if (block[k] != ' ') header.block_count.push_back(block[k]);
-  }
+  CollectBlockCount(block, header.block_count);
   header.conference = static_cast<uint16_t>(static_cast<unsigned char>(block[123]) |
                                             (static_cast<unsigned char>(block[124]) << 8));
 }

@@ -31,6 +31,8 @@ std::string WordCapitalised(const std::string& text25);
 // "Jan" to "Dec" for a two-character month field (a leading blank
 // dropped), "???" for anything else.
 std::string MonthName(const std::string& field);
+// The characters of the header's block count field that are not blanks.
+void CollectBlockCount(const char* block, std::string& collected);
 // The block count of the header; false when the collected characters are
 // not a decimal number.
 bool ParseBlockCount(const std::string& collected, uint32_t& count);

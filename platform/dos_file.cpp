@@ -328,3 +328,5 @@ void ClearFaults() {
 }
 
 void SetFileCallHook(FileCallHook hook) { g_call_hook = hook; }
+
+int TakeFileCallFault(FaultKind kind, const std::string& path) { return TakeFault(kind, path); }

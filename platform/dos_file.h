@@ -72,3 +72,6 @@ void ClearFaults();
 // nullptr turns it off, and so does ClearFaults.
 using FileCallHook = void (*)(FaultKind kind, const std::string& path);
 void SetFileCallHook(FileCallHook hook);
+// The start of such a call for file services built on these ones: the
+// hook sees it, and the result is the injected error or 0.
+int TakeFileCallFault(FaultKind kind, const std::string& path);

@@ -1,0 +1,104 @@
+#include "converter/message_run.h"
+
+#include "common/kob_format.h"
+#include "converter/body_lines.h"
+#include "converter/converter_console.h"
+#include "converter/converter_state.h"
+#include "converter/qwk_header.h"
+
+namespace {
+
+constexpr size_t kIndexOffsetField = 8;  // the batch offset within an index record
+
+// What the conversion of one message works in, kept from one message to
+// the next so that its texts keep their room.
+struct MessageWork {
+  QwkHeader header;
+  BatchHeader lines;
+  std::string line;
+};
+
+void AddIndexRecord(MessageRun& run, const QwkHeader& header, uint16_t number, uint16_t area) {
+  MailIndexEntry entry;
+  entry.number = number;
+  entry.area = area;
+  entry.to_user = (header.to == g_board.user_name) ? 1 : 0;
+  entry.offset = static_cast<uint32_t>(run.batch.size());
+  run.index += EncodeIndexRecord(entry);
+}
+
+void AddSummaryLine(MessageRun& run, MessageWork& work, uint16_t number, const std::string& area_name) {
+  std::string& line = work.line;
+  line.clear();
+  AppendSummaryLine(line, number, area_name, work.header.from, work.header.subject);
+  run.summary += line;
+  // On the console the line ends in a plain line end (and is rendered for
+  // the terminal with the run's other lines).
+  run.console.append(line, 0, line.size() - 2);
+  run.console += '\n';
+}
+
+// The four header lines and the empty line after them.
+void AddHeaderLines(MessageRun& run, MessageWork& work, uint16_t number, uint16_t area,
+                    const std::string& area_name) {
+  const QwkHeader& header = work.header;
+  BatchHeader& lines = work.lines;
+  lines.to = header.to;
+  lines.from = header.from;
+  lines.subject = header.subject;
+  lines.number = number;
+  lines.date_text = header.date_text;
+  lines.is_private = IsPrivateStatus(header.status);
+  lines.received = IsReceivedStatus(header.status);
+  lines.area_name = area_name;
+  lines.area_number = area;
+  AppendBatchHeader(run.batch, lines);
+  run.batch += "\r\n";
+}
+
+// The text blocks after the header and the separator.  All but the last
+// block are converted as one run; the last goes on its own, as only its
+// closing padding is left out.
+void AddBody(MessageRun& run, const char* header_block, uint32_t block_count) {
+  BodyLines body;
+  if (block_count >= 2) {
+    const char* text = header_block + kQwkBlockSize;
+    const size_t before_last = (block_count - 2) * kQwkBlockSize;
+    if (before_last > 0) AddBodyBytes(body, text, before_last, false, run.batch);
+    AddBodyBytes(body, text + before_last, kQwkBlockSize, true, run.batch);
+  }
+  FinishBody(body, run.batch);
+  run.batch += kSeparatorLine;
+  run.batch += "\r\n";
+}
+
+}  // namespace
+
+void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run) {
+  run.batch.clear();
+  run.index.clear();
+  run.summary.clear();
+  run.console.clear();
+  run.batch.reserve(run.input_size + run.input_size / 4);
+  MessageWork work;
+  uint16_t number = run.first_number;
+  for (size_t k = 0; k < run.messages.size(); ++k, ++number) {
+    const MessageSpan& span = run.messages[k];
+    const char* block = run.file + span.header;
+    DecodeQwkHeader(block, work.header);
+    const uint16_t area = AreaOfConference(conferences, work.header.conference);
+    const std::string& area_name = ConferenceNameOf(conferences, area);
+    AddIndexRecord(run, work.header, number, area);
+    AddSummaryLine(run, work, number, area_name);
+    AddHeaderLines(run, work, number, area, area_name);
+    if (run.unfinished && k + 1 == run.messages.size()) break;
+    AddBody(run, block, span.block_count);
+  }
+  ConverterConsoleForm(run.console);
+}
+
+void MoveIndexOffsets(std::string& records, uint32_t base) {
+  for (size_t at = 0; at + kIndexRecordSize <= records.size(); at += kIndexRecordSize) {
+    PutLong(records, at + kIndexOffsetField, GetLong(records, at + kIndexOffsetField) + base);
+  }
+}

@@ -1,0 +1,43 @@
+// A run of whole QWK messages converted in memory: the batch text, mail
+// index records, summary lines and console lines they give.  A run touches
+// no file and no table that changes, so several runs are converted side by
+// side and then written in their order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "converter/conference_table.h"
+
+// One message of a run: where its header block lies in MESSAGES.DAT and its
+// header's block count (header block included).
+struct MessageSpan {
+  size_t header = 0;
+  uint32_t block_count = 0;
+};
+
+struct MessageRun {
+  // What the run is given: the bytes of MESSAGES.DAT and the messages it
+  // converts, each whole in them, except that the last one is `unfinished`
+  // when the file ends inside its body or its length field is faulty: of
+  // that one only its header is converted.
+  const char* file = nullptr;
+  size_t input_start = 0;  // where in the file the run's bytes lie
+  size_t input_size = 0;
+  std::vector<MessageSpan> messages;
+  bool unfinished = false;
+  uint16_t first_number = 1;
+  // What the conversion makes; each text keeps its room from one run to
+  // the next.  The index records' offsets count from the start of `batch`.
+  std::string batch;
+  std::string index;
+  std::string summary;  // CR LF lines
+  std::string console;  // the same lines ending in LF, in their console form
+};
+
+void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run);
+
+// Adds `base` to the batch offset of every index record in `records`.
+void MoveIndexOffsets(std::string& records, uint32_t base);

@@ -1,0 +1,137 @@
+// MESSAGES.DAT converted in runs side by side: wherever the runs begin and
+// end and however many threads convert them, the files and the console are
+// those of one run converted alone.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "converter/converter_console.h"
+#include "converter/message_conversion.h"
+#include "platform/console_device.h"
+#include "platform/dos_file.h"
+#include "tests/converter/qwk_fixture.h"
+
+namespace {
+
+const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB"};
+
+struct Layout {
+  size_t run_size;
+  unsigned converters;
+};
+
+// Runs of one block (every message a run of its own, the long one longer
+// than its run), of a few messages, of many, with one to six threads.
+const Layout kLayouts[] = {{128, 1}, {128, 3}, {1000, 2}, {4096, 6}, {20000, 4}};
+const Layout kOneRun = {size_t(1) << 30, 0};
+
+class MessageRunsTest : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    WriteSmallControl();
+  }
+  void TearDown() override {
+    SetMessageRuns(0, 0);
+    ConverterTest::TearDown();
+  }
+  // The outputs of a run with `layout`: every file present, then the console.
+  std::map<std::string, std::string> Convert(const Layout& layout, int expected_code = 0) {
+    SetMessageRuns(layout.run_size, layout.converters);
+    for (const char* name : kOutputs) DosDelete(name);
+    console_.clear();
+    EXPECT_EQ(Run(), expected_code);
+    std::map<std::string, std::string> outputs;
+    for (const char* name : kOutputs) {
+      if (FileExists(name)) outputs[name] = ReadFile(name);
+    }
+    outputs["console"] = console_;
+    return outputs;
+  }
+};
+
+// Messages of many sizes (none, part of a block, whole blocks, long lines
+// to wrap, one of 40 blocks), both conferences, some to the user, and
+// blocks that are no message between them.
+std::string VariedMessages() {
+  const size_t sizes[] = {0, 5, 127, 128, 129, 300, 1000, 2500, 5000, 77};
+  std::string zero(128, ' ');
+  zero[0] = '\0';
+  std::string file = MessagesDat({});
+  for (int k = 0; k < 60; ++k) {
+    QwkMessage m;
+    m.conference = (k % 3 == 0) ? 2 : 0;
+    m.to = (k % 4 == 0) ? "JOHN SMITH" : "SOMEONE ELSE";
+    m.subject = "Subject " + std::to_string(k);
+    const size_t size = sizes[k % 10];
+    for (size_t c = 0; c < size; ++c) m.text.push_back(c % 97 == 96 ? '\xe3' : static_cast<char>('a' + (c + k) % 26));
+    if (k % 7 == 0) m.pad = '\0';
+    file += QwkMessageBlocks(m);
+    if (k % 9 == 4) file += zero;
+  }
+  return file;
+}
+
+TEST_F(MessageRunsTest, EveryLayoutGivesTheFilesOfOneRun) {
+  WriteFile("MESSAGES.DAT", VariedMessages());
+  const std::map<std::string, std::string> whole = Convert(kOneRun);
+  ASSERT_EQ(whole.size(), 6u) << whole.at("console");
+  ASSERT_GT(whole.at("BATQMAIL.KOB").size(), 20000u);
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE("run size " + std::to_string(layout.run_size) + ", " + std::to_string(layout.converters) +
+                 " threads");
+    const std::map<std::string, std::string> parts = Convert(layout);
+    for (const auto& output : whole) EXPECT_TRUE(parts.at(output.first) == output.second) << output.first;
+  }
+}
+
+// A fault in a late run: the console shows every message before it and the
+// faulty one's line, then the fault; nothing is written.
+TEST_F(MessageRunsTest, AFaultInALateRunStopsAsInOneRun) {
+  QwkMessage bad_length, cut_short;
+  bad_length.blocks = "x7";
+  cut_short.text = std::string(300, 'c');
+  cut_short.blocks = "9";
+  const struct {
+    std::string tail;
+    const char* message;
+  } faults[] = {{QwkMessageBlocks(bad_length), "Fault in length value: x7\n"},
+                {QwkMessageBlocks(cut_short), "Premature end of file when reading QWK message body\n"}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.message);
+    WriteFile("MESSAGES.DAT", VariedMessages() + fault.tail);
+    const std::map<std::string, std::string> whole = Convert(kOneRun);
+    const std::string& console = whole.at("console");
+    ASSERT_EQ(whole.size(), 1u) << "no file is left";
+    ASSERT_GE(console.size(), std::string(fault.message).size());
+    EXPECT_EQ(console.substr(console.size() - std::string(fault.message).size()), fault.message);
+    EXPECT_NE(console.find("\n   61 Main "), std::string::npos) << "the faulty message's line comes first";
+    for (const Layout& layout : kLayouts) {
+      const std::map<std::string, std::string> parts = Convert(layout);
+      EXPECT_EQ(parts.size(), 1u);
+      EXPECT_EQ(parts.at("console"), console) << layout.run_size;
+    }
+  }
+}
+
+// Lines rendered for the terminal apart, as the converter threads do,
+// show as the same lines rendered in one piece, escape sequences cut at a
+// line end included.
+TEST(ConverterConsoleForm, LinesRenderedApartShowAsInOnePiece) {
+  const std::vector<std::string> lines = {"plain\n", "\x1b[1;31mred\x1b[0m\n", "cut \x1b[1;\n",
+                                          "after\n", "\x1b]0;title\x07\n", "\x1b\n", "\x82t\xe9\n"};
+  std::string state, together, apart;
+  for (const std::string& line : lines) together += RenderForTerminal(line, state);
+  ConverterCaptureConsole(nullptr);
+  for (const std::string& line : lines) {
+    std::string shown = line;
+    ConverterConsoleForm(shown);
+    apart += shown;
+  }
+  EXPECT_EQ(apart, together);
+  EXPECT_EQ(apart.find("\x1b]"), std::string::npos);
+}
+
+}  // namespace
