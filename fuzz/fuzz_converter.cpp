@@ -3,13 +3,15 @@
 // no temporary left, and the reader then loads that packet and finds every
 // indexed message where the index says; or it leaves none of them.
 //
-// Options: flags (bit 0 QWKTIDY, bit 1 the QWK files stored in lower case);
-// then CONTROL.DAT and MESSAGES.DAT.
+// Options: flags (bit 0 QWKTIDY, bit 1 the QWK files stored in lower case,
+// bit 2 MESSAGES.DAT converted in runs of two blocks by two threads); then
+// CONTROL.DAT and MESSAGES.DAT.
 #include <cstddef>
 #include <cstdint>
 
 #include "converter/converter.h"
 #include "converter/converter_console.h"
+#include "converter/message_conversion.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/console_device.h"
 #include "reader/packet_loading.h"
@@ -73,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool tidy = (flags & 1) != 0;
   if (tidy) WriteFuzzFile("DEFAULTS.VMB", "QWKTIDY\r\n");
   const bool lower = (flags & 2) != 0;
+  if (flags & 4) {
+    SetMessageRuns(256, 2);
+  } else {
+    SetMessageRuns(0, 0);
+  }
   WriteFuzzFile(lower ? "control.dat" : "CONTROL.DAT", parts[0]);
   WriteFuzzFile(lower ? "messages.dat" : "MESSAGES.DAT", parts[1]);
 
