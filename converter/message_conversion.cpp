@@ -95,12 +95,13 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
   walk.number = static_cast<uint16_t>(walk.number + run.messages.size());
 }
 
+// The console lines first, as each message's line came before its text.
 void WriteRun(MessageRun& run) {
+  ConverterWritePrepared(run.console);
   MoveIndexOffsets(run.index, BatchOffset());
   IndexAppend(run.index);
   SummaryWrite(run.summary);
   BatchWrite(run.batch);
-  ConverterWritePrepared(run.console);
 }
 
 // --- The threads -------------------------------------------------------------
