@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -88,13 +89,19 @@ void GiveBackGuard(int slot) {
 
 // --- Reading in, where mapping is not possible ----------------------------
 
+// A file too large for memory is DOS's "not enough memory".
 int ReadWhole(DosFile& file, FileMap& map) {
   char chunk[65536];
   for (;;) {
     size_t got = 0;
     if (int error = DosRead(file, chunk, sizeof chunk, got)) return error;
     if (got == 0) break;
-    map.copy.append(chunk, got);
+    try {
+      map.copy.append(chunk, got);
+    } catch (const std::bad_alloc&) {
+      map.copy = std::string();
+      return kDosNotEnoughMemory;
+    }
   }
   map.data = map.copy.data();
   map.size = map.copy.size();
