@@ -109,9 +109,10 @@ void WriteRun(MessageRun& run) {
 enum class SlotState { kFree, kConverting, kConverted };
 
 // What the walker, the converters and the writer share.  Everything after
-// `changed` is guarded by `lock`, except that a run belongs to the walker
-// while its slot is free, to a converter while it converts, and to the
-// writer once converted.
+// `changed` is guarded by `lock`, except the walk, which is the walker's
+// alone until it ends, and the runs: a run belongs to the walker while its
+// slot is free, to a converter while it converts, and to the writer once
+// converted.
 struct Pipeline {
   const FileMap* input = nullptr;
   const ConferenceIndex* conferences = nullptr;
