@@ -95,6 +95,9 @@ struct MailIndexEntry {
 std::string EncodeIndexRecord(const MailIndexEntry& entry);
 // The record at `offset`; bytes beyond the end read as 1Ah (an end mark).
 MailIndexEntry DecodeIndexRecord(const std::string& bytes, size_t offset);
+// Adds `base` to the batch offset of every record in `records` (records
+// made with offsets counted from a later point of the batch file).
+void MoveIndexOffsets(std::string& records, uint32_t base);
 // The whole file as a writer in 128-byte blocks leaves it (1Ah padding);
 // no entries give an empty file.
 std::string EncodeMailIndexBlocks(const std::vector<MailIndexEntry>& entries);

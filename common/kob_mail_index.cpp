@@ -4,6 +4,7 @@
 namespace {
 
 constexpr size_t kIndexBlockSize = 128;
+constexpr size_t kOffsetField = 8;  // where a record holds its batch offset
 
 }  // namespace
 
@@ -12,7 +13,7 @@ std::string EncodeIndexRecord(const MailIndexEntry& entry) {
   PutWord(bytes, 0, entry.number);
   PutWord(bytes, 2, entry.area);
   bytes[4] = static_cast<char>(entry.to_user);
-  PutLong(bytes, 8, entry.offset);
+  PutLong(bytes, kOffsetField, entry.offset);
   return bytes;
 }
 
@@ -23,8 +24,14 @@ MailIndexEntry DecodeIndexRecord(const std::string& bytes, size_t offset) {
   entry.number = GetWord(record, 0);
   entry.area = GetWord(record, 2);
   entry.to_user = static_cast<uint8_t>(record[4]);
-  entry.offset = GetLong(record, 8);
+  entry.offset = GetLong(record, kOffsetField);
   return entry;
+}
+
+void MoveIndexOffsets(std::string& records, uint32_t base) {
+  for (size_t at = 0; at + kIndexRecordSize <= records.size(); at += kIndexRecordSize) {
+    PutLong(records, at + kOffsetField, GetLong(records, at + kOffsetField) + base);
+  }
 }
 
 std::string EncodeMailIndexBlocks(const std::vector<MailIndexEntry>& entries) {

@@ -16,9 +16,7 @@ void ConverterWrite(const std::string& bytes) {
     g_sink->append(bytes);
     return;
   }
-  const std::string shown = RenderForTerminal(bytes, g_render_state);
-  // Standard output gone (a closed pipe) leaves nothing to report to.
-  (void)std::fwrite(shown.data(), 1, shown.size(), stdout);
+  ConverterWritePrepared(RenderForTerminal(bytes, g_render_state));
 }
 
 // The text and its line end go out one after the other (the renderer
@@ -40,6 +38,7 @@ void ConverterWritePrepared(const std::string& shown) {
     g_sink->append(shown);
     return;
   }
+  // Standard output gone (a closed pipe) leaves nothing to report to.
   (void)std::fwrite(shown.data(), 1, shown.size(), stdout);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/kob_format.h"
 #include "converter/conference_table.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"

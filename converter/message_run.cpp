@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr size_t kIndexOffsetField = 8;  // the batch offset within an index record
-
 // What the conversion of one message works in, kept from one message to
 // the next so that its texts keep their room.
 struct MessageWork {
@@ -95,10 +93,4 @@ void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run) {
     AddBody(run, block, span.block_count);
   }
   ConverterConsoleForm(run.console);
-}
-
-void MoveIndexOffsets(std::string& records, uint32_t base) {
-  for (size_t at = 0; at + kIndexRecordSize <= records.size(); at += kIndexRecordSize) {
-    PutLong(records, at + kIndexOffsetField, GetLong(records, at + kIndexOffsetField) + base);
-  }
 }

@@ -38,6 +38,3 @@ struct MessageRun {
 };
 
 void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run);
-
-// Adds `base` to the batch offset of every index record in `records`.
-void MoveIndexOffsets(std::string& records, uint32_t base);

@@ -94,7 +94,6 @@ void DecodeQwkHeader(const char* block, QwkHeader& header) {
   std::memcpy(date + 10, block + 16, 5);
   std::memcpy(date + 15, ":00  ", 5);
   header.date_text.assign(date, sizeof date);
-  CollectBlockCount(block, header.block_count);
   header.conference = static_cast<uint16_t>(static_cast<unsigned char>(block[123]) |
                                             (static_cast<unsigned char>(block[124]) << 8));
 }

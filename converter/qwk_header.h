@@ -14,7 +14,6 @@ struct QwkHeader {
   std::string from;          // 46..70, word-capitalised
   std::string subject;       // 71..95 as it stands
   std::string date_text;     // "15 Jun 93 21:04:00  "
-  std::string block_count;   // the characters of 116..121 that are not blanks
   uint16_t conference = 0;   // 123..124, little-endian
 };
 

@@ -15,19 +15,8 @@
 #include <vector>
 
 #include "tests/e2e/composing_e2e.h"
+#include "tests/support/command_output.h"
 #include "tests/support/crashmail_peer.h"
-
-// What a shell command prints on its standard output.
-inline std::string CommandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
 
 // The lines of a CR LF text (a last line without its end is kept).
 inline std::vector<std::string> CrLfLines(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "platform/dir_search.h"
 #include "reader/composing/reply_file.h"
 #include "reader/reader_state.h"
+#include "tests/support/command_output.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"
 #include "tests/support/pty_session.h"
@@ -21,18 +22,6 @@ namespace {
 bool HaveProgram(const char* name) {
   std::string command = std::string("command -v ") + name + " > /dev/null 2>&1";
   return system(command.c_str()) == 0;
-}
-
-// What a command prints on its standard output.
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
 }
 
 class PackingE2eTest : public ReaderTest {

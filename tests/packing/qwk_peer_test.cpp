@@ -15,21 +15,11 @@
 #include "reader/packing/qwk_reply.h"
 #include "reader/reader_state.h"
 #include "tests/packing/packing_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/multimail_peer.h"
 #include "tests/support/qwk_builder.h"
 
 namespace {
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
 
 std::string TrimmedField(const std::string& bytes, size_t at, size_t width) {
   std::string field = bytes.substr(at, width);

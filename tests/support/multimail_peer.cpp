@@ -9,20 +9,10 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/command_output.h"
 #include "tests/support/crashmail_peer.h"
 
 namespace {
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
 
 // A name of its own for every session of this process.
 std::string NewSocketName() {
