@@ -33,6 +33,24 @@ char* PutLineEnd(char* to, size_t& length) {
   return to;
 }
 
+// A full line (79 characters, ending at `to`) that another character is
+// about to follow: broken after its last blank among characters 2 to 79,
+// so that the written line ends with that blank and the characters after
+// it begin the next line; broken hard when there is no such blank.
+char* BreakFullLine(char* to, size_t& length) {
+  char* line = to - kBodyLineWidth;
+  for (size_t b = kBodyLineWidth - 1; b >= 1; --b) {
+    if (line[b] != ' ') continue;
+    const size_t carried = kBodyLineWidth - 1 - b;
+    std::memmove(line + b + 3, line + b + 1, carried);
+    line[b + 1] = '\r';
+    line[b + 2] = '\n';
+    length = carried;
+    return to + 2;
+  }
+  return PutLineEnd(to, length);
+}
+
 #if defined(__SSE2__)
 // The E3h bytes among the 16 at `bytes`, one bit each.
 uint64_t LineEndMarks16(const char* bytes) {
@@ -82,7 +100,8 @@ char* ConvertRun(const char* bytes, size_t k, size_t run_end, size_t size, size_
           // The line fills up first: its rest, then the break before the
           // byte that found it full.
           CopyText(to, from + p, room, readable - p);
-          to = PutLineEnd(to + room, length);
+          length += room;
+          to = BreakFullLine(to + room, length);
           p += room;
           continue;
         }
@@ -103,7 +122,7 @@ char* ConvertRun(const char* bytes, size_t k, size_t run_end, size_t size, size_
     const size_t text_end = mark ? static_cast<size_t>(static_cast<const char*>(mark) - bytes) : run_end;
     while (k < text_end) {
       // A byte that finds the line full first ends it.
-      if (length >= kBodyLineWidth) to = PutLineEnd(to, length);
+      if (length >= kBodyLineWidth) to = BreakFullLine(to, length);
       const size_t take = std::min(text_end - k, kBodyLineWidth - length);
       // A copy of fixed size is a few moves where one of `take` bytes is a
       // call; what lies beyond `take` is overwritten by what follows.
@@ -127,21 +146,32 @@ char* ConvertRun(const char* bytes, size_t k, size_t run_end, size_t size, size_
 }  // namespace
 
 // The bytes go through in pieces, each converted into a buffer on the
-// stack and appended to `out`.  n bytes give at most 2n + 2: a line end for
-// every E3h, one for every 79 other bytes, and one more for a full line
-// carried over from before.
+// stack and appended to `out`.  The line being collected is taken back
+// from the end of `out` first and kept at the buffer's start between
+// pieces, so that a break after its last blank can reach back into it.
+// n bytes give at most 2n + 2: a line end for every E3h, and one for every
+// two or more other bytes, as a break carries at most 77 characters over.
 void AddBodyBytes(BodyLines& body, const char* bytes, size_t size, bool last_block, std::string& out) {
   size_t end = size;
   if (last_block) {
     while (end > 0 && IsPadding(bytes[end - 1])) --end;
   }
+  if (end == 0) return;
   constexpr size_t kPiece = 4096;
-  char lines[2 * kPiece + 2 + kBodyLineWidth];  // with room for the copies' overshoot
+  // The line carried in, what a piece gives, and room for the copies' overshoot.
+  char lines[kBodyLineWidth + 2 * kPiece + 2 + kBodyLineWidth];
   size_t length = body.length;
+  std::memcpy(lines, out.data() + out.size() - length, length);
+  out.resize(out.size() - length);
+  char* to = lines + length;
   for (size_t piece = 0; piece < end; piece += kPiece) {
-    char* to = ConvertRun(bytes, piece, std::min(end, piece + kPiece), size, length, lines);
-    out.append(lines, static_cast<size_t>(to - lines));
+    to = ConvertRun(bytes, piece, std::min(end, piece + kPiece), size, length, to);
+    const size_t finished = static_cast<size_t>(to - lines) - length;
+    out.append(lines, finished);
+    std::memmove(lines, lines + finished, length);
+    to = lines + length;
   }
+  out.append(lines, length);
   body.length = length;
 }
 

@@ -1,6 +1,8 @@
 // Turning the text blocks of a QWK message into the batch file's lines:
-// the byte E3h ends a line, a line is wrapped after 79 characters, and the
-// run of blanks and NUL bytes that closes the message is padding.
+// the byte E3h ends a line, a line longer than 79 characters is wrapped
+// after its last blank among characters 2 to 79 (hard at 79 when it has
+// none), and the run of blanks and NUL bytes that closes the message is
+// padding.
 #pragma once
 
 #include <cstddef>

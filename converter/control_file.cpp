@@ -18,7 +18,8 @@ namespace {
 constexpr size_t kLineMax = 255;
 constexpr size_t kBbsIdMax = 8;
 constexpr size_t kUserNameWidth = 25;
-constexpr size_t kConferenceNameMax = 10;
+// As much of a name as the reader keeps of an area's name.
+constexpr size_t kConferenceNameMax = 36;
 
 // The control file as it is read: the reader and the number of the line
 // that comes next, for the messages.

@@ -30,7 +30,7 @@ struct ConverterFiles {
 // One conference of the control file; number -1 marks an empty slot.
 struct ConferenceSlot {
   int16_t number = -1;
-  std::string name;  // 10 max
+  std::string name;  // 36 max (the summary shows the first 10)
 };
 
 // Filled by control_file.cpp.

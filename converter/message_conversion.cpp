@@ -58,7 +58,8 @@ struct Walk {
 
 // Lists the messages of the next run, as a reading block by block meets
 // them, until they take `g_run_size` bytes: a block whose first byte is 0
-// is no message and is passed over.  The walk ends at the file's end (the
+// is no message and is passed over, and so is a vote or poll record with
+// all its blocks.  The walk ends at the file's end (the
 // bytes of a last block cut short are not read) or at a fault, with the
 // faulty message listed as unfinished.
 void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
@@ -76,6 +77,13 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
     }
     uint32_t count = 0;
     CollectBlockCount(block, field);
+    if (IsVoteStatus(static_cast<unsigned char>(block[0]))) {
+      // A vote or poll: no message, passed over whole (one block when its
+      // length field is no number; a cut one ends the file).
+      if (!ParseBlockCount(field, count)) count = 1;
+      walk.at += std::min<size_t>(std::max<size_t>(count, 1) * kQwkBlockSize, input.size - walk.at);
+      continue;
+    }
     if (!ParseBlockCount(field, count)) {
       run.messages.push_back({walk.at, 0});
       walk.fault = "Fault in length value: " + field;

@@ -63,6 +63,7 @@ bool ParseBlockCount(const std::string& collected, uint32_t& count) {
 
 bool IsPrivateStatus(unsigned char status) { return status == '*' || status == '+'; }
 bool IsReceivedStatus(unsigned char status) { return status != ' '; }
+bool IsVoteStatus(unsigned char status) { return status == 'V'; }
 
 QwkHeader DecodeQwkHeader(const std::string& block) {
   QwkHeader header;

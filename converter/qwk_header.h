@@ -9,7 +9,7 @@
 constexpr size_t kQwkBlockSize = 128;
 
 struct QwkHeader {
-  unsigned char status = 0;  // offset 0: 0 = no message, "*" "+" private, blank unread
+  unsigned char status = 0;  // offset 0: 0 or "V" = no message, "*" "+" private, blank unread
   std::string to;            // 21..45, NUL bytes as blanks, word-capitalised
   std::string from;          // 46..70, word-capitalised
   std::string subject;       // 71..95 as it stands
@@ -37,4 +37,7 @@ void CollectBlockCount(const char* block, std::string& collected);
 bool ParseBlockCount(const std::string& collected, uint32_t& count);
 
 bool IsPrivateStatus(unsigned char status);
+// Status "V": a vote or poll record (as Synchronet writes them), not a
+// message.
+bool IsVoteStatus(unsigned char status);
 bool IsReceivedStatus(unsigned char status);

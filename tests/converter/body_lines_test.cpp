@@ -12,10 +12,11 @@ namespace {
 
 bool IsPadding(char c) { return c == ' ' || c == '\0'; }
 
-// The rule byte by byte: E3h ends a line, a byte that finds the line at 79
-// characters ends it first, the last block's closing blanks and NULs are
-// padding, and what is left after the last E3h (padding taken off) is the
-// last line.
+// The rule byte by byte: E3h ends a line; a byte that finds the line at 79
+// characters first breaks it after its last blank among characters 2 to 79
+// (the rest begins the next line), or hard at 79 when there is none; the
+// last block's closing blanks and NULs are padding, and what is left after
+// the last E3h (padding taken off) is the last line.
 std::string ByteByByte(const std::vector<std::string>& blocks) {
   std::string out, line;
   for (size_t b = 0; b < blocks.size(); ++b) {
@@ -31,8 +32,10 @@ std::string ByteByByte(const std::vector<std::string>& blocks) {
         continue;
       }
       if (line.size() >= 79) {
-        out += line + "\r\n";
-        line.clear();
+        const size_t blank = line.find_last_of(' ', 78);
+        const size_t cut = (blank != std::string::npos && blank >= 1) ? blank + 1 : line.size();
+        out += line.substr(0, cut) + "\r\n";
+        line.erase(0, cut);
       }
       line += c;
     }
@@ -106,6 +109,13 @@ TEST(BodyLinesTest, BlocksTakenTogetherMatchTheRule) {
   }
 }
 
+// "word0 word1 ..." words of six characters and a blank, `count` of them.
+std::string Words(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += "wor" + std::to_string(100 + k) + " ";
+  return text;
+}
+
 TEST(BodyLinesTest, LongLinesAndFullLinesAtBlockEnds) {
   struct Case {
     std::string text;
@@ -119,6 +129,15 @@ TEST(BodyLinesTest, LongLinesAndFullLinesAtBlockEnds) {
       // block's own blanks are padding, and the wrapped rest is cut off.
       {std::string(70, 'w') + std::string(186, ' '), std::string(70, 'w') + std::string(9, ' ') + "\r\n"},
       {"\xE3\xE3", "\r\n\r\n"},
+      // Words: each line ends with the blank after its last whole word.
+      {Words(30) + "\xE3", Words(30).substr(0, 77) + "\r\n" + Words(30).substr(77, 77) + "\r\n" +
+                              Words(30).substr(154) + "\r\n"},
+      // A blank only as the first character does not count: broken hard.
+      {" " + std::string(99, 'q') + "\xE3", " " + std::string(78, 'q') + "\r\n" + std::string(21, 'q') + "\r\n"},
+      // A blank as the second character does; the 77 after it go on.
+      {"a " + std::string(90, 'q') + "\xE3", "a \r\n" + std::string(79, 'q') + "\r\n" + std::string(11, 'q') + "\r\n"},
+      // A blank as the 79th character: the line ends with it, nothing carried.
+      {std::string(78, 'r') + " s\xE3", std::string(78, 'r') + " \r\ns\r\n"},
   };
   for (const Case& c : cases) {
     std::string block = c.text;

@@ -262,7 +262,7 @@ TEST_F(MessageConversionTest, StatusGivesPrivateAndReceived) {
     const char* received;
   } cases[] = {
       {' ', "Public", "No "}, {'*', "Private", "Yes"}, {'+', "Private", "Yes"},
-      {'-', "Public", "Yes"}, {'~', "Public", "Yes"}, {'V', "Public", "Yes"},
+      {'-', "Public", "Yes"}, {'~', "Public", "Yes"}, {'v', "Public", "Yes"},
   };
   std::vector<QwkMessage> messages;
   for (const Case& c : cases) {
@@ -276,6 +276,44 @@ TEST_F(MessageConversionTest, StatusGivesPrivateAndReceived) {
     EXPECT_EQ(converted[k].header[2].substr(50), cases[k].privacy) << cases[k].status;
     EXPECT_EQ(converted[k].header[3].substr(11, 3), cases[k].received) << cases[k].status;
   }
+}
+
+// Synchronet's vote and poll records (status "V") are passed over whole,
+// whatever their length, and use up no message number.
+TEST_F(MessageConversionTest, VoteRecordsAreNoMessages) {
+  QwkMessage first, vote, ballot, last;
+  first.subject = "First";
+  vote.status = 'V';
+  vote.conference = 2;
+  ballot.status = 'V';
+  ballot.text = std::string(200, 'x');  // a poll with text blocks: none read as a header
+  ballot.text[128] = '*';
+  last.subject = "Last";
+  last.conference = 2;
+  const std::vector<BatchMessage> converted = Convert({first, vote, ballot, last});
+  ASSERT_EQ(converted.size(), 2u);
+  EXPECT_EQ(converted[0].header[2].substr(11, 5), "First");
+  EXPECT_EQ(converted[1].header[2].substr(11, 4), "Last");
+  EXPECT_EQ(converted[1].header[0].substr(50), "2");
+  const std::vector<IndexRecord> index = Index();
+  ASSERT_EQ(index.size(), 2u);
+  EXPECT_EQ(index[1].number, 2);
+  EXPECT_EQ(index[1].area, 2);
+  const std::string summary = ReadFile("SUMMARYQ.KOB");
+  EXPECT_EQ(summary.find("Subj: First"), summary.rfind("Subj: First"));
+  EXPECT_NE(summary.find("    2 Chat       From: Jane Doe"), std::string::npos) << summary;
+}
+
+// A conference name of up to 36 characters stands whole in the Group line;
+// the summary keeps its column of 10.
+TEST_F(MessageConversionTest, LongConferenceNamesInGroupLineAndSummary) {
+  WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"0", "Main"}, {"4014", "DOVE-Net Synchronet Discussion"}}));
+  QwkMessage m;
+  m.conference = 4014;
+  const std::vector<BatchMessage> converted = Convert({m});
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0].header[3].substr(50), "DOVE-Net Synchronet Discussion (4014)");
+  EXPECT_NE(ReadFile("SUMMARYQ.KOB").find("    1 DOVE-Net S From: "), std::string::npos);
 }
 
 TEST_F(MessageConversionTest, MonthNames) {

@@ -126,8 +126,8 @@ TEST_F(RealPacketTest, MaximusControlFileWithLfLineEndsAndEmptyLocation) {
   EXPECT_EQ(g_board.user_name, "Chris Stubbs             ");
   EXPECT_EQ(g_board.last_slot, 4);
   EXPECT_EQ(ReadFile("AREASQ.KOB"),
-            "||General Me|General Me|FidoNet Ne|FidoNet Ne|Net140.Tec|Net140.Tec|"
-            "Pnw.Tech|Pnw.Tech|Stoon.Syso|Stoon.Syso|");
+            "||General Mess|General Mess|FidoNet NetM|FidoNet NetM|Net140.Tech|Net140.Tech|"
+            "Pnw.Tech|Pnw.Tech|Stoon.Sysop|Stoon.Sysop|");
 }
 
 TEST_F(RealPacketTest, SynchronetConferenceNumbersAboveFourThousandAreKeptWhole) {
@@ -178,21 +178,25 @@ TEST_F(RealPacketTest, SynchronetPacketConvertsAndLoads) {
     ASSERT_LT(offset, batch.size());
     EXPECT_EQ(batch.substr(offset - 15, 26), "=-=-=-=-=-=-=\r\n      To:  ") << count;
   }
-  EXPECT_EQ(count, 2037u);
+  // 2,037 headers, of which 157 are votes and polls: no messages.
+  EXPECT_EQ(count, 1880u);
   // Messages per conference, as a walk over the packet's headers counts
-  // them.
-  EXPECT_EQ(per_area[4001], 947);
-  EXPECT_EQ(per_area[4017], 434);
-  EXPECT_EQ(per_area[4005], 152);
+  // them (votes left out).
+  EXPECT_EQ(per_area[4001], 837);
+  EXPECT_EQ(per_area[4017], 433);
+  EXPECT_EQ(per_area[4005], 126);
   EXPECT_EQ(per_area[2001], 1);
-  // No line is longer than 79 characters; the text holds no E3h any more.
+  // No text line is longer than 79 characters (a Group line may be, with
+  // its name of up to 36); the text holds no E3h any more.
   const std::vector<std::string> lines = SplitCrLf(batch);
   size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  for (const std::string& line : lines) {
+    if (line.compare(0, 11, "Received:  ") != 0) longest = std::max(longest, line.size());
+  }
   EXPECT_LE(longest, 79u);
   EXPECT_EQ(batch.find('\xe3'), std::string::npos);
-  // The vote and poll messages have no text, and no message ends in a line
-  // made of padding.
+  // Every message has text (the votes, which have none, are gone), and no
+  // message ends in a line made of padding.
   size_t separators = 0, without_text = 0;
   for (size_t k = 1; k < lines.size(); ++k) {
     if (lines[k] != "=-=-=-=-=-=-=") continue;
@@ -202,17 +206,17 @@ TEST_F(RealPacketTest, SynchronetPacketConvertsAndLoads) {
                 lines[k - 1].find_first_not_of(std::string(" \0", 2)) != std::string::npos)
         << "line " << k;
   }
-  EXPECT_EQ(separators, 2037u + 1);
-  EXPECT_GE(without_text, 157u);
+  EXPECT_EQ(separators, 1880u + 1);
+  EXPECT_EQ(without_text, 0u);
 
   ASSERT_EQ(LoadInReader(), -1) << Output();
   EXPECT_TRUE(g_user.qwk);
   EXPECT_EQ(g_user.bbs_id, "HISPAMSX");
   EXPECT_EQ(g_user.name, "Tbytecreator");
-  EXPECT_EQ(g_index.count, 2037);
+  EXPECT_EQ(g_index.count, 1880);
   for (const AreaEntry& area : g_areas) {
     if (area.number == 4001) {
-      EXPECT_EQ(area.message_count, 947);
+      EXPECT_EQ(area.message_count, 837);
     }
   }
 }

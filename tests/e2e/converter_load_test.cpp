@@ -72,13 +72,15 @@ TEST_F(ConverterLoadTest, RealSynchronetPacketOpensInTheReader) {
   if (shared.empty()) GTEST_SKIP() << "shared/realdata is absent: real QWK packet not tested";
   WriteFile("DEFAULTS.VMB", kReaderSettings + "QWKIN\r\n" + shared + "/realdata/synchronet-hispamsx/\r\n");
   ASSERT_EQ(RunConverterProgram(), 0) << converter_output_.substr(0, 2000);
-  EXPECT_NE(converter_output_.find(" 2037 DOVE-Net S From: "), std::string::npos);
+  // 2,037 headers less 157 votes; the summary keeps its 10-column area name.
+  EXPECT_NE(converter_output_.find(" 1880 DOVE-Net S From: "), std::string::npos);
 
   PtySession reader;
   ASSERT_TRUE(reader.Start(VEMBA_READER_BIN, {}, dir_));
   ASSERT_TRUE(reader.WaitFor("Press a key")) << reader.Output();
   const std::string welcome = reader.Output();
-  EXPECT_NE(welcome.find("Filesize: 2037"), std::string::npos) << welcome;
+  // Whole 12-byte records of the index, its end padding included.
+  EXPECT_NE(welcome.find("Filesize: 1888"), std::string::npos) << welcome;
   EXPECT_NE(welcome.find("User: Tbytecreator on HISPAMSX"), std::string::npos) << welcome;
   EXPECT_EQ(welcome.find("Origin"), std::string::npos) << welcome;
   reader.Send(" ");
@@ -87,7 +89,8 @@ TEST_F(ConverterLoadTest, RealSynchronetPacketOpensInTheReader) {
   reader.Send("r");
   // The first message is longer than a page: "q" at its "<more>" goes back
   // to the menu.
-  ASSERT_TRUE(reader.WaitFor("Group:  Mailing [E (2001)", kPtyTimeoutMs, menu)) << reader.Output().substr(menu);
+  ASSERT_TRUE(reader.WaitFor("Group:  Mailing [ES] HispaMSX mail-list (2001)", kPtyTimeoutMs, menu))
+      << reader.Output().substr(menu);
   ASSERT_TRUE(reader.WaitFor("<more>", kPtyTimeoutMs, menu)) << reader.Output().substr(menu);
   // Taken before the key is sent: the answer may already be read by then.
   const size_t before_menu = reader.Output().size();
