@@ -3,7 +3,8 @@
 //
 //   make_big_kob DIRECTORY
 //
-// 2999 messages (the mail index limit), as many areas as the reader's table
+// 2999 messages (the mail index limit of earlier versions, so that the
+// figures compare), as many areas as the reader's table
 // heap holds, an access file whose records send through 24 different AKAs,
 // an origin file, a user file with an alias, and a message batch file of
 // several megabytes: most messages one or two screens long, some of many
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr uint16_t kMessages = kIndexMaxRecords;
+constexpr uint16_t kMessages = 2999;
 constexpr int kAkas = 24;
 // The table heap's accounting (platform/table_heap.h): an area costs its
 // name and tag plus 16, an AKA 8, and an area is refused once 256 bytes or
@@ -203,8 +204,7 @@ int main(int argc, char** argv) {
     summary += FormatSummaryLine(number, areas[area].name, from, subject);
   }
   WriteFile(dir + "BATBMAIL.KOB", batch);
-  // Without the 1Ah padding of a block writer: padded to 128-byte blocks,
-  // 2999 records would pass the reader's limit of 36000 bytes.
+  // Without the 1Ah padding of a block writer, as earlier versions needed.
   std::string index_file;
   for (const MailIndexEntry& entry : index) index_file += EncodeIndexRecord(entry);
   WriteFile(dir + "MAILBIDX.KOB", index_file);

@@ -84,7 +84,10 @@ uint16_t OriginSum(const std::string& file_bytes);
 
 // --- Mail index (MAIL?IDX.KOB) ------------------------------------------
 constexpr size_t kIndexRecordSize = 12;
-constexpr size_t kIndexMaxRecords = 2999;
+// As many messages as the 16-bit message numbers can name.  A file of that
+// many records written in 128-byte blocks ends in 12 bytes of 1Ah padding,
+// which do not count against the limit.
+constexpr size_t kIndexMaxRecords = 65535;
 constexpr uint16_t kIndexEndMark = 0x1A1A;
 struct MailIndexEntry {
   uint16_t number = 0;

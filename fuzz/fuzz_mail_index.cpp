@@ -16,7 +16,7 @@
 namespace {
 
 void CheckMailIndex() {
-  FuzzCheck(g_index.records.size() <= 2999, "at most 2999 index records");
+  FuzzCheck(g_index.records.size() <= kIndexMaxRecords, "at most 65535 index records");
   FuzzCheck(g_index.count <= g_index.records.size(), "count within the records");
   unsigned counted = 0;
   for (const AreaEntry& area : g_areas) counted += area.message_count;

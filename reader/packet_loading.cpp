@@ -237,32 +237,57 @@ void BuildAreaTable() {
   }
 }
 
+namespace {
+
+// The longest index file taken: the most records there may be, up to the
+// end of their last 128-byte block.
+constexpr uint64_t kIndexBlockSize = 128;
+constexpr uint64_t kIndexFileMax =
+    (kIndexMaxRecords * kIndexRecordSize + kIndexBlockSize - 1) / kIndexBlockSize * kIndexBlockSize;
+
+// True when everything after the records the index may hold is 1Ah: the
+// padding of the last block, no message.
+bool OnlyPaddingBeyondLimit(const std::string& bytes) {
+  const size_t limit = kIndexMaxRecords * kIndexRecordSize;
+  return bytes.size() <= limit || bytes.find_first_not_of('\x1a', limit) == std::string::npos;
+}
+
+[[noreturn]] void TooManyMessages() {
+  WriteLine("Too many messages.");
+  StopProgram();
+}
+
+}  // namespace
+
 void LoadMailIndex() {
   DosFile file;
   MustOpenRead(g_settings.drive + g_files.index, file);
   uint64_t size = MustFileSize(file);
   uint64_t records = size / kIndexRecordSize;
   WriteLine("Filesize: " + std::to_string(records));
-  if (records > kIndexMaxRecords) {
+  if (records > kIndexMaxRecords && size > kIndexFileMax) {
     MustClose(file);
-    WriteLine("Too many messages.");
-    StopProgram();
+    TooManyMessages();
   }
   std::string bytes(static_cast<size_t>(records * kIndexRecordSize), '\0');
   if (!bytes.empty()) MustReadExact(file, &bytes[0], bytes.size());
   MustClose(file);
+  if (!OnlyPaddingBeyondLimit(bytes)) TooManyMessages();
+  records = std::min<uint64_t>(records, kIndexMaxRecords);
 
   g_index = MailIndex();
   g_index.records.reserve(static_cast<size_t>(records));
   for (size_t i = 0; i < records; ++i)
     g_index.records.push_back(DecodeIndexRecord(bytes, i * kIndexRecordSize));
+  uint16_t lowest = 0xFFFF;
   for (const MailIndexEntry& entry : g_index.records) {
     if (entry.area == kIndexEndMark) break;
-    if (entry.number < g_index.lowest) g_index.lowest = entry.number;
+    if (entry.number < lowest) lowest = entry.number;
     if (entry.number > g_index.highest) g_index.highest = entry.number;
     CountMessage(static_cast<int16_t>(entry.area));
     ++g_index.count;
   }
+  if (g_index.count > 0) g_index.lowest = lowest;
 }
 
 void OpenBatchFile() {
@@ -272,7 +297,7 @@ void OpenBatchFile() {
   g_batch.window.clear();
 }
 
-MailIndexEntry ReadIndexEntry(uint16_t position) {
+MailIndexEntry ReadIndexEntry(uint32_t position) {
   if (position == 0 || position > g_index.records.size()) return MailIndexEntry();
   return g_index.records[position - 1];
 }

@@ -14,8 +14,10 @@ void BuildAreaTable();
 void LoadMailIndex();
 void OpenBatchFile();
 
-// 1-based; position 0 or beyond the last record gives the end mark.
-MailIndexEntry ReadIndexEntry(uint16_t position);
+// 1-based; position 0 or beyond the last record gives the end mark.  A
+// position is wider than 16 bits, so that a walk over an index of 65535
+// records can step past its last one.
+MailIndexEntry ReadIndexEntry(uint32_t position);
 void LoadBatchBlock(int64_t block);
 // True and the byte at `offset` of the batch file; false beyond its end.
 bool BatchByte(uint64_t offset, unsigned char& byte);

@@ -89,8 +89,10 @@ struct PacketFileNames {
   bool access_present = false;
 };
 
+// The lowest and highest message numbers are compared as unsigned numbers
+// over the whole 16-bit range; an index without messages has 32767 and 0.
 struct MailIndex {
-  std::vector<MailIndexEntry> records;  // all records of the file
+  std::vector<MailIndexEntry> records;  // the records of the file, 65535 at most
   uint16_t count = 0;                   // records before the first end mark
   uint16_t lowest = 32767;
   uint16_t highest = 0;

@@ -40,9 +40,13 @@ const char* const kHelpText[] = {
 
 // One run of the loop.  `counter` moves while a command searches; the
 // current message's own position is `shown_counter`.
+// Record numbers are 32-bit: a search over an index of 65535 records ends
+// one past its last record, which a 16-bit number could not reach.
+using RecordNumber = uint32_t;
+
 struct ReadRun {
   AreaSelector selector = kAllAreas;
-  uint16_t current = 1;  // record number in the mail index
+  RecordNumber current = 1;  // record number in the mail index
   unsigned total = 0;
   int counter = 0;
   int shown_counter = 0;
@@ -71,7 +75,7 @@ unsigned TotalFor(AreaSelector selector) {
   return total;
 }
 
-MailIndexEntry StepForward(ReadRun& run, uint16_t& record) {
+MailIndexEntry StepForward(ReadRun& run, RecordNumber& record) {
   ++record;
   MailIndexEntry entry = ReadIndexEntry(record);
   if (Counts(run, entry)) ++run.counter;
@@ -82,7 +86,7 @@ MailIndexEntry StepForward(ReadRun& run, uint16_t& record) {
 // including it, so going back takes off the records left behind (the
 // current one included).  Counting the record arrived at instead would be
 // one too low after a thread move into another area.
-MailIndexEntry StepBack(ReadRun& run, uint16_t& record) {
+MailIndexEntry StepBack(ReadRun& run, RecordNumber& record) {
   if (Counts(run, ReadIndexEntry(record))) --run.counter;
   --record;
   return ReadIndexEntry(record);
@@ -99,7 +103,7 @@ void Notice(const std::string& text) {
 bool PositionAtStart(ReadRun& run, uint16_t start) {
   run.total = TotalFor(run.selector);
   g_state.resume_valid = false;
-  const uint16_t count = g_index.count;
+  const RecordNumber count = g_index.count;
   run.current = 1;
   run.counter = 0;
   MailIndexEntry entry = ReadIndexEntry(1);
@@ -140,16 +144,16 @@ bool Admits(const ReadRun& run, const MailIndexEntry& entry) {
          (run.selector == kMyMail && entry.to_user == 1);
 }
 
-Next Select(ReadRun& run, uint16_t record) {
+Next Select(ReadRun& run, RecordNumber record) {
   run.current = record;
   run.shown_counter = run.counter;
   return Next::kShow;
 }
 
 Next MoveNext(ReadRun& run) {
-  const uint16_t count = g_index.count;
+  const RecordNumber count = g_index.count;
   if (run.current >= count) return Next::kPrompt;
-  uint16_t c = run.current;
+  RecordNumber c = run.current;
   MailIndexEntry entry = StepForward(run, c);
   if (run.selector >= 0) {
     while (c <= count && !InArea(entry, run.selector)) entry = StepForward(run, c);
@@ -162,7 +166,7 @@ Next MoveNext(ReadRun& run) {
 
 Next MovePrevious(ReadRun& run) {
   if (run.current <= 1) return Next::kPrompt;
-  uint16_t c = run.current;
+  RecordNumber c = run.current;
   MailIndexEntry entry = StepBack(run, c);
   if (run.selector >= 0) {
     while (c > 1 && !InArea(entry, run.selector)) entry = StepBack(run, c);
@@ -176,10 +180,10 @@ Next MovePrevious(ReadRun& run) {
 // Thread moves go by message number and ignore the reading mode: a thread
 // may lead into another area.
 Next FollowNext(ReadRun& run) {
-  const uint16_t count = g_index.count;
+  const RecordNumber count = g_index.count;
   if (run.current >= count || run.next_link == -1) return Next::kPrompt;
   const uint16_t link = static_cast<uint16_t>(run.next_link);
-  uint16_t c = run.current;
+  RecordNumber c = run.current;
   MailIndexEntry entry = StepForward(run, c);
   while (c <= count && entry.number < link) entry = StepForward(run, c);
   if (c <= count && entry.number == link) return Select(run, c);
@@ -189,7 +193,7 @@ Next FollowNext(ReadRun& run) {
 Next FollowPrevious(ReadRun& run) {
   if (run.current <= 1 || run.previous_link == -1) return Next::kPrompt;
   const uint16_t link = static_cast<uint16_t>(run.previous_link);
-  uint16_t c = run.current;
+  RecordNumber c = run.current;
   MailIndexEntry entry = StepBack(run, c);
   while (c > 1 && entry.number > link) entry = StepBack(run, c);
   if (entry.number == link) return Select(run, c);

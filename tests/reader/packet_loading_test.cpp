@@ -120,8 +120,8 @@ TEST_F(PacketLoadingTest, DamagedPacketsStopWithTheirMessage) {
        [](PacketBuilder& p) { p.Origin("The Board").Override(PacketFile::kOrigin, "The Boerd\r\n"); },
        "XORIGIN.KOB tampered with\r\n"},
       {"too many messages",
-       [](PacketBuilder& p) { p.Override(PacketFile::kIndex, std::string(3000 * 12, '\0')); },
-       "Filesize: 3000\r\nToo many messages.\r\n"},
+       [](PacketBuilder& p) { p.Override(PacketFile::kIndex, std::string(65536 * 12, '\0')); },
+       "Filesize: 65536\r\nToo many messages.\r\n"},
   };
   for (const StopCase& c : cases) {
     ResetReaderState();
@@ -174,6 +174,65 @@ TEST_F(PacketLoadingTest, IndexOf2999RecordsLoads) {
   ASSERT_EQ(Load(), -1) << Output();
   EXPECT_EQ(g_index.count, 2999);
   EXPECT_EQ(g_areas[1].message_count, 2999);
+}
+
+// An index of `records` records numbered from `first`, spread over areas
+// 1 to 3, followed by `tail`.
+std::string CountedIndex(size_t records, uint16_t first, const std::string& tail = "") {
+  std::string index;
+  index.reserve(records * kIndexRecordSize + tail.size());
+  for (size_t i = 0; i < records; ++i) {
+    MailIndexEntry e;
+    e.number = static_cast<uint16_t>(first + i);
+    e.area = static_cast<uint16_t>(1 + i % 3);
+    index += EncodeIndexRecord(e);
+  }
+  return index + tail;
+}
+
+TEST_F(PacketLoadingTest, IndexTakesUpTo65535RecordsAndTheBlockPadding) {
+  struct Case {
+    const char* what;
+    std::string index;
+    const char* output;
+    int count;  // -1: refused
+    uint16_t lowest, highest;
+  };
+  const std::string padding(12, '\x1a');
+  std::string not_padding = padding;
+  not_padding[11] = '\0';  // an end mark in its area field, but no padding
+  const Case cases[] = {
+      {"65535 records", CountedIndex(65535, 1), "Filesize: 65535\r\n", 65535, 1, 65535},
+      {"65535 records padded to their last block", CountedIndex(65535, 1, padding),
+       "Filesize: 65536\r\n", 65535, 1, 65535},
+      {"3000 records", CountedIndex(3000, 1), "Filesize: 3000\r\n", 3000, 1, 3000},
+      {"numbers all above 32767", CountedIndex(10, 40000), "Filesize: 10\r\n", 10, 40000, 40009},
+      {"65536 records", CountedIndex(65536, 0), "Filesize: 65536\r\nToo many messages.\r\n", -1, 0, 0},
+      {"a 65536th record that is no padding", CountedIndex(65535, 1, not_padding),
+       "Filesize: 65536\r\nToo many messages.\r\n", -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetReaderState();
+    ClearOutput();
+    PacketBuilder p = Basic();
+    p.Area(2, "Two", "TWO");
+    p.Override(PacketFile::kIndex, c.index);
+    p.Write(dir_);
+    EXPECT_EQ(Load(), c.count < 0 ? 0 : -1);
+    EXPECT_EQ(Output(), c.output);
+    if (c.count < 0) continue;
+    EXPECT_EQ(g_index.count, c.count);
+    EXPECT_EQ(g_index.lowest, c.lowest);
+    EXPECT_EQ(g_index.highest, c.highest);
+    // Every record is counted in its area, the last ones included.
+    unsigned counted = 0;
+    for (const AreaEntry& area : g_areas) counted += area.message_count;
+    EXPECT_EQ(counted, static_cast<unsigned>(c.count));
+    EXPECT_EQ(g_areas[3].message_count, c.count / 3);
+    EXPECT_EQ(ReadIndexEntry(static_cast<uint32_t>(c.count)).number, c.highest);
+    EXPECT_EQ(ReadIndexEntry(static_cast<uint32_t>(c.count) + 1).area, kIndexEndMark);
+  }
 }
 
 TEST_F(PacketLoadingTest, TooManyAreasForTheHeapStop) {
