@@ -259,6 +259,27 @@ bool DosFileExists(const std::string& path) {
   return stat(ResolveExistingName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool DosNameTaken(const std::string& path) {
+  struct stat st;
+  return lstat(ResolveExistingName(path).c_str(), &st) == 0;
+}
+
+FileStamp DosFileStamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (stat(ResolveExistingName(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  stamp.nanoseconds = st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+bool SameFileStamp(const FileStamp& a, const FileStamp& b) {
+  return a.exists == b.exists && a.size == b.size && a.seconds == b.seconds &&
+         a.nanoseconds == b.nanoseconds;
+}
+
 void MustOpenRead(const std::string& path, DosFile& file) { MustSucceed(DosOpenRead(path, file)); }
 
 void MustOpenReadWrite(const std::string& path, DosFile& file) {

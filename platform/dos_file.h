@@ -38,6 +38,20 @@ int DosClose(DosFile& file);
 int DosDelete(const std::string& path);
 int DosRename(const std::string& from, const std::string& to);
 bool DosFileExists(const std::string& path);  // a regular file
+// True when any directory entry (file, directory, link) has this name,
+// regardless of case.
+bool DosNameTaken(const std::string& path);
+
+// What tells one state of a file from another: whether it is there (a
+// regular file), its size and its modification time.
+struct FileStamp {
+  bool exists = false;
+  uint64_t size = 0;
+  int64_t seconds = 0;
+  long nanoseconds = 0;
+};
+FileStamp DosFileStamp(const std::string& path);
+bool SameFileStamp(const FileStamp& a, const FileStamp& b);
 
 // The same, ending the program with the run-time error report on failure.
 void MustOpenRead(const std::string& path, DosFile& file);

@@ -47,8 +47,17 @@ void PrepareChildSignals(posix_spawnattr_t& attributes) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 }
 
+// The exit status as a shell gives it: the child's own code, or 128 + the
+// signal that ended it.
+int ExitStatus(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return -1;
+}
+
 // Spawns the child and waits for it; 0 or the DOS error of the start.
-int SpawnAndWait(const std::string& program, const std::vector<std::string>& args) {
+int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
+                 int& exit_status) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -60,20 +69,25 @@ int SpawnAndWait(const std::string& program, const std::vector<std::string>& arg
   posix_spawnattr_destroy(&attributes);
   if (err != 0) return SpawnError(err);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
+  exit_status = waited == child ? ExitStatus(status) : -1;
   return kDosOk;
 }
 
 }  // namespace
 
-int StartProgram(const std::string& program, const std::vector<std::string>& args) {
+int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                 int* exit_status) {
   // A bare name would be taken from the current directory, where a packet's
   // files are unpacked: the caller looks bare names up along PATH.
   if (program.find('/') == std::string::npos) return kDosFileNotFound;
   ConsoleSuspend();
   IgnoreInterruptsWhileChildRuns();
-  int result = SpawnAndWait(program, args);
+  int status = -1;
+  int result = SpawnAndWait(program, args, status);
+  if (exit_status) *exit_status = status;
   RestoreInterruptsAfterChild();
   ConsoleResume();
   return result;

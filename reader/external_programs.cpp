@@ -83,7 +83,7 @@ std::string ExpandCommand(const std::string& command_template,
   return result.substr(0, kCommandLength);
 }
 
-bool RunCommand(const std::string& command_line) {
+bool RunCommand(const std::string& command_line, int* exit_status) {
   size_t blank = command_line.find(' ');
   std::string program;
   std::string arguments = command_line;
@@ -93,7 +93,7 @@ bool RunCommand(const std::string& command_line) {
   }
   SuspendReplyFile();
   int error = program.empty() ? kDosFileNotFound
-                              : StartProgram(program, SplitAtBlanks(arguments));
+                              : StartProgram(program, SplitAtBlanks(arguments), exit_status);
   ResumeReplyFile();
   if (error != 0) {
     WriteLine("Dos error");

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr size_t kAreaTextMax = 36;
+constexpr size_t kStoredTagMax = 31;
 
 std::string UpperCut(const std::string& text) {
   std::string result = text.substr(0, kAreaTextMax);
@@ -63,4 +64,17 @@ std::string AreaLineText(int16_t area) {
   const std::string number = std::to_string(area);
   if (FindArea(number) == area) return number;
   return name;
+}
+
+int16_t AreaOfStoredReply(const std::string& tag, int16_t number) {
+  // The record keeps at most 31 characters of the tag.
+  const std::string wanted = UpperCut(tag).substr(0, kStoredTagMax);
+  auto same_tag = [&](const std::string& area_tag) {
+    return !area_tag.empty() && UpperCut(area_tag).substr(0, kStoredTagMax) == wanted;
+  };
+  if (same_tag(AreaTag(number))) return number;
+  for (const AreaEntry& area : g_areas) {
+    if (same_tag(area.tag)) return area.number;
+  }
+  return -1;
 }

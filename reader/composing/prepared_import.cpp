@@ -36,6 +36,7 @@ constexpr uint8_t kAccessAliasRequired = 0x40;
 
 struct ImportHeader {
   bool well_formed = true;
+  std::string problem;  // the first fault found, when not well formed
   bool netmail = false;
   std::string to;
   std::string subject;
@@ -48,11 +49,17 @@ struct TextCounts {
   uint32_t quote = 0;
 };
 
+// Marks the header not well formed; the first fault is the one named.
+void Malformed(ImportHeader& header, const std::string& problem) {
+  if (header.well_formed) header.problem = problem;
+  header.well_formed = false;
+}
+
 // Echoes a header line, with "*" in front when it lacks its label.
 void EchoHeaderLine(const std::string& line, bool labelled, ImportHeader& header) {
   if (!labelled) {
     WriteText("*");
-    header.well_formed = false;
+    Malformed(header, "Error in message format");
   }
   WriteLine(line);
 }
@@ -61,7 +68,7 @@ void CheckNetmailAddress(const std::string& line, ImportHeader& header) {
   header.area = FindArea("NETMAIL");
   if (!ParseFidoAddress(TextFrom(line, 4, kAddressMax), g_user.zone, header.address)) {
     WriteLine("Bad address");
-    header.well_formed = false;
+    Malformed(header, "Bad address");
   }
 }
 
@@ -69,13 +76,13 @@ void CheckArea(const std::string& line, ImportHeader& header) {
   header.area = FindArea(line.substr(6));
   if (header.area < 0) {
     WriteLine("Unknown area");
-    header.well_formed = false;
+    Malformed(header, "Unknown area");
     return;
   }
   WriteLine("AREA:" + AreaTag(header.area));
   if ((AreaAccess(header.area) & (kAccessPrivate | kAccessPublic)) == 0) {
     WriteLine("Read only area");
-    header.well_formed = false;
+    Malformed(header, "Read only area");
   }
 }
 
@@ -102,7 +109,7 @@ ImportHeader ReadHeader(DosFile& file) {
   NewLine();
   if (header.netmail && !g_netmail_present) {
     WriteLine("You do not have netmail priviledges.");
-    header.well_formed = false;
+    Malformed(header, "You do not have netmail priviledges.");
   }
   return header;
 }
@@ -262,7 +269,8 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
 }
 
 // The import itself; false when there was no prepared message to read.
-bool ImportOnce() {
+// `outcome` says whether a reply was stored, and when not, why.
+bool ImportOnce(ImportOutcome& outcome) {
   NewLine();
   WriteLine("Reading prepared message...");
   NewLine();
@@ -273,6 +281,7 @@ bool ImportOnce() {
     // readable: the run ends with the pending mark kept, so the next start
     // imports it rather than losing the edited text.
     if (DosFileExists(PreparedMessagePath())) RunTimeError(open_error);
+    outcome.refusal = "The prepared message is gone";
     return false;
   }
 
@@ -280,11 +289,13 @@ bool ImportOnce() {
   if (!header.well_formed) {
     MustClose(in);
     Junk("Error in message format", "Junking message");
+    outcome.refusal = header.problem;
     return true;
   }
   if (g_user.alias.empty() && (AreaAccess(header.area) & kAccessAliasRequired)) {
     MustClose(in);
     Junk("You must have an alias to post in this area.", "Junking message");
+    outcome.refusal = "You must have an alias to post in this area.";
     return true;
   }
 
@@ -292,6 +303,7 @@ bool ImportOnce() {
   if (stem.empty()) {
     MustClose(in);
     Junk("Too many replies stored. Pack them first.");
+    outcome.refusal = "Too many replies stored. Pack them first.";
     return true;
   }
   g_reply = ReplyRecord();
@@ -305,12 +317,14 @@ bool ImportOnce() {
   if (counts.text == 0) {
     MustDelete(kTextTemporary);
     Junk("No text in message... junking");
+    outcome.refusal = "No text in message";
     return true;
   }
   WriteLine(QuoteShareText(counts) + "% Quotes in message");
   if (counts.quote == counts.text) {
     MustDelete(kTextTemporary);
     Junk("Message all quote... junking");
+    outcome.refusal = "Message all quote";
     return true;
   }
 
@@ -319,13 +333,16 @@ bool ImportOnce() {
   FillRecord(header, flags, signature);
   MustRename(kTextTemporary, stem + ".VMB");
   AppendReply();
+  outcome.stored = true;
   return true;
 }
 
 }  // namespace
 
-void ImportPreparedMessage() {
+ImportOutcome ImportPreparedMessage() {
   // Once the message is stored (or refused) the next start must not import
   // it a second time, even when this run is stopped before its next save.
-  if (ImportOnce()) WriteReadingState(false);
+  ImportOutcome outcome;
+  if (ImportOnce(outcome)) WriteReadingState(false);
+  return outcome;
 }

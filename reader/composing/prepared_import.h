@@ -3,13 +3,24 @@
 #include <string>
 #include "common/fido_address.h"
 #include "platform/dos_file.h"
-void ImportPreparedMessage();
+// What became of an imported prepared message: stored as a new reply, or
+// refused, `refusal` then naming why ("Unknown area", "No text in
+// message", ...).
+struct ImportOutcome {
+  bool stored = false;
+  std::string refusal;
+};
+ImportOutcome ImportPreparedMessage();
 // One line of a text file, at most 255 characters; false at the end.
 bool ReadTextLine(DosFile& file, std::string& line);
 int16_t FindArea(const std::string& text);
 // The text an "Area: " line names `area` by: its name, unless FindArea
 // takes that name to another area first; then its tag or its number.
 std::string AreaLineText(int16_t area);
+// The area of a stored reply in today's packet: the one of its stored
+// number when that area has the stored tag, else the first area with that
+// tag; -1 when no area has it (tags compared as FindArea compares them).
+int16_t AreaOfStoredReply(const std::string& tag, int16_t number);
 bool ParseFidoAddress(const std::string& text, uint16_t default_zone, FidoAddress& address);
 std::string MakeMessageSerial();
 // The serial for a message about to be stored: MakeMessageSerial, moved on

@@ -1,6 +1,7 @@
 #include "reader/composing/prepared_message.h"
 
 #include "reader/composing/prepared_import.h"
+#include "reader/console.h"
 #include "reader/external_programs.h"
 #include "reader/reader_state.h"
 #include "reader/reading_state.h"
@@ -24,9 +25,14 @@ void ClosePreparedMessage(DosFile& file) {
   file = DosFile();
 }
 
+bool RunEditorOnPreparedMessage() {
+  if (RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""))) return true;
+  // "Dos error" stays readable before the next screen clears it.
+  Delay(1000);
+  return false;
+}
+
 void EditAndImport() {
   WriteReadingState(true);
-  if (RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""))) {
-    ImportPreparedMessage();
-  }
+  if (RunEditorOnPreparedMessage()) ImportPreparedMessage();
 }

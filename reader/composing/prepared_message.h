@@ -15,6 +15,10 @@ void CreatePreparedMessage(DosFile& file);
 void WritePreparedLine(DosFile& file, const std::string& line);
 void ClosePreparedMessage(DosFile& file);
 
+// Runs the EDITOR command on the prepared message; true when it started.
+// When it did not, "Dos error" is followed by the pause of the reader's
+// other one-line errors, so the next screen does not wipe it at once.
+bool RunEditorOnPreparedMessage();
 // Saves the reading state with the pending-import mark, runs the EDITOR
 // command on the prepared message, and imports it when the editor started.
 void EditAndImport();

@@ -2,6 +2,8 @@
 // records 1..n the stored messages) and the names of the reply text files.
 #include "reader/composing/reply_file.h"
 
+#include <set>
+
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/composing/reply_file_steps.h"
@@ -28,6 +30,14 @@ std::string AddressDigits() {
 }
 
 std::string ZeroRecord() { return std::string(kReplyRecordSize, '\0'); }
+
+// Names on disk are compared regardless of case.
+std::string UpperCaseStem(std::string stem) {
+  for (char& c : stem) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return stem;
+}
 
 // A store file that can stand as the reply file: whole records, at least
 // record 0, and record 0 all zero.
@@ -194,10 +204,20 @@ void RemoveReply(uint16_t k) {
 }
 
 std::string NewReplyTextName() {
+  // A stem that a record names is taken even when its file is gone: a new
+  // text under that name would become the old record's text as well.
+  std::set<std::string> named;
+  const ReplyRecord buffer = g_reply;
+  const uint16_t count = ReplyCount();
+  for (uint16_t k = 1; k <= count; ++k) {
+    ReadReply(k);
+    named.insert(UpperCaseStem(g_reply.text_stem));
+  }
+  g_reply = buffer;
   for (uint16_t c = 1; c <= 255; ++c) {
     std::string stem = "M" + HexDigits(c, 2) + AddressDigits();
     std::string name = stem + ".VMB";
-    if (!DosFileExists(name) && !FileOpensForReading(name)) return stem;
+    if (named.count(stem) == 0 && !DosNameTaken(name) && !FileOpensForReading(name)) return stem;
   }
   return "";
 }

@@ -2,6 +2,7 @@
 
 #include "reader/console.h"
 #include "reader/packing/packet_header.h"
+#include "reader/packing/seen_by_line.h"
 #include "reader/packing/sending_address.h"
 #include "reader/reader_state.h"
 
@@ -90,6 +91,7 @@ void WriteTextLines(OutputFile& out, const ReplyRecord& reply, ReplyText& text) 
   while (ReadReplyLine(text, line)) {
     if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
     if (echo) line = DefuseEchoLine(line);
+    line = DefuseSeenByLine(line);
     if (!g_settings.soft_cr) {
       OutputText(out, line + kCr);
       continue;
@@ -154,11 +156,14 @@ void WriteEchoTrailer(OutputFile& out, const ReplyRecord& reply, const FidoReply
 
 bool IsNetmailReply(const ReplyRecord& reply) { return reply.zone != -1; }
 
-std::string FidoFromName(const ReplyRecord& reply) {
+bool SentUnderAlias(const ReplyRecord& reply) {
   // A reply stored under an alias the user no longer has keeps the name
   // rather than leaving the from field empty.
-  if ((reply.flags & kAliasFlag) != 0 && !g_user.alias.empty()) return g_user.alias;
-  return g_user.name;
+  return (reply.flags & kAliasFlag) != 0 && !g_user.alias.empty();
+}
+
+std::string FidoFromName(const ReplyRecord& reply) {
+  return SentUnderAlias(reply) ? g_user.alias : g_user.name;
 }
 
 std::string DefuseEchoLine(const std::string& line) {

@@ -22,7 +22,10 @@ struct FidoReplyContext {
 };
 
 bool IsNetmailReply(const ReplyRecord& reply);
-// The from name: the alias for a reply with the alias mark, else the name.
+// True when the reply goes out under the user's alias: it has the alias
+// mark and the packet's user has an alias.
+bool SentUnderAlias(const ReplyRecord& reply);
+// The from name: the alias when SentUnderAlias, else the user's name.
 std::string FidoFromName(const ReplyRecord& reply);
 
 // The message: type, addresses, attribute, cost, the four strings, the text

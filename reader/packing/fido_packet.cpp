@@ -25,7 +25,7 @@ void ReportReply(uint16_t number, const ReplyRecord& reply) {
   if (IsNetmailReply(reply)) line += " (Netmail)";
   if (reply.flags & kReplyPrivate) line += " (Private)";
   if (reply.flags & kReplyCrash) line += " (Crash)";
-  if (reply.flags & kReplyAlias) line += " (Alias)";
+  if (SentUnderAlias(reply)) line += " (Alias)";
   WriteLine(line);
   WriteLine("    To: " + reply.to);
   WriteLine("  Subj: " + reply.subject);

@@ -4,6 +4,7 @@
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
+#include "reader/packing/earlier_archive.h"
 #include "reader/reader_state.h"
 #include "reader/reading_state.h"
 #include "reader/startup.h"
@@ -65,13 +66,25 @@ void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::st
 }
 
 void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_path,
-                     const std::vector<std::string>& kept_lines) {
+                     const std::vector<std::string>& kept_lines, bool keep_earlier) {
   ClearScreen();
   WriteLine("Compressing replies");
-  bool started = RunCommand(ExpandCommand(g_settings.packer, archive_path, packed_path));
-  // A packer that started but made no archive (a full disk, a template that
-  // ignores $1) must not cost the replies: the packed file is their only copy.
-  if (started && DosFileExists(archive_path)) {
+  bool packed = !keep_earlier || KeepEarlierArchive(archive_path);
+  if (packed) {
+    // An archive of this name may be there from before (the FidoNet name
+    // comes back every week): only an archive the packer made or changed
+    // holds the packed file, which until then is the replies' only copy.
+    const FileStamp before = DosFileStamp(archive_path);
+    int exit_status = 0;
+    packed = RunCommand(ExpandCommand(g_settings.packer, archive_path, packed_path), &exit_status);
+    if (packed && exit_status != 0) {
+      WriteLine("The packer ended with exit status " + std::to_string(exit_status) + ".");
+      packed = false;
+    }
+    const FileStamp after = DosFileStamp(archive_path);
+    if (packed && (!after.exists || SameFileStamp(before, after))) packed = false;
+  }
+  if (packed) {
     WriteLine("Upload the file " + archive_path + " to the bulletin board.");
     NewLine();
     DosDelete(packed_path);

@@ -40,8 +40,12 @@ void WriteWholeOutput(OutputFile& out, const std::string& path,
 void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::string& packed_path);
 
 // "Compressing replies", runs PACKER on `archive_path` and `packed_path`,
-// and ends the program.  When the packer ran and left the archive, the
-// packed file is deleted and the user told what to upload; otherwise the
-// packed file stays and `kept_lines` follow "ERROR in packing messages.".
+// and ends the program.  Packing counts as done only when the packer
+// started, ended with exit status 0 and left an archive that is new or
+// changed; then the packed file is deleted and the user told what to
+// upload.  Otherwise the packed file stays and `kept_lines` follow
+// "ERROR in packing messages.".  With `keep_earlier`, an archive of that
+// name left from an earlier packing is first kept under a name of its own.
 [[noreturn]] void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_path,
-                                  const std::vector<std::string>& kept_lines);
+                                  const std::vector<std::string>& kept_lines,
+                                  bool keep_earlier = false);

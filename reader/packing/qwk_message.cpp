@@ -2,6 +2,7 @@
 
 #include "common/name_case.h"
 #include "reader/console.h"
+#include "reader/packing/seen_by_line.h"
 #include "reader/reader_state.h"
 
 namespace {
@@ -87,7 +88,14 @@ std::string DefuseQwkLine(const std::string& line) {
 void WriteQwkFirstBlock(OutputFile& out, QwkBlock& block, const std::string& bbs_id) {
   ClearBlock(block);
   PutText(out, block, bbs_id.substr(0, kQwkBlockSize));
-  FlushBlock(out, block);
+  // Written even when blank (an empty identifier): a board takes the first
+  // block for block 0 whatever it holds, and would lose the first reply.
+  if (bbs_id.empty()) {
+    OutputText(out, block.bytes);
+    ClearBlock(block);
+  } else {
+    FlushBlock(out, block);
+  }
 }
 
 void WriteQwkReply(OutputFile& out, QwkBlock& block, const ReplyRecord& reply, ReplyText& text,
@@ -100,7 +108,7 @@ void WriteQwkReply(OutputFile& out, QwkBlock& block, const ReplyRecord& reply, R
   std::string line;
   while (ReadReplyLine(text, line)) {
     if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
-    PutLine(out, block, DefuseQwkLine(line));
+    PutLine(out, block, DefuseSeenByLine(DefuseQwkLine(line)));
   }
   PutTrailer(out, block, reply);
   FlushBlock(out, block);

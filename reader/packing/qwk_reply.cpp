@@ -72,5 +72,6 @@ void PackQwkReplies() {
                   {"Your replies are in " + message_path,
                    "but not in a suitable format for uploading.", "",
                    "You need to put the reply file " + message_name,
-                   "into a compressed archive named " + archive_name});
+                   "into a compressed archive named " + archive_name},
+                  true);
 }

@@ -6,6 +6,7 @@
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/composing/prepared_import.h"
+#include "reader/composing/prepared_message.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
 #include "reader/packet_loading.h"
@@ -28,8 +29,6 @@ constexpr size_t kWholeLine = 65535;
 constexpr size_t kShowHeaderLines = 6;
 
 bool IsAreaMessage(const ReplyRecord& reply) { return reply.zone == -1; }
-
-std::string PreparedMessagePath() { return g_settings.fast_drive + "EDIT.VMB"; }
 
 void PutLine(OutputFile& out, const std::string& line) { OutputText(out, line + "\r\n"); }
 
@@ -58,8 +57,15 @@ void CreatePreparedMessage(OutputFile& out) {
 }
 
 // Runs the editor on the prepared message; true when it started.
-bool StartEditor() {
-  return RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""));
+bool StartEditor() { return RunEditorOnPreparedMessage(); }
+
+// The "Area: " line of an edited reply names the reply's own area in
+// today's packet, which may not be the packet it was written under; when
+// no area has its tag, the line keeps the tag, for the user to see and
+// the import to refuse.
+std::string EditedAreaLine(const ReplyRecord& reply) {
+  int16_t area = AreaOfStoredReply(reply.destination, reply.area);
+  return "Area: " + (area >= 0 ? AreaLineText(area) : reply.destination);
 }
 
 std::string MarksText(const ReplyRecord& reply) {
@@ -105,7 +111,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   PutLine(out, "To: " + reply.to);
   PutLine(out, "Subject: " + reply.subject);
   if (IsAreaMessage(reply)) {
-    PutLine(out, "Area: " + AreaLineText(reply.area));
+    PutLine(out, EditedAreaLine(reply));
   } else {
     PutLine(out, "At: " + reply.destination);
   }
@@ -121,17 +127,27 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   DosDelete(kEditBackup);
   bool kept_aside = DosRename(text_path, kEditBackup) == 0;
 
-  if (StartEditor()) {
-    DosDelete(kept_aside ? std::string(kEditBackup) : text_path);
-    ImportPreparedMessage();
+  if (!StartEditor()) {
+    // The editor did not start: the reply goes back as it was, and the
+    // state loses its pending mark so the next start does not import it a
+    // second time.
+    if (kept_aside) DosRename(kEditBackup, text_path);
+    PutReplyBack(reply, number);
+    WriteReadingState(false);
     return;
   }
-  // The editor did not start: the reply goes back as it was, and the state
-  // loses its pending mark so the next start does not import it a second
-  // time.
+  const ImportOutcome outcome = ImportPreparedMessage();
+  if (outcome.stored) {
+    DosDelete(kept_aside ? std::string(kEditBackup) : text_path);
+    return;
+  }
+  // Only a stored import replaces the reply; a refused one (the area is
+  // not in this packet, a header line broken, no text left) puts it back
+  // as it was.  The import has already cleared the pending mark.
   if (kept_aside) DosRename(kEditBackup, text_path);
   PutReplyBack(reply, number);
-  WriteReadingState(false);
+  WriteLine("The reply was not changed: " + outcome.refusal);
+  Delay(1000);
 }
 
 void ShowReply(const ReplyRecord& reply) {

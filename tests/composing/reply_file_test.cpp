@@ -356,6 +356,20 @@ TEST_F(ReplyFileTest, TextNamesTakeTheLowestFreeNumber) {
   EXPECT_EQ(NewReplyTextName(), "M012FA6B");
 }
 
+// A record whose text file is gone still holds its name: a new text under
+// it would become that record's text too (a private netmail sent again as
+// the public area message of the old record).
+TEST_F(ReplyFileTest, TextNamesPassOverNamesThatRecordsHold) {
+  Store({"Ann"});  // text M012FA6B, never written
+  g_reply = AreaReply("Bob", 1);
+  g_reply.text_stem = "m022fa6b";
+  AppendReply();
+  WriteFile("M032FA6B.VMB", "a text without its record");
+  g_reply = AreaReply("Buffer", 1);
+  EXPECT_EQ(NewReplyTextName(), "M042FA6B");
+  EXPECT_EQ(g_reply.to, "Buffer");  // the shared record buffer is left alone
+}
+
 TEST_F(ReplyFileTest, TextNamesMatchRegardlessOfCase) {
   WriteFile("m012fa6b.vmb", "x");
   EXPECT_EQ(NewReplyTextName(), "M022FA6B");

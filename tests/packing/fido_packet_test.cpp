@@ -187,6 +187,35 @@ TEST_F(FidoPacketTest, TrailerVariants) {
   }
 }
 
+// A "SEEN-BY:" line of the user's text, in any case, would be read by a
+// tosser as the list of nodes that have the echo: it goes out as
+// "$EEN-BY:", in netmail too.  Lines that only look alike stay.
+TEST_F(FidoPacketTest, SeenByLinesOfTheTextAreDefused) {
+  const std::vector<std::string> text = {"SEEN-BY: 1/1", "seen-by: 2/2", "SEEN-BY 3/3",
+                                         " SEEN-BY: 4/4", "SEEN-BY:"};
+  const std::string expected = "$EEN-BY: 1/1\r$een-by: 2/2\rSEEN-BY 3/3\r SEEN-BY: 4/4\r$EEN-BY:\r";
+  AddReply(EchoReply(1), text);
+  AddReply(NetmailReply(2, 250, 5, 0), text);
+  ParsedPacket packet = ParsePacket(Pack());
+  ASSERT_EQ(packet.messages.size(), 2u);
+  for (const ParsedMessage& m : packet.messages) {
+    EXPECT_NE(m.text.find(expected), std::string::npos) << m.text;
+  }
+}
+
+// A reply marked for the alias, in a packet whose user has none, goes out
+// under the user's name, and the console says what is sent.
+TEST_F(FidoPacketTest, AliasMarkWithoutAnAliasIsSentAndShownUnderTheName) {
+  g_user.alias.clear();
+  ReplyRecord reply = EchoReply(1);
+  reply.flags = kReplyPrivate | kReplyAlias;
+  AddReply(reply, {"Hi"});
+  ParsedPacket packet = ParsePacket(Pack());
+  ASSERT_EQ(packet.messages.size(), 1u);
+  EXPECT_EQ(packet.messages[0].from, "John Smith");
+  EXPECT_NE(Output().find("Packing message:   1   (Private)\r\n"), std::string::npos) << Output();
+}
+
 TEST_F(FidoPacketTest, SoftReturnsJoinParagraphs) {
   struct Case {
     bool soft;
@@ -335,6 +364,54 @@ TEST_F(FidoPacketTest, PackerThatLeavesNoArchiveKeepsThePacket) {
             std::string::npos)
       << Output();
   EXPECT_EQ(ParsePacket(ReadFile("work/050E0709.PKT")).messages.size(), 1u);
+}
+
+// Packing is done only when the packer started, ended with exit status 0
+// and made or changed the archive.  The FidoNet archive name comes back
+// every week, so an archive of that name may be there from before.
+TEST_F(FidoPacketTest, PackingCountsOnlyWhenThePackerMadeOrChangedTheArchive) {
+  struct Case {
+    const char* name;
+    std::string packer;
+    bool stale_archive;
+    bool packed;
+    std::string status_line;
+  } cases[] = {
+      {"exits 3, stale archive", ExitWith() + " 3", true, false,
+       "The packer ended with exit status 3.\r\n"},
+      {"exits 0, stale archive untouched", ExitWith() + " 0", true, false, ""},
+      {"writes the archive, then exits 3", ExitWith() + " 3 $1", false, false,
+       "The packer ended with exit status 3.\r\n"},
+      {"replaces the stale archive", CopyPacker(), true, true, ""},
+      {"makes the archive", CopyPacker(), false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    g_settings.packer = c.packer;
+    if (c.stale_archive) WriteFile("out/0000FF98.TU1", "last week's archive");
+    std::string text = AddReply(EchoReply(1), {"keep me"});
+    EXPECT_EQ(RunCaught(PackFidoReplies), 0);
+    EXPECT_FALSE(FileExists(text));
+    if (c.packed) {
+      EXPECT_NE(Output().find("Upload the file out/0000FF98.TU1 to the bulletin board."),
+                std::string::npos)
+          << Output();
+      EXPECT_FALSE(FileExists("work/050E0709.PKT"));
+      EXPECT_EQ(ParsePacket(ReadFile("out/0000FF98.TU1")).messages.size(), 1u);
+      continue;
+    }
+    EXPECT_NE(Output().find("Compressing replies\r\n" + c.status_line +
+                            "\r\nERROR in packing messages.\r\n\r\n"
+                            "Your replies are in work/050E0709.PKT\r\n"),
+              std::string::npos)
+        << Output();
+    EXPECT_EQ(Output().find("Upload the file"), std::string::npos);
+    ParsedPacket packet = ParsePacket(ReadFile("work/050E0709.PKT"));
+    ASSERT_EQ(packet.messages.size(), 1u);
+    EXPECT_NE(packet.messages[0].text.find("keep me\r"), std::string::npos);
+  }
 }
 
 TEST_F(FidoPacketTest, ZipAsPacker) {

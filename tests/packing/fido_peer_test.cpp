@@ -117,6 +117,37 @@ TEST_F(FidoPeerTest, CrashmailTossesThePacket) {
   }
 }
 
+// A line "SEEN-BY: 1/1" of the user's text: crashmail took it as routing
+// data (node 1/1 would never have been sent the echo).  Defused, it stays
+// text, and the SEEN-BY crashmail keeps holds only real addresses.
+TEST_F(FidoPeerTest, CrashmailTakesNoSeenByFromTheText) {
+  std::string crashmail = FindProgram("crashmail");
+  if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+  WriteStore({});
+  AddReply(EchoReply(1, "Everyone", "Routing"), {"Before", "SEEN-BY: 1/1", "After"});
+  std::string packet = MakePacket();
+  ASSERT_FALSE(packet.empty());
+
+  CrashmailToss toss = TossWithCrashmail(crashmail, dir_, packet, "2:250/107.0", "2:250/3.0");
+  ASSERT_EQ(toss.status, 0) << toss.output;
+  EXPECT_EQ(toss.log.find("\n! "), std::string::npos) << toss.log;
+  std::vector<std::string> chat = FindFiles("FIDOCHAT/*.msg");
+  ASSERT_EQ(chat.size(), 1u) << toss.log;
+  StoredMessage e = ReadStoredMessage(ReadFile("FIDOCHAT/" + chat[0]));
+  EXPECT_NE(e.text.find("Before\r$EEN-BY: 1/1\rAfter\r"), std::string::npos) << e.text;
+  // Every SEEN-BY line crashmail stored, with the addresses it names.
+  std::string seen_by;
+  for (size_t at = e.text.find("SEEN-BY"); at != std::string::npos;
+       at = e.text.find("SEEN-BY", at + 1)) {
+    if (at > 0 && e.text[at - 1] != '\r' && e.text[at - 1] != '\n' && e.text[at - 1] != '\x01') {
+      continue;
+    }
+    seen_by += e.text.substr(at, e.text.find_first_of("\r\n", at) - at) + "\n";
+  }
+  EXPECT_NE(seen_by.find("SEEN-BY: 250/"), std::string::npos) << e.text;
+  EXPECT_EQ(seen_by.find(" 1/1"), std::string::npos) << seen_by;
+}
+
 // iftoss: $VEMBA_IFTOSS, the package's place, or PATH.
 std::string FindIftoss() {
   const char* given = getenv("VEMBA_IFTOSS");

@@ -128,6 +128,8 @@ std::string PackingTest::CopyPacker() { return FindProgram("cp") + " $2 $1"; }
 
 std::string PackingTest::RecordArgs() { return std::string(VEMBA_TOOLS_DIR) + "/record_args"; }
 
+std::string PackingTest::ExitWith() { return std::string(VEMBA_TOOLS_DIR) + "/exit_with"; }
+
 std::string W(uint16_t value) {
   std::string bytes(2, '\0');
   bytes[0] = static_cast<char>(value & 0xFF);

@@ -39,6 +39,9 @@ class PackingTest : public ReaderTest {
   // can read what was packed.
   static std::string CopyPacker();
   static std::string RecordArgs();
+  // The failing packer: "exit_with STATUS [FILE]" writes a few bytes to
+  // FILE when given and ends with exit status STATUS.
+  static std::string ExitWith();
   static std::string FindProgram(const std::string& name);
 };
 

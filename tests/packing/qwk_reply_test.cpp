@@ -240,6 +240,63 @@ TEST_F(QwkReplyTest, BlockZeroKeepsTheBoardsIdentifier) {
   EXPECT_EQ(Pack("out/MY_BBS.REP").substr(0, 128), Blocks("MY BBS"));
 }
 
+// An empty identifier still gives block 0 (all blanks): a board takes the
+// first block for block 0 whatever it holds.
+TEST_F(QwkReplyTest, EmptyIdentifierStillWritesBlockZero) {
+  g_user.bbs_id = "";
+  AddReply(QwkReply(), {"x"});
+  std::string file = Pack("out/_.REP");
+  ASSERT_EQ(file.size(), 3u * 128);
+  EXPECT_EQ(file.substr(0, 128), std::string(128, ' '));
+  EXPECT_EQ(file.substr(128, 128), HeaderBlock(' ', "12", "03-05-9614:07Jane Doe", "John Smith",
+                                               "Hello", "2", 12));
+}
+
+// Boards gate QWK replies into FidoNet, where a "SEEN-BY:" line is routing
+// data.
+TEST_F(QwkReplyTest, SeenByLinesOfTheTextAreDefused) {
+  AddReply(QwkReply(), {"SEEN-BY: 1/1", "seen-by: 2/2", "SEEN-BY 3/3"});
+  std::string file = Pack();
+  EXPECT_EQ(file.substr(256, 38), Lines({"$EEN-BY: 1/1", "$een-by: 2/2", "SEEN-BY 3/3"}));
+}
+
+// A reply archive from an earlier packing, not uploaded yet, holds replies
+// whose store is gone; the packer would replace the message file inside
+// it.  It is kept under the first free name before the new one is made.
+TEST_F(QwkReplyTest, EarlierReplyArchiveIsKeptUnderAFreeName) {
+  WriteFile("out/MYBBS.REP", "Monday's replies");
+  WriteFile("out/MYBBS.R01", "older still");
+  AddReply(QwkReply(), {"Tuesday"});
+  std::string file = Pack();
+  EXPECT_EQ(ReadFile("out/MYBBS.R01"), "older still");
+  EXPECT_EQ(ReadFile("out/MYBBS.R02"), "Monday's replies");
+  EXPECT_EQ(file.substr(256, 8), "Tuesday" + std::string(1, E3));
+  EXPECT_NE(Output().find(cls_ + "Compressing replies\r\n"
+                                 "The earlier reply packet is kept as out/MYBBS.R02\r\n"
+                                 "Upload the file out/MYBBS.REP to the bulletin board.\r\n"),
+            std::string::npos)
+      << Output();
+}
+
+// The repro: a packer that exits 3 and writes nothing, with an archive of
+// the name already there.  Nothing counts as packed, and both the earlier
+// archive and the new message file stay.
+TEST_F(QwkReplyTest, FailingPackerWithAnEarlierArchiveKeepsBoth) {
+  WriteFile("out/MYBBS.REP", "Monday's replies");
+  g_settings.packer = ExitWith() + " 3";
+  AddReply(QwkReply(), {"keep me"});
+  EXPECT_EQ(RunCaught(PackQwkReplies), 0);
+  EXPECT_EQ(ReadFile("out/MYBBS.R01"), "Monday's replies");
+  EXPECT_FALSE(FileExists("out/MYBBS.REP"));
+  EXPECT_NE(Output().find("The packer ended with exit status 3.\r\n\r\n"
+                          "ERROR in packing messages.\r\n\r\n"
+                          "Your replies are in work/MYBBS.MSG\r\n"),
+            std::string::npos)
+      << Output();
+  EXPECT_EQ(Output().find("Upload the file"), std::string::npos);
+  EXPECT_EQ(ReadFile("work/MYBBS.MSG").substr(256, 8), "keep me" + std::string(1, E3));
+}
+
 TEST_F(QwkReplyTest, PackerThatCannotStartKeepsTheMessageFile) {
   g_settings.packer = "/nonexistent/PKZIP.EXE $1 $2";
   AddReply(QwkReply(), {"keep me"});

@@ -371,6 +371,62 @@ TEST_F(ReplyEditTest, EditAndForwardKeepAnAreaThatSharesItsName) {
   EXPECT_EQ(ReadFile("EDIT.VMB").substr(0, 35), "To: Bob\r\nSubject: Hello\r\nArea: 21\r\n");
 }
 
+// The store outlives packets: an edited reply is named by its own area,
+// found by its tag, whatever number that area has in today's packet (here
+// area 3 is another area).
+TEST_F(ReplyEditTest, EditNamesTheReplysOwnAreaByItsTag) {
+  ReplyRecord moved = EchoReply(1, "Fourth");
+  moved.area = moved.point = 3;
+  AddReply(moved, {"four"});
+  g_settings.editor = FindProgram("true") + " $1";
+  RunList("E4\rN");
+  EXPECT_EQ(ReadFile("EDIT.VMB"),
+            "To: Fourth\r\nSubject: Hello\r\nArea: Fido Chat\r\n\r\nfour\r\n");
+  std::vector<ReplyRecord> after = StoredReplies();
+  ASSERT_EQ(after.size(), 4u) << Output();
+  EXPECT_EQ(after[3].to, "Fourth");
+  EXPECT_EQ(after[3].area, 1);
+  EXPECT_EQ(after[3].destination, "FIDOCHAT");
+}
+
+// Only an import that stores the edited reply replaces it: a refusal for
+// any reason puts it back as it was, record and text, and says so.
+TEST_F(ReplyEditTest, RefusedEditPutsTheReplyBack) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string number;
+    std::string reason;
+  } cases[] = {
+      {"header line broken", "clear\nline To Second\n", "2", "Error in message format"},
+      {"all text removed", "keep 4\n", "2", "No text in message"},
+      {"area not in this packet", "", "4", "Unknown area"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ReplyRecord gone = EchoReply(3, "Fourth");
+    gone.destination = "OLDECHO";
+    const std::string fourth = AddReply(gone, {"four"});
+    const std::string text = c.number == "4" ? fourth : text_;
+    const std::string store = ReadFile(ReplyFileName());
+    const std::string bytes = ReadFile(text);
+    WriteFile("EDITSCRIPT.TXT", c.script);
+    g_settings.editor = std::string(VEMBA_TOOLS_DIR) + "/fake_editor $1";
+    RunList("E" + c.number + "\r");
+    if (c.number == "4") {
+      EXPECT_NE(ReadFile("EDIT.VMB").find("\r\nArea: OLDECHO\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(ReplyFileName()), store);
+    EXPECT_EQ(ReadFile(text), bytes);
+    EXPECT_NE(Output().find("The reply was not changed: " + c.reason + "\r\n"), std::string::npos)
+        << Output();
+    EXPECT_FALSE(FileExists("MESSEDIT.$$$"));
+    EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
+  }
+}
+
 TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {
   AddReply(EchoReply(3, "Fourth"), {"four"});
   std::string store = ReadFile(ReplyFileName());
