@@ -1,5 +1,6 @@
 #include "converter/conference_table.h"
 
+#include "common/kob_format.h"
 #include "converter/converter_state.h"
 
 namespace {
@@ -17,6 +18,7 @@ int ConferenceSlotOf(int32_t number) {
 }
 
 uint16_t AreaOfConference(uint16_t conference_field) {
+  if (conference_field == kIndexEndMark && g_board.end_mark_area >= 0) return g_board.end_mark_area;
   if (ConferenceSlotOf(conference_field) >= 0) return conference_field;
   return conference_field & kAreaMask;
 }
@@ -44,6 +46,7 @@ int ConferenceSlotOf(const ConferenceIndex& index, int32_t number) {
 }
 
 uint16_t AreaOfConference(const ConferenceIndex& index, uint16_t conference_field) {
+  if (conference_field == kIndexEndMark && g_board.end_mark_area >= 0) return g_board.end_mark_area;
   if (ConferenceSlotOf(index, conference_field) >= 0) return conference_field;
   return conference_field & kAreaMask;
 }

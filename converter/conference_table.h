@@ -9,7 +9,8 @@
 int ConferenceSlotOf(int32_t number);
 // The area of a message from its header's conference field: the number
 // itself when the control file lists it (boards that number conferences
-// group x 1000 + sub-board go above 4095), else its low 12 bits.
+// group x 1000 + sub-board go above 4095), else its low 12 bits; the
+// conference moved off 6682 goes to its new area.
 uint16_t AreaOfConference(uint16_t conference_field);
 // The name of the conference of an area: the last slot with that number,
 // else slot 0's name.

@@ -40,6 +40,9 @@ struct QwkBoard {
   ConferenceSlot slots[kConferenceSlots];
   int16_t last_slot = -1;  // N: the number of conferences minus one
   int16_t highest = 0;     // H: the largest conference number, at least 0
+  // The area of conference 6682, which the index cannot carry; -1 when the
+  // control file lists no such conference (end_mark_area.cpp).
+  int16_t end_mark_area = -1;
 };
 
 extern ConverterSettings g_converter_settings;

@@ -52,7 +52,9 @@ struct MessageInput {
 struct Walk {
   size_t at = kQwkBlockSize;  // past the packet's header block
   uint16_t number = 1;
+  size_t listed = 0;  // messages listed so far
   bool ended = false;
+  bool numbers_used_up = false;  // ended after kIndexMaxRecords messages
   std::string fault;  // why it ended, "" at the file's end
 };
 
@@ -84,6 +86,11 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
       walk.at += std::min<size_t>(std::max<size_t>(count, 1) * kQwkBlockSize, input.size - walk.at);
       continue;
     }
+    if (walk.listed + run.messages.size() == kIndexMaxRecords) {
+      // Every message number is given: the walk ends before this message.
+      walk.numbers_used_up = true;
+      break;
+    }
     if (!ParseBlockCount(field, count)) {
       run.messages.push_back({walk.at, 0});
       walk.fault = "Fault in length value: " + field;
@@ -98,10 +105,27 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
     walk.at += length;
   }
   run.unfinished = !walk.fault.empty();
-  walk.ended = run.unfinished || input.size - walk.at < kQwkBlockSize;
+  walk.ended = run.unfinished || walk.numbers_used_up || input.size - walk.at < kQwkBlockSize;
   run.input_start = start;
   run.input_size = walk.at - start;
+  walk.listed += run.messages.size();
   walk.number = static_cast<uint16_t>(walk.number + run.messages.size());
+}
+
+// How many messages the walk would list from `at` to the file's end, a
+// faulty one included (the walk stops there).
+size_t MessagesFrom(const FileMap& input, size_t at) {
+  Walk rest;
+  rest.at = at;
+  MessageRun run;
+  size_t count = 0;
+  for (;;) {
+    rest.listed = 0;
+    rest.numbers_used_up = false;
+    WalkRun(input, rest, run);
+    count += run.messages.size();
+    if (rest.ended && !rest.numbers_used_up) return count;
+  }
 }
 
 // The console lines first, as each message's line came before its text.
@@ -248,9 +272,10 @@ unsigned ConvertersFor(const FileMap& input) {
   return static_cast<unsigned>(wanted);
 }
 
-// Converts the messages that follow the packet's header block.  Returns the
-// fault that ended them, "" when the file ended.
-std::string ConvertRuns(const FileMap& input) {
+// Converts the messages that follow the packet's header block.  Returns
+// where the walk ended: at the file's end, at a fault, or with every
+// message number used.
+Walk ConvertRuns(const FileMap& input) {
   const ConferenceIndex conferences = BuildConferenceIndex();
   Pipeline pipeline;
   pipeline.input = &input;
@@ -276,7 +301,7 @@ std::string ConvertRuns(const FileMap& input) {
     if (threaded) WriteConvertedRuns(pipeline);
   }
   if (!threaded) ConvertRunsHere(pipeline);
-  return pipeline.walk.fault;
+  return pipeline.walk;
 }
 
 }  // namespace
@@ -290,11 +315,19 @@ void ConvertMessages() {
   if (error != 0) RunTimeError(error);
   // The packet's header block, skipped; a file without one is a read error.
   if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault);
-  const std::string fault = ConvertRuns(input.bytes);
+  const Walk walk = ConvertRuns(input.bytes);
+  // The mail index numbers messages in 16 bits: the rest are counted and
+  // left out, and the packet holds the first kIndexMaxRecords whole.
+  const size_t left_out = walk.numbers_used_up ? MessagesFrom(input.bytes, walk.at) : 0;
   // Bytes that read as zeros because the file shrank meanwhile are no
   // message text.
   if (FileMapWasCut(input.bytes)) RunTimeError(kDosReadFault);
-  if (!fault.empty()) StopConverter(fault);
+  if (!walk.fault.empty()) StopConverter(walk.fault);
+  if (left_out > 0) {
+    ConverterWriteLine(std::to_string(left_out) + (left_out == 1 ? " message" : " messages") +
+                       " left out: a packet holds at most " + std::to_string(kIndexMaxRecords) +
+                       " messages");
+  }
   MustClose(input.file);
   CloseMessageOutputs();
 }

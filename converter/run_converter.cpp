@@ -7,6 +7,7 @@
 #include "converter/converter_exit.h"
 #include "converter/converter_settings.h"
 #include "converter/converter_state.h"
+#include "converter/end_mark_area.h"
 #include "converter/message_conversion.h"
 #include "converter/output_files.h"
 #include "converter/packet_writers.h"
@@ -22,6 +23,7 @@ void ConvertPacket() {
   ReadConverterSettings();
   FormFileNames();
   ReadControlFile();
+  MoveEndMarkConference();
   WriteAreaList();
   WriteUserFile();
   OpenMessageOutputs();
