@@ -36,4 +36,5 @@ void FormFileNames() {
   g_converter_files.index = out + "MAILQIDX.KOB";
   g_converter_files.batch = out + "BATQMAIL.KOB";
   g_converter_files.summary = out + "SUMMARYQ.KOB";
+  g_converter_files.board_numbers = out + "QWKNUMQ.KOB";
 }

@@ -16,7 +16,7 @@ struct ConverterSettings {
   bool qwk_tidy = false;
 };
 
-// The seven files of a run, each with its prefix (converter_settings.cpp).
+// The eight files of a run, each with its prefix (converter_settings.cpp).
 struct ConverterFiles {
   std::string control;   // QWKIN + "CONTROL.DAT"
   std::string messages;  // QWKIN + "MESSAGES.DAT"
@@ -25,6 +25,7 @@ struct ConverterFiles {
   std::string index;     // DRIVE + "MAILQIDX.KOB"
   std::string batch;     // DRIVE + "BATQMAIL.KOB"
   std::string summary;   // DRIVE + "SUMMARYQ.KOB"
+  std::string board_numbers;  // DRIVE + "QWKNUMQ.KOB"
 };
 
 // One conference of the control file; number -1 marks an empty slot.

@@ -19,6 +19,7 @@
 #include "converter/message_run.h"
 #include "converter/packet_writers.h"
 #include "converter/qwk_header.h"
+#include "converter/thread_links.h"
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
 #include "platform/program_exit.h"
@@ -58,51 +59,69 @@ struct Walk {
   std::string fault;  // why it ended, "" at the file's end
 };
 
-// Lists the messages of the next run, as a reading block by block meets
-// them, until they take `g_run_size` bytes: a block whose first byte is 0
-// is no message and is passed over, and so is a vote or poll record with
-// all its blocks.  The walk ends at the file's end (the
-// bytes of a last block cut short are not read) or at a fault, with the
-// faulty message listed as unfinished.
+// Passes over what is no message, as a reading block by block meets it: a
+// block whose first byte is 0, and a vote or poll record with all its
+// blocks (one when its length field is no number; a cut one ends the
+// file).  False when no whole block is left.
+bool SkipNonMessages(const FileMap& input, size_t& at, std::string& field) {
+  while (input.size - at >= kQwkBlockSize) {
+    const char* block = input.data + at;
+    if (block[0] == '\0') {
+      at += kQwkBlockSize;
+      continue;
+    }
+    if (!IsVoteStatus(static_cast<unsigned char>(block[0]))) return true;
+    uint32_t count = 0;
+    CollectBlockCount(block, field);
+    if (!ParseBlockCount(field, count)) count = 1;
+    at += std::min<size_t>(std::max<size_t>(count, 1) * kQwkBlockSize, input.size - at);
+  }
+  return false;
+}
+
+// The message whose header is at `at`: false, with `fault` saying why, when
+// its length field is no number or the file ends inside its text (the
+// faulty message is listed all the same, as only its header is converted).
+bool TakeMessage(const FileMap& input, size_t& at, MessageSpan& span, std::string& field, std::string& fault) {
+  uint32_t count = 0;
+  CollectBlockCount(input.data + at, field);
+  if (!ParseBlockCount(field, count)) {
+    span = {at, 0};
+    fault = "Fault in length value: " + field;
+    return false;
+  }
+  span = {at, count};
+  const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
+  if (length > input.size - at) {
+    fault = "Premature end of file when reading QWK message body";
+    return false;
+  }
+  at += length;
+  return true;
+}
+
+// Lists the messages of the next run until they take `g_run_size` bytes.
+// The walk ends at the file's end (the bytes of a last block cut short are
+// not read), at a fault, with the faulty message listed as unfinished, or
+// when every message number is given.
 void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
   run.messages.clear();
   run.unfinished = false;
   run.first_number = walk.number;
+  run.first_position = walk.listed;
   run.file = input.data;
   const size_t start = walk.at;
   std::string field;
-  while (input.size - walk.at >= kQwkBlockSize && walk.at - start < g_run_size) {
-    const char* block = input.data + walk.at;
-    if (block[0] == '\0') {
-      walk.at += kQwkBlockSize;
-      continue;
-    }
-    uint32_t count = 0;
-    CollectBlockCount(block, field);
-    if (IsVoteStatus(static_cast<unsigned char>(block[0]))) {
-      // A vote or poll: no message, passed over whole (one block when its
-      // length field is no number; a cut one ends the file).
-      if (!ParseBlockCount(field, count)) count = 1;
-      walk.at += std::min<size_t>(std::max<size_t>(count, 1) * kQwkBlockSize, input.size - walk.at);
-      continue;
-    }
+  MessageSpan span;
+  while (walk.at - start < g_run_size && SkipNonMessages(input, walk.at, field)) {
     if (walk.listed + run.messages.size() == kIndexMaxRecords) {
       // Every message number is given: the walk ends before this message.
       walk.numbers_used_up = true;
       break;
     }
-    if (!ParseBlockCount(field, count)) {
-      run.messages.push_back({walk.at, 0});
-      walk.fault = "Fault in length value: " + field;
-      break;
-    }
-    run.messages.push_back({walk.at, count});
-    const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
-    if (length > input.size - walk.at) {
-      walk.fault = "Premature end of file when reading QWK message body";
-      break;
-    }
-    walk.at += length;
+    const bool whole = TakeMessage(input, walk.at, span, field, walk.fault);
+    run.messages.push_back(span);
+    if (!whole) break;
   }
   run.unfinished = !walk.fault.empty();
   walk.ended = run.unfinished || walk.numbers_used_up || input.size - walk.at < kQwkBlockSize;
@@ -110,6 +129,21 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
   run.input_size = walk.at - start;
   walk.listed += run.messages.size();
   walk.number = static_cast<uint16_t>(walk.number + run.messages.size());
+}
+
+// The board's numbers of every message the runs convert, the faulty last
+// one included, by the same walk.
+std::vector<BoardMessage> BoardMessages(const FileMap& input) {
+  std::vector<BoardMessage> messages;
+  size_t at = kQwkBlockSize;
+  std::string field, fault;
+  MessageSpan span;
+  while (messages.size() < kIndexMaxRecords && SkipNonMessages(input, at, field)) {
+    const bool whole = TakeMessage(input, at, span, field, fault);
+    messages.push_back(DecodeBoardMessage(input.data + span.header));
+    if (!whole) break;
+  }
+  return messages;
 }
 
 // How many messages the walk would list from `at` to the file's end, a
@@ -149,6 +183,7 @@ enum class SlotState { kFree, kConverting, kConverted };
 struct Pipeline {
   const FileMap* input = nullptr;
   const ConferenceIndex* conferences = nullptr;
+  const std::vector<ThreadLinks>* threads = nullptr;
   std::mutex lock;
   std::condition_variable changed;
   MessageRun runs[kSlots];
@@ -200,7 +235,7 @@ void ConverterThread(Pipeline& p) {
     std::exception_ptr failure;
     MessageRun& run = p.runs[slot];
     try {
-      ConvertMessageRun(*p.conferences, run);
+      ConvertMessageRun(*p.conferences, *p.threads, run);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -258,7 +293,7 @@ void ConvertRunsHere(Pipeline& p) {
   MessageRun& run = p.runs[0];
   while (!p.walk.ended) {
     WalkRun(*p.input, p.walk, run);
-    ConvertMessageRun(*p.conferences, run);
+    ConvertMessageRun(*p.conferences, *p.threads, run);
     WriteRun(run);
   }
 }
@@ -275,11 +310,12 @@ unsigned ConvertersFor(const FileMap& input) {
 // Converts the messages that follow the packet's header block.  Returns
 // where the walk ended: at the file's end, at a fault, or with every
 // message number used.
-Walk ConvertRuns(const FileMap& input) {
+Walk ConvertRuns(const FileMap& input, const std::vector<ThreadLinks>& threads) {
   const ConferenceIndex conferences = BuildConferenceIndex();
   Pipeline pipeline;
   pipeline.input = &input;
   pipeline.conferences = &conferences;
+  pipeline.threads = &threads;
   bool threaded = false;
   {
     PipelineThreads running{pipeline, {}};
@@ -315,7 +351,8 @@ void ConvertMessages() {
   if (error != 0) RunTimeError(error);
   // The packet's header block, skipped; a file without one is a read error.
   if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault);
-  const Walk walk = ConvertRuns(input.bytes);
+  const std::vector<BoardMessage> board = BoardMessages(input.bytes);
+  const Walk walk = ConvertRuns(input.bytes, FindThreadLinks(board));
   // The mail index numbers messages in 16 bits: the rest are counted and
   // left out, and the packet holds the first kIndexMaxRecords whole.
   const size_t left_out = walk.numbers_used_up ? MessagesFrom(input.bytes, walk.at) : 0;
@@ -329,6 +366,7 @@ void ConvertMessages() {
                        " messages");
   }
   MustClose(input.file);
+  WriteBoardNumbers(board);
   CloseMessageOutputs();
 }
 

@@ -38,9 +38,11 @@ void AddSummaryLine(MessageRun& run, MessageWork& work, uint16_t number, const s
 
 // The four header lines and the empty line after them.
 void AddHeaderLines(MessageRun& run, MessageWork& work, uint16_t number, uint16_t area,
-                    const std::string& area_name) {
+                    const std::string& area_name, const ThreadLinks& links) {
   const QwkHeader& header = work.header;
   BatchHeader& lines = work.lines;
+  lines.thread_text.clear();
+  AppendThreadText(lines.thread_text, links);
   lines.to = header.to;
   lines.from = header.from;
   lines.subject = header.subject;
@@ -72,7 +74,8 @@ void AddBody(MessageRun& run, const char* header_block, uint32_t block_count) {
 
 }  // namespace
 
-void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run) {
+void ConvertMessageRun(const ConferenceIndex& conferences, const std::vector<ThreadLinks>& threads,
+                       MessageRun& run) {
   run.batch.clear();
   run.index.clear();
   run.summary.clear();
@@ -88,7 +91,9 @@ void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run) {
     const std::string& area_name = ConferenceNameOf(conferences, area);
     AddIndexRecord(run, work.header, number, area);
     AddSummaryLine(run, work, number, area_name);
-    AddHeaderLines(run, work, number, area, area_name);
+    const size_t position = run.first_position + k;
+    AddHeaderLines(run, work, number, area, area_name,
+                   position < threads.size() ? threads[position] : ThreadLinks{});
     if (run.unfinished && k + 1 == run.messages.size()) break;
     AddBody(run, block, span.block_count);
   }

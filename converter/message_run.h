@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converter/conference_table.h"
+#include "converter/thread_links.h"
 
 // One message of a run: where its header block lies in MESSAGES.DAT and its
 // header's block count (header block included).
@@ -29,6 +30,7 @@ struct MessageRun {
   std::vector<MessageSpan> messages;
   bool unfinished = false;
   uint16_t first_number = 1;
+  size_t first_position = 0;  // of its first message in the packet, from 0
   // What the conversion makes; each text keeps its room from one run to
   // the next.  The index records' offsets count from the start of `batch`.
   std::string batch;
@@ -37,4 +39,6 @@ struct MessageRun {
   std::string console;  // the same lines ending in LF, in their console form
 };
 
-void ConvertMessageRun(const ConferenceIndex& conferences, MessageRun& run);
+// `threads` holds the links of every message of the packet, by position.
+void ConvertMessageRun(const ConferenceIndex& conferences, const std::vector<ThreadLinks>& threads,
+                       MessageRun& run);

@@ -24,6 +24,7 @@ std::string OutputName(Output which) {
     case Output::kIndex: return g_converter_files.index;
     case Output::kBatch: return g_converter_files.batch;
     case Output::kSummary: return g_converter_files.summary;
+    case Output::kBoardNumbers: return g_converter_files.board_numbers;
   }
   return "";
 }

@@ -1,4 +1,4 @@
-// The five KOB files a run writes.  Each is written under a temporary name
+// The six KOB files a run writes.  Each is written under a temporary name
 // (its own name with the extension ".$$$") and renamed into place only when
 // the whole conversion has succeeded, so a run that fails or is killed
 // never leaves a half-written packet under the names the reader looks for.
@@ -8,8 +8,10 @@
 
 #include "platform/dos_file.h"
 
-enum class Output { kAreas, kUser, kIndex, kBatch, kSummary };
-constexpr int kOutputCount = 5;
+// The board numbers go first, so that the last rename of a run is one of
+// the files the reader needs.
+enum class Output { kBoardNumbers, kAreas, kUser, kIndex, kBatch, kSummary };
+constexpr int kOutputCount = 6;
 
 // The final name of an output (from g_converter_files) and its temporary one.
 std::string OutputName(Output which);

@@ -3,6 +3,7 @@
 #include "common/kob_format.h"
 #include "converter/converter_state.h"
 #include "converter/output_files.h"
+#include "converter/thread_links.h"
 
 namespace {
 
@@ -94,3 +95,11 @@ void IndexAppend(const std::string& records) {
 }
 
 void SummaryWrite(const std::string& text) { Gather(Output::kSummary, g_writer.summary_pending, text); }
+
+void WriteBoardNumbers(const std::vector<BoardMessage>& messages) {
+  std::string records(messages.size() * 4, '\0');
+  for (size_t k = 0; k < messages.size(); ++k) PutLong(records, k * 4, messages[k].number);
+  DosFile& file = CreateOutput(Output::kBoardNumbers);
+  MustWrite(file, records);
+  CloseOutput(Output::kBoardNumbers);
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Creates the batch, index and summary files and writes their opening text.
 void OpenMessageOutputs();
@@ -20,6 +21,12 @@ uint32_t BatchOffset();
 void IndexAppend(const std::string& records);
 
 void SummaryWrite(const std::string& text);
+
+// The board numbers file: the board's message number of every message of
+// the packet, 4 bytes each (0 for none), record k for message k + 1, so
+// that a reply can name the message it answers to the board.
+struct BoardMessage;
+void WriteBoardNumbers(const std::vector<BoardMessage>& messages);
 
 // The batch file's opening text and the summary file's preface.
 std::string BatchOpeningText();

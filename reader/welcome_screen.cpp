@@ -44,7 +44,7 @@ void ShowWelcomeScreen() {
   opening.number = 0;
   opening.area = 0;
   opening.offset = 0;
-  int16_t previous = -1, next = -1;
+  int32_t previous = -1, next = -1;
   unsigned char key = 0;
   ShowMessage(false, false, nullptr, opening, previous, next, key);
   NewLine();

@@ -242,7 +242,7 @@ std::string StoredDateText() {
          TwoDigits(c.minute) + ":" + TwoDigits(c.second);
 }
 
-void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
+void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature, uint32_t reference) {
   TakeClockSnapshot();
   std::string to = header.to;
   CapitalizeName(to);
@@ -264,13 +264,14 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature) {
     g_reply.node = signature;
     g_reply.point = header.area;
     g_reply.area = header.area;
+    if (g_user.qwk) g_reply.reference = reference;
   }
   g_reply.serial = UniqueMessageSerial();
 }
 
 // The import itself; false when there was no prepared message to read.
 // `outcome` says whether a reply was stored, and when not, why.
-bool ImportOnce(ImportOutcome& outcome) {
+bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
   NewLine();
   WriteLine("Reading prepared message...");
   NewLine();
@@ -330,7 +331,7 @@ bool ImportOnce(ImportOutcome& outcome) {
 
   int16_t signature = 0;
   const uint16_t flags = AskFlags(header, signature);
-  FillRecord(header, flags, signature);
+  FillRecord(header, flags, signature, reference);
   MustRename(kTextTemporary, stem + ".VMB");
   AppendReply();
   outcome.stored = true;
@@ -339,10 +340,10 @@ bool ImportOnce(ImportOutcome& outcome) {
 
 }  // namespace
 
-ImportOutcome ImportPreparedMessage() {
+ImportOutcome ImportPreparedMessage(uint32_t reference) {
   // Once the message is stored (or refused) the next start must not import
   // it a second time, even when this run is stopped before its next save.
   ImportOutcome outcome;
-  if (ImportOnce(outcome)) WriteReadingState(false);
+  if (ImportOnce(outcome, reference)) WriteReadingState(false);
   return outcome;
 }

@@ -10,7 +10,9 @@ struct ImportOutcome {
   bool stored = false;
   std::string refusal;
 };
-ImportOutcome ImportPreparedMessage();
+// `reference` goes into the stored reply (see ReplyRecord).  An import left
+// pending by an interrupted run has none.
+ImportOutcome ImportPreparedMessage(uint32_t reference = 0);
 // One line of a text file, at most 255 characters; false at the end.
 bool ReadTextLine(DosFile& file, std::string& line);
 int16_t FindArea(const std::string& text);

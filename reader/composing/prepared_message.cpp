@@ -32,7 +32,7 @@ bool RunEditorOnPreparedMessage() {
   return false;
 }
 
-void EditAndImport() {
+void EditAndImport(uint32_t reference) {
   WriteReadingState(true);
-  if (RunEditorOnPreparedMessage()) ImportPreparedMessage();
+  if (RunEditorOnPreparedMessage()) ImportPreparedMessage(reference);
 }

@@ -2,6 +2,7 @@
 // editor run that every composing command ends with.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -21,4 +22,6 @@ void ClosePreparedMessage(DosFile& file);
 bool RunEditorOnPreparedMessage();
 // Saves the reading state with the pending-import mark, runs the EDITOR
 // command on the prepared message, and imports it when the editor started.
-void EditAndImport();
+// `reference`: the board's number of the message a QWK reply answers (0:
+// none), kept with the stored reply.
+void EditAndImport(uint32_t reference = 0);

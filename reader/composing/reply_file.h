@@ -20,6 +20,10 @@ struct ReplyRecord {
   std::string text_stem;    // 8, e.g. M012FA6B
   std::string destination;  // 31 max
   int16_t area = 0;         // area message: area number; netmail: 255
+  // QWK reply: the board's number of the message it answers, 0 for none.
+  // Kept in the date field's last four bytes, which the 13-character QWK
+  // date leaves zero, so stores written without it read as 0.
+  uint32_t reference = 0;
 };
 
 constexpr uint16_t kReplyPrivate = 0x0001;

@@ -5,6 +5,7 @@
 
 #include "common/name_case.h"
 #include "reader/composing/batch_message.h"
+#include "reader/composing/board_numbers.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
@@ -250,5 +251,5 @@ void ReplyToMessage(const MailIndexEntry& entry) {
     WriteQuote(cursor, file, initials, everything);
   }
   ClosePreparedMessage(file);
-  EditAndImport();
+  EditAndImport(g_user.qwk ? BoardNumberOf(entry.number) : 0);
 }

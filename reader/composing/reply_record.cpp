@@ -19,6 +19,8 @@ constexpr size_t kFlagsOffset = 147;
 constexpr size_t kStemOffset = 149, kStemMax = 8;
 constexpr size_t kDestinationOffset = 158, kDestinationMax = 31;
 constexpr size_t kAreaOffset = 190;
+// After a date of at most 15 characters, the QWK reference (32 bits).
+constexpr size_t kReferenceOffset = 126, kReferenceDateMax = 15;
 
 // A length byte followed by the characters; the rest of the field stays zero.
 void PutString(std::string& bytes, size_t offset, size_t max, const std::string& text) {
@@ -57,6 +59,7 @@ std::string EncodeReplyRecord(const ReplyRecord& record) {
   PutString(bytes, kStemOffset, kStemMax, record.text_stem);
   PutString(bytes, kDestinationOffset, kDestinationMax, record.destination);
   PutSigned(bytes, kAreaOffset, record.area);
+  if (record.date.size() <= kReferenceDateMax) PutLong(bytes, kReferenceOffset, record.reference);
   return bytes;
 }
 
@@ -76,5 +79,6 @@ ReplyRecord DecodeReplyRecord(const std::string& bytes192) {
   record.text_stem = GetString(bytes, kStemOffset, kStemMax);
   record.destination = GetString(bytes, kDestinationOffset, kDestinationMax);
   record.area = GetSigned(bytes, kAreaOffset);
+  if (record.date.size() <= kReferenceDateMax) record.reference = GetLong(bytes, kReferenceOffset);
   return record;
 }

@@ -42,7 +42,10 @@ void PutHeader(OutputFile& out, QwkBlock& block, const ReplyRecord& reply,
   PutText(out, block, to.substr(0, kNameField));
   PutField(out, block, kFromOffset, from);
   PutField(out, block, kSubjectOffset, reply.subject);
-  block.bytes[kReferenceOffset] = '0';
+  // The board's number of the message answered: the board threads the reply.
+  // Eight characters at most; a damaged store's larger value gives "0".
+  const std::string reference = std::to_string(reply.reference <= 99999999u ? reply.reference : 0u);
+  block.bytes.replace(kReferenceOffset, reference.size(), reference);
   block.bytes[kActiveOffset] = static_cast<char>(kActive);
   block.bytes[kConferenceOffset] = static_cast<char>(area & 0xFF);
   block.bytes[kConferenceOffset + 1] = static_cast<char>(area >> 8);

@@ -136,7 +136,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
     WriteReadingState(false);
     return;
   }
-  const ImportOutcome outcome = ImportPreparedMessage();
+  const ImportOutcome outcome = ImportPreparedMessage(reply.reference);
   if (outcome.stored) {
     DosDelete(kept_aside ? std::string(kEditBackup) : text_path);
     return;

@@ -11,7 +11,7 @@ namespace {
 // no prompt, no attribute codes, the bytes as they stand in the packet.
 std::string MessageText(const MailIndexEntry& entry) {
   std::string text;
-  int16_t previous_link = -1, next_link = -1;
+  int32_t previous_link = -1, next_link = -1;
   unsigned char key = 0;
   ShowMessage(true, false, &text, entry, previous_link, next_link, key);
   return text;

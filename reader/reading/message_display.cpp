@@ -73,23 +73,28 @@ void PageBack(Cursor& at) {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool EndsLine(const Cursor& at) { return !at.valid || at.current == '\r' || at.current == '\n'; }
 
-// The decimal number under the cursor; -1 (no link) when it does not fit
-// 16 bits, rather than a wrapped value that could name another message.
-int16_t ReadNumberAt(Cursor& at) {
+// The decimal number under the cursor, 0 to 65535; -1 (no link) when it
+// does not fit 16 bits, rather than a wrapped value that could name
+// another message.
+int32_t ReadNumberAt(Cursor& at) {
   uint32_t value = 0;
   while (at.valid && IsDigit(at.current)) {
     if (value <= 0xFFFF) value = value * 10 + static_cast<uint32_t>(at.current - '0');
     Advance(at, 1);
   }
-  return value > 0xFFFF ? -1 : static_cast<int16_t>(static_cast<uint16_t>(value));
+  return value > 0xFFFF ? -1 : static_cast<int32_t>(value);
 }
 
 // The thread links after the message number on the first line: a number
 // right after the blanks is the previous message; the next number found on
 // the line is the next message.  The scan stops at the line's end (CR, and
-// LF too for a file without CRs) and at the file's end.
-void ReadThreadLinks(Cursor& at, int16_t& previous_link, int16_t& next_link) {
-  Advance(at, kLinkColumn);
+// LF too for a file without CRs) and at the file's end, also on its way to
+// the number's column: a first line shorter than that has no links.
+void ReadThreadLinks(Cursor& at, int32_t& previous_link, int32_t& next_link) {
+  for (size_t k = 0; k < kLinkColumn; ++k) {
+    if (EndsLine(at)) return;
+    Advance(at, 1);
+  }
   while (at.valid && IsDigit(at.current)) Advance(at, 1);
   while (at.valid && at.current == ' ') Advance(at, 1);
   if (EndsLine(at)) return;
@@ -211,8 +216,8 @@ void RunDisplay(Display& show, Cursor& at) {
 }  // namespace
 
 void ShowMessage(bool to_file, bool back_page, std::string* file_text,
-                 const MailIndexEntry& entry, int16_t& previous_link,
-                 int16_t& next_link, unsigned char& command_key) {
+                 const MailIndexEntry& entry, int32_t& previous_link,
+                 int32_t& next_link, unsigned char& command_key) {
   if (to_file) back_page = false;  // a copy is always the whole message
   if (!back_page) {
     ClearPageStack();

@@ -6,5 +6,5 @@
 // to `*file_text` (export, hardcopy).  Links are -1 when absent; `command_key`
 // is set only when the user ends the display at "<more>" with another key.
 void ShowMessage(bool to_file, bool back_page, std::string* file_text,
-                 const MailIndexEntry& entry, int16_t& previous_link,
-                 int16_t& next_link, unsigned char& command_key);
+                 const MailIndexEntry& entry, int32_t& previous_link,
+                 int32_t& next_link, unsigned char& command_key);

@@ -4,8 +4,7 @@
 //
 // A start number is compared with the records as the unsigned message
 // number it is, so messages numbered 32768 and above can be started at.
-// Thread links are 16-bit signed (-1 none): a link above 32767 is never
-// within the index's range and is not offered.
+// Thread links are 16-bit unsigned message numbers, held with -1 for none.
 #include "reader/reading/read_loop.h"
 
 #include <string>
@@ -50,8 +49,8 @@ struct ReadRun {
   unsigned total = 0;
   int counter = 0;
   int shown_counter = 0;
-  int16_t previous_link = -1;
-  int16_t next_link = -1;
+  int32_t previous_link = -1;  // 0 to 65535, -1 for none
+  int32_t next_link = -1;
   bool back_page = false;
 };
 
@@ -320,7 +319,7 @@ Next CarryOut(ReadRun& run, unsigned char key, const MailIndexEntry& entry) {
 }
 
 // A link outside the index's range of message numbers leads nowhere.
-void DropLinkOutside(int16_t& link) {
+void DropLinkOutside(int32_t& link) {
   if (link != -1 && (link < g_index.lowest || link > g_index.highest)) link = -1;
 }
 

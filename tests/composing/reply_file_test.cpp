@@ -108,6 +108,29 @@ TEST_F(ReplyFileTest, RecordIsEncodedFieldByFieldAtItsOffsets) {
   EXPECT_EQ(EncodeReplyRecord(r).substr(139, 2), std::string("\xFF\xFF", 2));
 }
 
+// A QWK reply keeps the board's number of the message it answers behind
+// its 13-character date; a record stored without one (those bytes zero)
+// reads as answering nothing, and a FidoNet date leaves no room for one.
+TEST_F(ReplyFileTest, QwkReferenceRidesBehindTheShortDate) {
+  ReplyRecord r;
+  r.date = "03-05-9614:07";
+  r.reference = 7691;
+  const std::string bytes = EncodeReplyRecord(r);
+  EXPECT_EQ(bytes.substr(110, 20), std::string("\x0d") + "03-05-9614:07" + std::string("\0\0\x0b\x1e\0\0", 6));
+  EXPECT_EQ(DecodeReplyRecord(bytes).reference, 7691u);
+
+  r.reference = 0;
+  const std::string before = EncodeReplyRecord(r);
+  EXPECT_EQ(before.substr(124, 6), std::string(6, '\0'));
+  EXPECT_EQ(DecodeReplyRecord(before).reference, 0u);
+
+  r.date = "05 Mar 96  14:07:09";
+  r.reference = 7691;
+  const std::string fido = EncodeReplyRecord(r);
+  EXPECT_EQ(fido.substr(111, 19), "05 Mar 96  14:07:09");
+  EXPECT_EQ(DecodeReplyRecord(fido).reference, 0u);
+}
+
 TEST_F(ReplyFileTest, LongTextsAreCutToTheirFieldsAndDamagedLengthsAreHeld) {
   ReplyRecord r;
   r.to = std::string(50, 'T');

@@ -316,6 +316,32 @@ TEST_F(ReplyTest, QwkModeTreatsNetmailAsAnAreaAndQuotesNarrower) {
             "\r\n");
 }
 
+// A reply in a QWK packet keeps the board's number of the message it
+// answers, from the converter's board numbers file; without that file it
+// answers nothing the board knows of.
+TEST_F(ReplyTest, QwkReplyKeepsTheBoardsNumberOfTheAnsweredMessage) {
+  packet_ = PacketBuilder();
+  packet_.ConverterUser("JANE DOE", "TESTBBS");
+  packet_.Area(4001, "DOVE-Net General", "DOVE-Net General");
+  packet_.Message(1, 4001).From("JOHN SMITH").Subject("First").Body({"one"});
+  packet_.Message(2, 4001).From("ANN").Subject("Second").Body({"two"});
+  Configure();
+  WriteFile("QWKNUMQ.KOB", std::string("\x14\x1e\0\0\x17\x1e\0\0", 8));  // 7700, 7703
+  for (uint16_t number : {2, 1}) {
+    UseFakeEditor({"line My answer"});
+    Keys("Nn");  // no quote, not private
+    ReplyToMessage(Entry(number));
+  }
+  DosDelete("QWKNUMQ.KOB");
+  UseFakeEditor({"line My answer"});
+  Keys("Nn");  // no quote, not private
+  ReplyToMessage(Entry(2));
+  ASSERT_EQ(ReplyCount(), 3);
+  EXPECT_EQ(Stored(1).reference, 7703u);
+  EXPECT_EQ(Stored(2).reference, 7700u);
+  EXPECT_EQ(Stored(3).reference, 0u);
+}
+
 TEST_F(ReplyTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {
   packet_.Message(6, 1).From("ANN").Body({"Last words", "  more  "}).NoSeparator();
   Configure();

@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
-                                    "SUMMARYQ.KOB"};
+                                    "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
 
 using Packet = std::map<std::string, std::string>;  // name -> bytes, present files only
 
@@ -58,13 +58,13 @@ class ConverterKillTest : public ConverterTest {
     WriteInput({"New one", "New two", std::string(300, 'n')});
     ASSERT_EQ(Run(), 0);
     new_ = ReadPacket();
-    ASSERT_EQ(old_.size(), 5u);
+    ASSERT_EQ(old_.size(), 6u);
     ASSERT_NE(old_, new_);
   }
   // Whole old, whole new, or incomplete: never a mixture.
   void ExpectNoMixture(const std::string& what) {
     Packet now = ReadPacket();
-    if (now.size() == 5) {
+    if (now.size() == 6) {
       EXPECT_TRUE(now == old_ || now == new_) << what << ": old and new files mixed";
     }
     for (const auto& file : now) {
@@ -157,9 +157,9 @@ TEST_F(ConverterKillTest, QwkTidyWithADeleteRefusedAtEachPlace) {
       EXPECT_NE(ReadPacket(), new_);
     }
   }
-  // The tidy deletes AREAS1.KOB and the five old files, putting the packet
-  // in place deletes the five names once more, then the four input files.
-  EXPECT_EQ(failures, 15);
+  // The tidy deletes AREAS1.KOB and the six old files, putting the packet
+  // in place deletes the six names once more, then the four input files.
+  EXPECT_EQ(failures, 17);
 }
 
 }  // namespace

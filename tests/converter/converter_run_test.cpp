@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB"};
+const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
+                                    "QWKNUMQ.KOB"};
 
 // The names in a directory, sorted.
 std::set<std::string> Names(const std::string& dir) {
@@ -184,8 +185,8 @@ TEST_F(ConverterRunTest, OutputsAreFlushedToDiskWithQwkTidy) {
   SetFileCallHook(nullptr);
   std::vector<std::string> committed = g_committed;
   std::sort(committed.begin(), committed.end());
-  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "MAILQIDX.$$$", "SUMMARYQ.$$$",
-                                                 "USERQ.$$$"}));
+  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "MAILQIDX.$$$", "QWKNUMQ.$$$",
+                                                 "SUMMARYQ.$$$", "USERQ.$$$"}));
 }
 
 // A flush that fails ends the run with its error and leaves no new packet.

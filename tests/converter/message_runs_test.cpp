@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB"};
+const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
+                                    "QWKNUMQ.KOB"};
 
 struct Layout {
   size_t run_size;
@@ -53,8 +54,8 @@ class MessageRunsTest : public ConverterTest {
 };
 
 // Messages of many sizes (none, part of a block, whole blocks, long lines
-// to wrap, one of 40 blocks), both conferences, some to the user, and
-// blocks that are no message between them.
+// to wrap, one of 40 blocks), both conferences, some to the user, replies
+// to messages of earlier runs, and blocks that are no message between them.
 std::string VariedMessages() {
   const size_t sizes[] = {0, 5, 127, 128, 129, 300, 1000, 2500, 5000, 77};
   std::string zero(128, ' ');
@@ -65,6 +66,8 @@ std::string VariedMessages() {
     m.conference = (k % 3 == 0) ? 2 : 0;
     m.to = (k % 4 == 0) ? "JOHN SMITH" : "SOMEONE ELSE";
     m.subject = "Subject " + std::to_string(k);
+    m.number = std::to_string(100 + k);
+    if (k % 5 == 3) m.reference = std::to_string(100 + k - 3 * (1 + k % 4));  // same conference
     const size_t size = sizes[k % 10];
     for (size_t c = 0; c < size; ++c) m.text.push_back(c % 97 == 96 ? '\xe3' : static_cast<char>('a' + (c + k) % 26));
     if (k % 7 == 0) m.pad = '\0';
@@ -77,7 +80,8 @@ std::string VariedMessages() {
 TEST_F(MessageRunsTest, EveryLayoutGivesTheFilesOfOneRun) {
   WriteFile("MESSAGES.DAT", VariedMessages());
   const std::map<std::string, std::string> whole = Convert(kOneRun);
-  ASSERT_EQ(whole.size(), 6u) << whole.at("console");
+  ASSERT_EQ(whole.size(), 7u) << whole.at("console");
+  ASSERT_NE(whole.at("BATQMAIL.KOB").find(" See "), std::string::npos);
   ASSERT_GT(whole.at("BATQMAIL.KOB").size(), 20000u);
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE("run size " + std::to_string(layout.run_size) + ", " + std::to_string(layout.converters) +

@@ -83,7 +83,8 @@ TEST_F(RealPacketTest, EveryControlFileIsRead) {
   for (const std::string& folder : folders) {
     SCOPED_TRACE(folder);
     fs::remove_all("in");
-    for (const char* name : {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB"}) {
+    for (const char* name : {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
+                                    "QWKNUMQ.KOB"}) {
       fs::remove(name);
     }
     LinkInput(folder, {"CONTROL.DAT"});

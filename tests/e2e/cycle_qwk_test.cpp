@@ -134,14 +134,15 @@ TEST_F(QwkCycleTest, ConvertReadReplyPackAndOpenInMultiMail) {
     const char* subject;
     std::vector<std::string> own_lines;  // lines the user wrote, in the text as written
     std::string signature;
+    const char* reference;  // the board's number of the message answered
   } expected[] = {
       {' ', 0, "Mara Quinlan", "Welcome to the demo",
        {"In a message to All <18 Dec 26 19:42> Mara Quinlan wrote:",
         "Thank you, Mara.  The more prompt works fine."},
-       "... Read offline with Vemba"},
+       "... Read offline with Vemba", "1"},
       {'*', 1, "Mara Quinlan", "Your account",
-       {"Everything looks right to me.", "-+--", "Demo"}, ""},
-      {' ', 4, "Tomas Reyes", "Contest logs", {"Could you post the contest logs afterwards?"}, ""},
+       {"Everything looks right to me.", "-+--", "Demo"}, "", "3"},
+      {' ', 4, "Tomas Reyes", "Contest logs", {"Could you post the contest logs afterwards?"}, "", "0"},
   };
   for (size_t k = 0; k < replies.size(); ++k) {
     SCOPED_TRACE(k);
@@ -154,7 +155,7 @@ TEST_F(QwkCycleTest, ConvertReadReplyPackAndOpenInMultiMail) {
     EXPECT_EQ(h.substr(21, 25), Field(e.to, 25));
     EXPECT_EQ(h.substr(46, 25), Field("Demo User", 25));
     EXPECT_EQ(h.substr(71, 25), Field(e.subject, 25));
-    EXPECT_EQ(h.substr(96, 20), Field("", 12) + Field("0", 8));
+    EXPECT_EQ(h.substr(96, 20), Field("", 12) + Field(e.reference, 8));
     EXPECT_EQ(static_cast<unsigned char>(h[122]), 0xE1);
     EXPECT_EQ(static_cast<unsigned char>(h[123]) | static_cast<unsigned char>(h[124]) << 8,
               e.conference);

@@ -33,10 +33,11 @@ std::string Field(const std::string& text, size_t width) {
 // A header block built field by field.
 std::string HeaderBlock(char status, const std::string& number, const std::string& date_and_to,
                         const std::string& from, const std::string& subject,
-                        const std::string& count, uint16_t conference) {
+                        const std::string& count, uint16_t conference,
+                        const std::string& reference = "0") {
   std::string block = std::string(1, status) + Field(number, 7) + Field(date_and_to, 38) +
                       Field(from, 25) + Field(subject, 25) + std::string(12, ' ') +
-                      Field("0", 8) + Field(count, 6) + "\xE1" + W(conference) + "   ";
+                      Field(reference, 8) + Field(count, 6) + "\xE1" + W(conference) + "   ";
   EXPECT_EQ(block.size(), 128u);
   return block;
 }
@@ -114,6 +115,27 @@ TEST_F(QwkReplyTest, MessageFileOfAPrivateReply) {
   EXPECT_FALSE(FileExists(ReplyFileName()));
   EXPECT_FALSE(FileExists("work/MYBBS.MSG"));
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
+}
+
+// A reply to a board message names its board number, so the board threads
+// it; one the board cannot know of (a damaged store's nine digits) gives 0.
+TEST_F(QwkReplyTest, ReferenceFieldNamesTheAnsweredMessage) {
+  const struct {
+    uint32_t reference;
+    const char* field;
+  } cases[] = {{7703, "7703"}, {99999999, "99999999"}, {100000000, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    TearDown();
+    SetUp();
+    ReplyRecord reply = QwkReply();
+    reply.reference = c.reference;
+    AddReply(reply, {"Hi"});
+    const std::string packed = Pack();
+    ASSERT_GE(packed.size(), 256u);
+    EXPECT_EQ(packed.substr(128, 128),
+              HeaderBlock(' ', "12", "03-05-9614:07Jane Doe", "John Smith", "Hello", "2", 12, c.field));
+  }
 }
 
 TEST_F(QwkReplyTest, BlockCountFollowsTheTextLength) {

@@ -347,6 +347,22 @@ TEST_F(ReplyEditTest, EditedReplyComesBackAsTheLast) {
   EXPECT_FALSE(FileExists("MESSEDIT.$$$"));
 }
 
+// Edit stores the reply anew: a QWK reply still names the message it
+// answers to the board.
+TEST_F(ReplyEditTest, EditOfAQwkReplyKeepsItsReference) {
+  g_user.qwk = true;
+  ReplyRecord reply = EchoReply(1, "Fourth");
+  reply.date = "03-05-9614:07";
+  reply.reference = 7703;
+  AddReply(reply, {"four"});
+  g_settings.editor = FindProgram("true") + " $1";
+  RunList("E4\rN");  // not private
+  std::vector<ReplyRecord> after = StoredReplies();
+  ASSERT_EQ(after.size(), 4u) << Output();
+  EXPECT_EQ(after[3].to, "Fourth");
+  EXPECT_EQ(after[3].reference, 7703u);
+}
+
 TEST_F(ReplyEditTest, EditOfANetmailReply) {
   RunList("E3\r");
   EXPECT_EQ(ReadFile("EDIT.VMB"), "To: Third\r\nSubject: Hello\r\nAt: 1:234/56\r\n\r\nthree\r\n");

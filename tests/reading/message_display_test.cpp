@@ -73,7 +73,7 @@ class DisplayTest : public ReaderTest {
   }
 
   PacketBuilder packet_;
-  int16_t previous_ = 55, next_ = 66;
+  int32_t previous_ = 55, next_ = 66;
   unsigned char key_ = 0;
 };
 
@@ -283,7 +283,7 @@ TEST_F(DisplayTest, QuoteRuleAndHighlightBytes) {
 TEST_F(DisplayTest, ThreadLinksFromTheFirstLine) {
   struct Case {
     std::string thread_text;
-    int16_t previous, next;
+    int32_t previous, next;
   };
   const std::vector<Case> cases = {
       {"", -1, -1},
@@ -294,6 +294,7 @@ TEST_F(DisplayTest, ThreadLinksFromTheFirstLine) {
       {"   ", -1, -1},
       {" 300 x", 300, -1},
       {" 70000 317", -1, 317},  // beyond 16 bits: no link, not a wrapped one
+      {"  40000 See 65535", 40000, 65535},  // unsigned: above 32767 too
   };
   packet_.Area(1, "Chat", "CHAT");
   for (size_t k = 0; k < cases.size(); ++k)
@@ -312,6 +313,21 @@ TEST_F(DisplayTest, ThreadLinksFromTheFirstLine) {
     EXPECT_EQ(previous_, cases[k].previous);
     EXPECT_EQ(next_, cases[k].next);
   }
+}
+
+// A first header line that ends before the number's column has no links:
+// the scan does not run on into the second line and take its day.
+TEST_F(DisplayTest, ShortFirstLineGivesNoThreadLinks) {
+  packet_.Area(1, "Chat", "CHAT");
+  std::string from = "    From:  Jane Doe";
+  from.resize(33, ' ');
+  from += "x 15 Jun 93 21:04:00";
+  packet_.Message(7, 1).RawHeader({"      To:  Joe", from, " Subject:  Hi", "Received:  No"}).Body({"text"});
+  packet_.Message(15, 1).Body({"the day's number"});
+  Load();
+  Show(1);
+  EXPECT_EQ(previous_, -1);
+  EXPECT_EQ(next_, -1);
 }
 
 TEST_F(DisplayTest, LongLineKeepsItsFirst255Characters) {

@@ -146,6 +146,19 @@ TEST_F(ReadLoopTest, LinksOutsideTheIndexAreNotOfferedNorFollowed) {
   EXPECT_NE(Output().find("\r[6/7] (R)eply (N)ext (P)rev (H)elp:  \x08+\r[6/7]"), std::string::npos);
 }
 
+// Links are unsigned: messages numbered above 32767 are offered and
+// followed like any other.
+TEST_F(ReadLoopTest, LinksAbove32767AreFollowed) {
+  packet_.Message(40000, 1).Thread(" See 40002").Body({"forty thousand"});
+  packet_.Message(40001, 1).Body({"between"});
+  packet_.Message(40002, 3).Thread("  40000").Body({"its answer"});
+  Load();
+  Read(40000, kAllAreas, "+-Q");
+  EXPECT_EQ(Shown(Output()), (std::vector<int>{40000, 40002, 40000}));
+  EXPECT_NE(Output().find("(R)eply (+) (N)ext"), std::string::npos);
+  EXPECT_NE(Output().find("(R)eply (-) (N)ext"), std::string::npos);
+}
+
 TEST_F(ReadLoopTest, AreaMovesOnlyInOneAreaMode) {
   Load();
   // From area 3: "<" passes the empty area 2 and lands in area 1; ">"

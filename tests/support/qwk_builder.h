@@ -56,6 +56,8 @@ struct QwkMessage {
   std::string from = "JANE DOE";
   std::string subject = "Hello";
   uint16_t conference = 0;
+  std::string number = "1";     // the board's message number, offset 1
+  std::string reference = "0";  // the number of the message it answers, offset 108
   std::string text;
   char pad = ' ';
   std::string blocks;
@@ -71,13 +73,13 @@ inline std::string QwkMessageBlocks(const QwkMessage& m) {
   const size_t text_blocks = (m.text.size() + 127) / 128;
   std::string header(128, ' ');
   header[0] = m.status;
-  header.replace(1, 7, Field("1", 7));
+  header.replace(1, 7, Field(m.number, 7));
   header.replace(8, 8, Field(m.date, 8));
   header.replace(16, 5, Field(m.time, 5));
   header.replace(21, 25, Field(m.to, 25));
   header.replace(46, 25, Field(m.from, 25));
   header.replace(71, 25, Field(m.subject, 25));
-  header.replace(108, 8, Field("0", 8));
+  header.replace(108, 8, Field(m.reference, 8));
   header.replace(116, 6, Field(m.blocks.empty() ? std::to_string(text_blocks + 1) : m.blocks, 6));
   header[122] = '\xe1';
   header[123] = static_cast<char>(m.conference & 0xFF);

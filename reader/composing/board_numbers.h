@@ -1,0 +1,10 @@
+// The board numbers file that the converter writes beside a QWK packet
+// (QWKNUMQ.KOB in the packet directory): the board's message number of
+// each message, so that a reply names the message it answers to the board.
+#pragma once
+
+#include <cstdint>
+
+// The board's number of message `message_number` of the packet; 0 when the
+// packet has no such file or the file holds no number for it.
+uint32_t BoardNumberOf(uint16_t message_number);
