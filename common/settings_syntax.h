@@ -13,6 +13,9 @@
 constexpr const char* kSettingsFileName = "DEFAULTS.VMB";
 // Characters of a keyword line that take part in the comparison.
 constexpr size_t kKeywordLineLength = 80;
+// The longest directory prefix or command a setting may hold: the system's
+// own limit on a path name.
+constexpr size_t kPathValueMax = 4095;
 
 // Splits text file bytes into lines: LF ends a line, a CR just before the LF
 // is dropped, and the text ends at its first 1Ah byte or its physical end.
@@ -67,12 +70,15 @@ struct SettingsKeyword {
   // block's settings their defaults.
   void (*block)(Settings& settings, SettingsCursor& cursor, const void* context);
   void (*reset)(Settings& settings);
+  // kValue: a longer value is refused rather than cut (paths and commands,
+  // where a cut value would name another file).
+  bool refuse_longer;
 };
 
 template <typename Settings>
 constexpr SettingsKeyword<Settings> FlagKeyword(const char* keyword, bool Settings::*flag) {
   return {keyword, SettingKind::kFlag, flag, nullptr, 0, nullptr,
-          nullptr, 0, 0, nullptr, nullptr, nullptr};
+          nullptr, 0, 0, nullptr, nullptr, nullptr, false};
 }
 
 template <typename Settings>
@@ -81,7 +87,17 @@ constexpr SettingsKeyword<Settings> ValueKeyword(const char* keyword,
                                                  size_t max_length,
                                                  const char* default_text = "") {
   return {keyword, SettingKind::kValue, nullptr, text, max_length, default_text,
-          nullptr, 0, 0, nullptr, nullptr, nullptr};
+          nullptr, 0, 0, nullptr, nullptr, nullptr, false};
+}
+
+// A directory prefix or a command: up to kPathValueMax bytes, and a longer
+// value is refused, never cut.
+template <typename Settings>
+constexpr SettingsKeyword<Settings> PathKeyword(const char* keyword,
+                                                std::string Settings::*text,
+                                                const char* default_text = "") {
+  return {keyword, SettingKind::kValue, nullptr, text, kPathValueMax, default_text,
+          nullptr, 0, 0, nullptr, nullptr, nullptr, true};
 }
 
 template <typename Settings>
@@ -91,7 +107,7 @@ constexpr SettingsKeyword<Settings> NumberKeyword(const char* keyword,
                                                   uint16_t default_number,
                                                   uint16_t (*adjust)(uint16_t) = nullptr) {
   return {keyword, SettingKind::kNumber, nullptr, nullptr, 0, nullptr,
-          number, max_number, default_number, adjust, nullptr, nullptr};
+          number, max_number, default_number, adjust, nullptr, nullptr, false};
 }
 
 template <typename Settings>
@@ -100,7 +116,7 @@ constexpr SettingsKeyword<Settings> BlockKeyword(
     void (*block)(Settings&, SettingsCursor&, const void*),
     void (*reset)(Settings&)) {
   return {keyword, SettingKind::kBlock, nullptr, nullptr, 0, nullptr,
-          nullptr, 0, 0, nullptr, block, reset};
+          nullptr, 0, 0, nullptr, block, reset, false};
 }
 
 // Gives every setting of the table its default.
@@ -120,12 +136,14 @@ void ApplySettingDefaults(const SettingsKeyword<Settings> (&table)[N], Settings&
 // each line.  `context` is handed to the block readers (the reader passes
 // the board address for ORIGIN).  Returns the keywords whose number line was
 // refused (no number, or above the maximum), in file order, for the caller
-// to report.
+// to report.  The keywords whose value was refused as too long (the setting
+// keeps its previous value) go to `too_long`, when given.
 template <typename Settings, size_t N>
 std::vector<std::string> RunSettingsPass(const std::vector<std::string>& lines,
                                          const SettingsKeyword<Settings> (&table)[N],
                                          Settings& settings,
-                                         const void* context = nullptr) {
+                                         const void* context = nullptr,
+                                         std::vector<std::string>* too_long = nullptr) {
   std::vector<std::string> refused;
   SettingsCursor cursor;
   cursor.lines = &lines;
@@ -137,9 +155,15 @@ std::vector<std::string> RunSettingsPass(const std::vector<std::string>& lines,
         case SettingKind::kFlag:
           settings.*row.flag = true;
           break;
-        case SettingKind::kValue:
-          settings.*row.text = cursor.NextLine(row.max_length);
+        case SettingKind::kValue: {
+          const std::string value = cursor.NextLine(std::string::npos);
+          if (row.refuse_longer && value.size() > row.max_length) {
+            if (too_long) too_long->push_back(row.keyword);
+          } else {
+            settings.*row.text = value.substr(0, row.max_length);
+          }
           break;
+        }
         case SettingKind::kNumber: {
           uint32_t value = 0;
           if (LeadingNumber(cursor.NextLine(255), value) && value <= row.max_number) {

@@ -4,15 +4,14 @@
 #include <vector>
 
 #include "common/settings_syntax.h"
+#include "converter/converter_exit.h"
 #include "converter/converter_state.h"
 
 namespace {
 
-constexpr size_t kPrefixMax = 79;
-
 const SettingsKeyword<ConverterSettings> kConverterKeywords[] = {
-    ValueKeyword("DRIVE", &ConverterSettings::drive, kPrefixMax),
-    ValueKeyword("QWKIN", &ConverterSettings::qwk_in, kPrefixMax),
+    PathKeyword("DRIVE", &ConverterSettings::drive),
+    PathKeyword("QWKIN", &ConverterSettings::qwk_in),
     FlagKeyword("QWKTIDY", &ConverterSettings::qwk_tidy),
 };
 
@@ -22,8 +21,14 @@ void ReadConverterSettings() {
   ApplySettingDefaults(kConverterKeywords, g_converter_settings);
   std::vector<std::string> lines;
   if (ReadTextFileLines(kSettingsFileName, lines) != 0) return;
-  // The converter's keywords take no numbers, so nothing can be refused.
-  RunSettingsPass(lines, kConverterKeywords, g_converter_settings);
+  // The converter's keywords take no numbers; a directory too long for the
+  // system is refused rather than cut to another one.
+  std::vector<std::string> too_long;
+  RunSettingsPass(lines, kConverterKeywords, g_converter_settings, nullptr, &too_long);
+  if (!too_long.empty()) {
+    StopConverter(std::string(kSettingsFileName) + ": the " + too_long.front() +
+                  " value is longer than " + std::to_string(kPathValueMax) + " characters");
+  }
 }
 
 void FormFileNames() {

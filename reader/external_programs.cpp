@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr size_t kNameLength = 79;
-constexpr size_t kCommandLength = 255;
-
 // The program name of a template: the text before its first blank, empty
 // when the template has no blank.
 std::string ProgramPart(const std::string& command) {
@@ -61,11 +58,12 @@ std::vector<std::string> PathCandidates(const std::string& name) {
 
 }  // namespace
 
+// Nothing is cut: a path cut to a DOS length would name another file.
 std::string ExpandCommand(const std::string& command_template,
                           const std::string& first, const std::string& second) {
-  const std::string pattern = command_template.substr(0, kNameLength);
-  const std::string one = first.substr(0, kNameLength);
-  const std::string two = second.substr(0, kNameLength);
+  const std::string& pattern = command_template;
+  const std::string& one = first;
+  const std::string& two = second;
   std::string result;
   bool after_dollar = false;
   for (char c : pattern) {
@@ -80,7 +78,7 @@ std::string ExpandCommand(const std::string& command_template,
       result += c;
     }
   }
-  return result.substr(0, kCommandLength);
+  return result;
 }
 
 bool RunCommand(const std::string& command_line, int* exit_status) {
@@ -103,7 +101,7 @@ bool RunCommand(const std::string& command_line, int* exit_status) {
 }
 
 std::string FindFileName(const std::string& pattern) {
-  return FindFirstFile(pattern.substr(0, kNameLength));
+  return FindFirstFile(pattern);
 }
 
 void LocatePacketFile(std::string& name, bool& missing, bool report) {
@@ -112,7 +110,7 @@ void LocatePacketFile(std::string& name, bool& missing, bool report) {
   const std::string prefix = own_directory ? std::string() : g_settings.drive;
   const std::string found = FindFileName(prefix + name);
   if (!found.empty()) {
-    name = found.substr(0, kNameLength);
+    name = found;
     return;
   }
   if (report) WriteLine("File: " + prefix + name + " needed.");
@@ -125,9 +123,7 @@ void LocateProgram(std::string& name, bool& missing) {
       if (IsRegularFile(name)) return;
     } else {
       for (const std::string& candidate : PathCandidates(name)) {
-        // A longer path would be cut when the template is held, naming
-        // another file; such a candidate is passed over.
-        if (candidate.size() <= kNameLength && IsRegularFile(candidate)) {
+        if (IsRegularFile(candidate)) {
           name = candidate;
           return;
         }
@@ -145,7 +141,7 @@ void CheckEditorAndPacker() {
     LocateProgram(program, missing);
     if (!missing) {
       size_t blank = command->find(' ');
-      *command = (program + command->substr(blank)).substr(0, kNameLength);
+      *command = program + command->substr(blank);
     }
   }
   if (missing) {

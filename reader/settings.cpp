@@ -8,6 +8,7 @@
 #include "platform/program_exit.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
+#include "reader/startup.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ const Keyword kReaderKeywords[] = {
     FlagKeyword("8BIT", &ReaderSettings::eight_bit),
     FlagKeyword("VISIBLE", &ReaderSettings::visible),
     BlockKeyword("SIGN", ReadSignBlock, ClearSign),
-    ValueKeyword("FASTDRIVE", &ReaderSettings::fast_drive, 79),
-    ValueKeyword("DRIVE", &ReaderSettings::drive, 79),
-    ValueKeyword("EDITOR", &ReaderSettings::editor, 79, "QEDIT.EXE $1"),
-    ValueKeyword("PACKER", &ReaderSettings::packer, 79, "PKZIP.EXE $1 $2"),
-    ValueKeyword("PACKTO", &ReaderSettings::pack_to, 79),
+    PathKeyword("FASTDRIVE", &ReaderSettings::fast_drive),
+    PathKeyword("DRIVE", &ReaderSettings::drive),
+    PathKeyword("EDITOR", &ReaderSettings::editor, "QEDIT.EXE $1"),
+    PathKeyword("PACKER", &ReaderSettings::packer, "PKZIP.EXE $1 $2"),
+    PathKeyword("PACKTO", &ReaderSettings::pack_to),
     NumberKeyword("SCREEN", &ReaderSettings::screen, 255, 20),
     NumberKeyword("MAXQUOTE", &ReaderSettings::max_quote, 65535, 79, QuoteWidth),
     ValueKeyword("INTRO", &ReaderSettings::intro, 80, "In a message to $t <$d> $f wrote:"),
@@ -98,8 +99,16 @@ void ReadSettingsFile(ReaderSettings& settings, uint16_t board_net, uint16_t boa
   int error = ReadTextFileLines(found, lines);
   if (error != 0) RunTimeError(error);
   const BoardAddress board{board_net, board_node};
+  std::vector<std::string> too_long;
   const std::vector<std::string> refused =
-      RunSettingsPass(lines, kReaderKeywords, settings, &board);
+      RunSettingsPass(lines, kReaderKeywords, settings, &board, &too_long);
+  // A path or command cut to fit would name another file: the reader does
+  // not start on it.
+  if (!too_long.empty()) {
+    WriteLine(std::string(kSettingsFileName) + ": the " + too_long.front() +
+              " value is longer than " + std::to_string(kPathValueMax) + " characters");
+    StopProgram();
+  }
   // A refused number keeps the setting's previous value; the user hears of
   // it once per pass.
   for (const std::string& keyword : refused) {

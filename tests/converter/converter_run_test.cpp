@@ -104,14 +104,26 @@ TEST_F(ConverterRunTest, SettingsLinesFollowTheSharedSyntax) {
   }
 }
 
-TEST_F(ConverterRunTest, PrefixIsCutTo79Characters) {
+// A directory prefix is never cut to a DOS length (which named another
+// directory); one longer than the system takes is refused before anything
+// is written.
+TEST_F(ConverterRunTest, PrefixIsKeptWholeOrRefused) {
   const std::string dir(79, 'd');
   fs::create_directories(dir);
   WriteInput();
-  WriteSettings("DRIVE\r\n" + dir + "/\r\n");  // 80 characters: the "/" is cut off
+  WriteSettings("DRIVE\r\n" + dir + "/\r\n");  // 80 characters
   ASSERT_EQ(Run(), 0);
-  EXPECT_TRUE(FileExists(dir + "AREASQ.KOB"));
-  EXPECT_TRUE(Names(dir).empty());
+  EXPECT_EQ(Names(dir), PacketNamesIn());
+  EXPECT_FALSE(FileExists(dir + "AREASQ.KOB"));
+
+  fs::remove_all(dir);
+  console_.clear();
+  WriteSettings("DRIVE\r\n" + std::string(4096, 'd') + "\r\n");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_NE(console_.find("DEFAULTS.VMB: the DRIVE value is longer than 4095 characters"),
+            std::string::npos)
+      << console_;
+  for (const std::string& name : PacketNamesIn()) EXPECT_FALSE(FileExists(name)) << name;
 }
 
 TEST_F(ConverterRunTest, QwkTidyDeletesOldPacketsAndTheQwkInput) {

@@ -414,6 +414,28 @@ TEST_F(FidoPacketTest, PackingCountsOnlyWhenThePackerMadeOrChangedTheArchive) {
   }
 }
 
+// Work and archive folders longer than the DOS limits are used whole: a
+// cut PACKTO once made every packing fail and left a stray file.
+TEST_F(FidoPacketTest, LongWorkAndArchiveFoldersAreUsedWhole) {
+  std::string work = "work", out = "out";
+  for (int i = 0; i < 3; ++i) {
+    work += "/" + std::string(60, 'w');
+    out += "/" + std::string(60, 'o');
+    ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+  }
+  g_settings.fast_drive = work + "/";
+  g_settings.pack_to = out + "/";
+  AddReply(EchoReply(1), {"far away"});
+  ParsedPacket packet = ParsePacket(Pack(out + "/0000FF98.TU1"));
+  ASSERT_EQ(packet.messages.size(), 1u);
+  EXPECT_NE(packet.messages[0].text.find("far away\r"), std::string::npos);
+  EXPECT_NE(Output().find("Upload the file " + out + "/0000FF98.TU1 to the bulletin board."),
+            std::string::npos)
+      << Output();
+  EXPECT_FALSE(FileExists(work + "/050E0709.PKT"));
+}
+
 TEST_F(FidoPacketTest, ZipAsPacker) {
   std::string zip = FindProgram("zip"), unzip = FindProgram("unzip");
   if (zip.empty() || unzip.empty()) GTEST_SKIP() << "zip or unzip is not installed";

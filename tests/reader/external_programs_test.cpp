@@ -2,6 +2,9 @@
 // child program.
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -45,7 +48,7 @@ class ExternalProgramsTest : public ReaderTest {
 
 TEST(ExpandCommandTest, Placeholders) {
   const std::string v100(100, 'v');
-  const std::string x79(79, 'x');
+  const std::string x4000(4000, 'x');
   struct Case {
     std::string pattern, first, second, expected;
   } cases[] = {
@@ -59,10 +62,11 @@ TEST(ExpandCommandTest, Placeholders) {
       {"$1/bin/ed $1 $2 $1", "a", "b", "a/bin/ed a b a"},  // anywhere, any number of times
       {"ED $2", "first", "", "ED "},
       {"NO PLACEHOLDER", "first", "second", "NO PLACEHOLDER"},
-      {"E $1", v100, "", "E " + v100.substr(0, 79)},        // values cut to 79
-      {"E $2", "", v100, "E " + v100.substr(0, 79)},
-      {std::string(78, 't') + "$1", "first", "", std::string(78, 't')},  // template cut to 79
-      {"$1$1$1$1", x79, "", std::string(255, 'x')},           // result cut to 255
+      // Nothing is cut: neither the values, nor the template, nor the line.
+      {"E $1", v100, "", "E " + v100},
+      {"E $2", "", v100, "E " + v100},
+      {std::string(78, 't') + "$1", "first", "", std::string(78, 't') + "first"},
+      {"$1 $1 $1", x4000, "", x4000 + " " + x4000 + " " + x4000},
       {"", "first", "second", ""},
   };
   for (const Case& c : cases) {
@@ -194,17 +198,33 @@ TEST_F(ExternalProgramsTest, LocateProgramTakesANameWithDirectoryAsItStands) {
   EXPECT_TRUE(missing);
 }
 
-TEST_F(ExternalProgramsTest, LocateProgramPassesOverPathsTooLongToHold) {
-  const std::string deep = "d" + std::string(80, 'x');
-  MakeDir(deep);
-  MakeProgram(deep + "/tool");
-  MakeDir("bin");
-  MakeProgram("bin/tool");
-  SetPath(dir_ + "/" + deep + ":" + dir_ + "/bin");
-  std::string name = "tool";
-  bool missing = false;
-  LocateProgram(name, missing);
-  EXPECT_EQ(name, dir_ + "/bin/tool");
+// Linux paths are often longer than the DOS limits: a program in a PATH
+// folder of 73 or 76 characters, or far more, is found, and the checked
+// template runs it with its whole argument.
+TEST_F(ExternalProgramsTest, ProgramsInLongPathFoldersAreFoundAndRunWhole) {
+  for (size_t length : {73u, 76u, 300u}) {
+    SCOPED_TRACE(length);
+    ASSERT_GT(length, dir_.size() + 1);
+    // Folders of at most 100 characters each, down to the length wanted.
+    std::string deep = dir_;
+    while (deep.size() < length) {
+      deep += "/" + std::string(std::min<size_t>(100, length - deep.size() - 1), 'x');
+      if (deep.back() == '/') deep += "x";
+      mkdir(deep.c_str(), 0755);
+    }
+    ASSERT_EQ(deep.size(), length);
+    ASSERT_EQ(symlink(kRecordArgs.c_str(), (deep + "/ed0").c_str()), 0);
+    MakeProgram("pack");
+    SetPath(deep);
+    g_settings.editor = "ed0 $1";
+    g_settings.packer = "./pack $1 $2";
+    ClearOutput();
+    ASSERT_EQ(RunCaught([] { CheckEditorAndPacker(); }), -1) << Output();
+    EXPECT_EQ(g_settings.editor, deep + "/ed0 $1");
+    const std::string prepared = deep + "/EDIT.VMB";
+    EXPECT_TRUE(RunCommand(ExpandCommand(g_settings.editor, prepared, "")));
+    EXPECT_EQ(ReadFile(prepared), prepared + "\n");
+  }
 }
 
 TEST_F(ExternalProgramsTest, CheckWithTheDefaultTemplates) {
@@ -230,10 +250,10 @@ TEST_F(ExternalProgramsTest, CheckRewritesTheProgramNames) {
   EXPECT_EQ(g_settings.packer, "./pack $1 $2");
   EXPECT_EQ(Output(), "");
 
-  // The rewritten template is held at 79 characters.
-  g_settings.editor = "ed " + std::string(76, 'a');
+  // The rewritten template is kept whole, however long.
+  g_settings.editor = "ed " + std::string(300, 'a');
   EXPECT_EQ(RunCaught([] { CheckEditorAndPacker(); }), -1);
-  EXPECT_EQ(g_settings.editor, (dir_ + "/bin/ed " + std::string(76, 'a')).substr(0, 79));
+  EXPECT_EQ(g_settings.editor, dir_ + "/bin/ed " + std::string(300, 'a'));
 }
 
 TEST_F(ExternalProgramsTest, CheckLooksUpTheNameAsSpelled) {

@@ -123,25 +123,27 @@ TEST_F(SettingsTest, EachFlagSetsItsOwnSetting) {
   }
 }
 
-TEST_F(SettingsTest, EachValueTakesTheNextLineCutToItsMaximum) {
-  const std::string long_text(120, 'v');
+// Directories and commands take up to 4095 bytes, whole: a DOS cut would
+// name another file.  INTRO, a text the user sees, keeps its cut.
+TEST_F(SettingsTest, EachValueTakesTheNextLineUpToItsMaximum) {
+  const std::string long_text(4095, 'v');
   struct Case {
     const char* keyword;
     std::string ReaderSettings::*text;
-    size_t maximum;
+    std::string kept;
   } cases[] = {
-      {"FASTDRIVE", &ReaderSettings::fast_drive, 79},
-      {"DRIVE", &ReaderSettings::drive, 79},
-      {"EDITOR", &ReaderSettings::editor, 79},
-      {"PACKER", &ReaderSettings::packer, 79},
-      {"PACKTO", &ReaderSettings::pack_to, 79},
-      {"INTRO", &ReaderSettings::intro, 80},
+      {"FASTDRIVE", &ReaderSettings::fast_drive, long_text},
+      {"DRIVE", &ReaderSettings::drive, long_text},
+      {"EDITOR", &ReaderSettings::editor, long_text},
+      {"PACKER", &ReaderSettings::packer, long_text},
+      {"PACKTO", &ReaderSettings::pack_to, long_text},
+      {"INTRO", &ReaderSettings::intro, long_text.substr(0, 80)},
   };
   for (const Case& c : cases) {
     ReaderSettings s = ReadPass({c.keyword, " value with blanks "});
     EXPECT_EQ(s.*c.text, " value with blanks ") << c.keyword;
     s = ReadPass({c.keyword, long_text});
-    EXPECT_EQ(s.*c.text, long_text.substr(0, c.maximum)) << c.keyword;
+    EXPECT_EQ(s.*c.text, c.kept) << c.keyword;
   }
   // Only the named setting changes.
   ReaderSettings s = ReadPass({"DRIVE", "/var/mail/"});
@@ -149,6 +151,25 @@ TEST_F(SettingsTest, EachValueTakesTheNextLineCutToItsMaximum) {
   EXPECT_EQ(s.fast_drive, "");
   EXPECT_EQ(s.pack_to, "");
   EXPECT_EQ(s.editor, "QEDIT.EXE $1");
+}
+
+// A directory or command longer than the system takes is refused at
+// start-up, with the setting named, never cut and used.
+TEST_F(SettingsTest, ATooLongPathValueStopsTheReader) {
+  for (const char* keyword : {"FASTDRIVE", "DRIVE", "EDITOR", "PACKER", "PACKTO"}) {
+    SCOPED_TRACE(keyword);
+    ClearOutput();
+    WriteFile("DEFAULTS.VMB", std::string(keyword) + "\r\n" + std::string(4096, 'v') + "\r\n");
+    ReaderSettings s;
+    SetDefaultSettings(s);
+    const ReaderSettings defaults = s;
+    EXPECT_EQ(RunCaught([&] { ReadSettingsFile(s, 0, 0); }), 0);
+    EXPECT_EQ(Output(), "DEFAULTS.VMB: the " + std::string(keyword) +
+                            " value is longer than 4095 characters\r\n");
+    EXPECT_EQ(s.fast_drive + s.drive + s.editor + s.packer + s.pack_to,
+              defaults.fast_drive + defaults.drive + defaults.editor + defaults.packer +
+                  defaults.pack_to);
+  }
 }
 
 TEST_F(SettingsTest, KeywordsAreMatchedExactly) {
