@@ -60,8 +60,13 @@ TEST_F(MessageEntryTest, AnswersAreCutToTheirFields) {
 TEST_F(MessageEntryTest, AnEditorThatDoesNotStartImportsNothing) {
   g_settings.editor = "/no/such/editor $1";
   Keys("x\rs\r");
+  ResetSleptMilliseconds();
   EnterMessage(1);
   EXPECT_EQ(Output(), "\r\nTo: Subject: \r\nDos error\r\n");
+  // The menu's next screen would wipe "Dos error" at once: it stays for
+  // the pause of the other one-line errors.
+  EXPECT_GE(SleptMilliseconds(), 1000u);
+  EXPECT_LT(SleptMilliseconds(), 1100u);
   EXPECT_EQ(ReplyCount(), 0);
   EXPECT_EQ(ReadFile("EDIT.VMB"), Lines({"To: x", "Subject: s", "Area: Fidonet Chat", ""}));
   EXPECT_NE(ReadFile("VMBSTATE.VMB").find("\r\nE\r\n"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
@@ -319,7 +320,11 @@ class ReplyEditTest : public ReplyListTest {
 };
 
 TEST_F(ReplyEditTest, EditorThatCannotStartPutsTheReplyBack) {
+  ResetSleptMilliseconds();
   RunList("E2\r");
+  // "Dos error" stays readable for the pause of the other one-line errors.
+  EXPECT_GE(SleptMilliseconds(), 1000u);
+  EXPECT_LT(SleptMilliseconds(), 1100u);
   EXPECT_EQ(ReadFile("EDIT.VMB"),
             "To: Second\r\nSubject: Subject two\r\nArea: Fido Chat\r\n\r\n" + K +
                 "REPLY: 2:250/107 1234abcd\r\n\x02" "In a message\r\ntwo\r\n");
