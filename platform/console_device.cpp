@@ -9,6 +9,7 @@
 #include "platform/console_render.h"
 #include "platform/key_decoding.h"
 #include "platform/program_exit.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct ConsoleState {
   bool script = false;
   std::deque<ScriptKey> script_keys;
   bool exhausted = false;
+  bool script_end_is_input_end = false;
   std::string capture;
   // Real device.
   bool exit_flush_registered = false;
@@ -59,13 +61,23 @@ bool InputIsTerminal() {
   return s.input_is_terminal == 1;
 }
 
-[[noreturn]] void EndOfInput() { throw ProgramExit{0}; }
+// The end of standard input, or a stop signal: the reader shuts down as its
+// quit command does.
+[[noreturn]] void EndOfInput() { throw ProgramExit{0, true}; }
+
+// A read that a stop signal cut short ends the input at once, whatever was
+// half typed.
+int ReadBytes(std::string& into, int timeout_ms) {
+  int got = TerminalReadBytes(into, timeout_ms);
+  if (got == kInputStopped) EndOfInput();
+  return got;
+}
 
 // --- Test console ------------------------------------------------------
 
 [[noreturn]] void ScriptRanOut() {
   State().exhausted = true;
-  throw ProgramExit{0};
+  throw ProgramExit{0, State().script_end_is_input_end};
 }
 
 unsigned char ScriptReadKey() {
@@ -101,14 +113,14 @@ void WaitForKey() {
   ConsoleState& s = State();
   while (s.keys.empty()) {
     if (!InputIsTerminal()) {
-      if (s.raw_input.empty() && TerminalReadBytes(s.raw_input, -1) < 0) EndOfInput();
+      if (s.raw_input.empty() && ReadBytes(s.raw_input, -1) < 0) EndOfInput();
       s.keys += s.raw_input;
       s.raw_input.clear();
       continue;
     }
     bool unfinished = DecodeTerminalKeys(s.raw_input, s.keys, false);
     if (!s.keys.empty()) break;
-    int got = TerminalReadBytes(s.raw_input, unfinished ? kKeySequenceWaitMs : -1);
+    int got = ReadBytes(s.raw_input, unfinished ? kKeySequenceWaitMs : -1);
     if (got == 0 && unfinished) DecodeTerminalKeys(s.raw_input, s.keys, true);
     if (got < 0) {
       DecodeTerminalKeys(s.raw_input, s.keys, true);
@@ -121,12 +133,12 @@ bool TerminalKeyWaiting() {
   ConsoleState& s = State();
   if (!s.keys.empty()) return true;
   if (!InputIsTerminal()) {
-    TerminalReadBytes(s.raw_input, 0);
+    ReadBytes(s.raw_input, 0);
     return !s.raw_input.empty();
   }
   DecodeTerminalKeys(s.raw_input, s.keys, false);
   if (!s.keys.empty()) return true;
-  TerminalReadBytes(s.raw_input, 0);
+  ReadBytes(s.raw_input, 0);
   bool unfinished = DecodeTerminalKeys(s.raw_input, s.keys, false);
   return !s.keys.empty() || unfinished;
 }
@@ -178,7 +190,7 @@ std::string ReadTerminalLine() {
   bool ended = false;
   for (;;) {
     if (TakeUpToLineEnd(s.raw_input, line)) break;
-    if (TerminalReadBytes(s.raw_input, -1) < 0) { ended = line.empty(); break; }
+    if (ReadBytes(s.raw_input, -1) < 0) { ended = line.empty(); break; }
   }
   if (was_raw) TerminalEnterRaw();
   if (ended) EndOfInput();
@@ -196,11 +208,11 @@ std::string ReadPlainLine() {
       bool cr = s.raw_input[end] == '\r';
       TakeUpToLineEnd(s.raw_input, line);
       // CR LF from a file is one line end.
-      if (cr && s.raw_input.empty()) TerminalReadBytes(s.raw_input, 0);
+      if (cr && s.raw_input.empty()) ReadBytes(s.raw_input, 0);
       if (cr && !s.raw_input.empty() && s.raw_input[0] == '\n') s.raw_input.erase(0, 1);
       return line;
     }
-    if (TerminalReadBytes(s.raw_input, -1) < 0) {
+    if (ReadBytes(s.raw_input, -1) < 0) {
       if (s.raw_input.empty() && line.empty()) EndOfInput();
       line += s.raw_input;
       s.raw_input.clear();
@@ -213,6 +225,7 @@ std::string ReadPlainLine() {
 
 void ConsoleOpen() {
   if (State().script) return;
+  InstallStopSignals();
   State().input_is_terminal = -1;
   RegisterExitFlush();
   TerminalEnterRaw();
@@ -294,6 +307,7 @@ void ConsoleUseScript(const std::string& keys) {
   s.script = true;
   s.script_keys.clear();
   s.exhausted = false;
+  s.script_end_is_input_end = false;
   s.capture.clear();
   ScriptAppend(keys, false);
 }
@@ -301,6 +315,7 @@ void ConsoleUseScript(const std::string& keys) {
 void ScriptKeys(const std::string& keys) { ScriptAppend(keys, false); }
 void ScriptTypeAhead(const std::string& keys) { ScriptAppend(keys, true); }
 bool ScriptExhausted() { return State().exhausted; }
+void ScriptEndIsInputEnd(bool input_end) { State().script_end_is_input_end = input_end; }
 std::string& ConsoleCapture() { return State().capture; }
 
 void ConsoleUseTerminal() {

@@ -21,8 +21,8 @@ void ConsoleWriteChar(char byte);
 void ConsoleFlush();
 
 // Input.  ReadKeyByte waits for one key, without echo; cursor and function
-// keys arrive as 0 and then the PC scan code.  When input has ended it
-// unwinds with ProgramExit{0}.
+// keys arrive as 0 and then the PC scan code.  When input has ended, or a
+// stop signal has arrived, it unwinds with ProgramExit{0, true}.
 unsigned char ReadKeyByte();
 // True when a key is waiting; never blocks.
 bool KeyIsWaiting();
@@ -44,6 +44,9 @@ void ConsoleUseScript(const std::string& keys);
 void ScriptKeys(const std::string& keys);      // appended to the queue
 void ScriptTypeAhead(const std::string& keys); // appended, and seen as waiting
 bool ScriptExhausted();                        // a read found the queue empty
+// The script running out counts as the end of standard input (the reader
+// then shuts down as its quit command does); off by default.
+void ScriptEndIsInputEnd(bool input_end);
 std::string& ConsoleCapture();                 // everything written so far
 void ConsoleUseTerminal();                     // back to the real device
 

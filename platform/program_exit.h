@@ -7,6 +7,9 @@
 
 struct ProgramExit {
   int code;  // process exit code: 0 for a planned stop, else the DOS error number
+  // Standard input ended or a stop signal arrived: the reader runs the
+  // shut-down of its quit command.
+  bool input_ended = false;
 };
 
 // DOS error numbers used in run-time error reports.

@@ -11,6 +11,7 @@
 
 #include "platform/console_device.h"
 #include "platform/program_exit.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
 extern char** environ;
@@ -86,7 +87,9 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
   ConsoleSuspend();
   IgnoreInterruptsWhileChildRuns();
   int status = -1;
+  StopSignalsEndAtOnce(true);
   int result = SpawnAndWait(program, args, status);
+  StopSignalsEndAtOnce(false);
   if (exit_status) *exit_status = status;
   RestoreInterruptsAfterChild();
   ConsoleResume();

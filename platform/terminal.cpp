@@ -1,6 +1,8 @@
 // Terminal modes and raw input/output for the console device.
 #include "platform/terminal.h"
 
+#include "platform/stop_signals.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,7 +22,8 @@ volatile sig_atomic_t g_mode_changed = 0;
 bool g_handlers_installed = false;
 int g_out_fd = -1;
 
-const int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// SIGTERM and SIGHUP are the stop signals' own (stop_signals.cpp).
+const int kRestoredSignals[] = {SIGQUIT, SIGINT};
 struct sigaction g_saved_interrupt, g_saved_quit;
 
 // Puts the terminal back and lets the signal do what it would have done.
@@ -38,6 +41,7 @@ void RestoreAndReraise(int signal_number) {
 void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
+  InstallStopSignals();
   for (int signal_number : kRestoredSignals) {
     struct sigaction action {};
     action.sa_handler = RestoreAndReraise;
@@ -69,6 +73,12 @@ int OutputDescriptor() {
 }  // namespace
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+void TerminalRestoreInSignalHandler() {
+  if (g_mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  g_raw_active = 0;
+  g_mode_changed = 0;
+}
 
 void TerminalEnterRaw() {
   if (!SaveOriginal()) return;
@@ -124,11 +134,15 @@ void TerminalWrite(const std::string& bytes) {
 
 int TerminalReadBytes(std::string& into, int timeout_ms) {
   for (;;) {
-    struct pollfd wait_in {STDIN_FILENO, POLLIN, 0};
-    int ready = poll(&wait_in, 1, timeout_ms);
+    if (StopSignalArrived()) return kInputStopped;
+    struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
+    const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
+    int ready = poll(waits, count, timeout_ms);
     if (ready < 0 && errno == EINTR) continue;
+    if (StopSignalArrived()) return kInputStopped;
     if (ready < 0) return -1;
     if (ready == 0) return 0;
+    if (waits[0].revents == 0) continue;
     char buffer[256];
     ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;

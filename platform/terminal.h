@@ -24,8 +24,13 @@ void TerminalWrite(const std::string& bytes);
 
 // Appends the bytes that arrive on standard input within `timeout_ms`
 // (-1: wait as long as needed, 0: only what is there now).  Returns the
-// number appended, 0 when none arrived in time, or -1 at the end of input.
+// number appended, 0 when none arrived in time, -1 at the end of input, or
+// kInputStopped once a stop signal has arrived (stop_signals.h).
+constexpr int kInputStopped = -2;
 int TerminalReadBytes(std::string& into, int timeout_ms);
+
+// Puts the original mode back from within a signal handler.
+void TerminalRestoreInSignalHandler();
 
 // Around a child program: the parent ignores the keyboard's interrupt and
 // quit signals, as a shell does, and takes its handlers back afterwards.

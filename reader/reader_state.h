@@ -53,6 +53,9 @@ struct ReadingState {
   uint16_t saved_message = 0;
   AreaSelector saved_selector = 0;
   bool pending_import = false;
+  // The state file on disk holds the pending-import mark (read from it, or
+  // written with it last).
+  bool mark_on_disk = false;
   uint16_t counter_year = 0, counter_month = 0, counter_day = 0, counter_count = 0;
 };
 

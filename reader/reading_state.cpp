@@ -94,6 +94,7 @@ void ApplyStateLine(const std::string& line) {
     }
     case 'E':
       g_state.pending_import = true;
+      g_state.mark_on_disk = true;
       return;
     case 'T': {
       // A clock value: start-up takes the clock afresh before using it.
@@ -143,4 +144,5 @@ void WriteReadingState(bool pending_import) {
     DosDelete(kStateTemporary);
     RunTimeError(error);
   }
+  g_state.mark_on_disk = pending_import;
 }

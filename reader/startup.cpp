@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/printer.h"
+#include "platform/stop_signals.h"
 #include "platform/program_exit.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
@@ -35,7 +36,12 @@ static bool ResumePositionValid() {
          g_state.saved_message <= g_index.highest;
 }
 
+// The reply store is open: from here on an end of input can run the
+// shut-down.
+static bool g_store_open = false;
+
 static void StartUp() {
+  g_store_open = false;
   ResetReaderState();
   SetDefaultSettings(g_settings);
   ShowBanner();
@@ -51,26 +57,38 @@ static void StartUp() {
   BuildAreaTable();
   LoadMailIndex();
   OpenReplyFile();
+  g_store_open = true;
   OpenBatchFile();
   if (g_state.pending_import) ImportPreparedMessage();
 }
 
-static void ShutDown() {
+// The shut-down of Q.  `keep_mark` keeps a pending-import mark that is on
+// disk: input that ends while an edit is being read back leaves that edit
+// to the next start.
+static void ShutDown(bool keep_mark) {
+  g_store_open = false;
   CloseReplyFile();
-  WriteReadingState(false);
+  WriteReadingState(keep_mark);
   StopProgram();
 }
 
 void RunReaderSession() {
-  StartUp();
-  if (ResumePositionValid()) {
-    ReadMessages(g_state.saved_message, g_state.saved_selector);
-  } else {
-    g_state.resume_valid = false;
-    ShowWelcomeScreen();
+  try {
+    StartUp();
+    if (ResumePositionValid()) {
+      ReadMessages(g_state.saved_message, g_state.saved_selector);
+    } else {
+      g_state.resume_valid = false;
+      ShowWelcomeScreen();
+    }
+    RunMainMenu();
+  } catch (const ProgramExit& stop) {
+    // Standard input ran out or a stop signal arrived: the reader ends as
+    // Q ends it, once the reply store is open.
+    if (!stop.input_ended || !g_store_open) throw;
+    ShutDown(g_state.mark_on_disk);
   }
-  RunMainMenu();
-  ShutDown();
+  ShutDown(false);
 }
 
 int RunReader() {
@@ -85,5 +103,7 @@ int RunReader() {
   ConsoleFlush();
   ConsoleClose();
   ResetReaderState();
+  // A stop signal ends the reader only now, after its shut-down.
+  RaiseArrivedStopSignal();
   return code;
 }

@@ -153,6 +153,7 @@ void SessionTest::EditorScript(const std::vector<std::string>& lines) {
 
 int SessionTest::RunSession(const std::string& keys, std::string* report) {
   ConsoleUseScript("");
+  ScriptEndIsInputEnd(keys_end_input_);
   Keys(keys);
   ClearOutput();
   StderrCapture capture;

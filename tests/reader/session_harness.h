@@ -57,6 +57,8 @@ class SessionTest : public ReaderTest {
   // One session with `keys`; returns its exit code (0 for a planned end),
   // with what it wrote to standard error in `report`.
   int RunSession(const std::string& keys, std::string* report = nullptr);
+  // When set, the keys running out count as the end of standard input.
+  bool keys_end_input_ = false;
   // The next start: the reader with `keys` (welcome screen, menu, quit),
   // then the reply store loaded again.
   NextStartView NextStart(const std::string& keys = " q");

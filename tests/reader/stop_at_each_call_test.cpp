@@ -458,6 +458,24 @@ TEST_F(StopAtEachCallTest, InputEndingAtAnImportQuestion) {
   ExpectNoOrphans(next);
 }
 
+// The same with the input's end taken as such: the reader shuts down as
+// Q does, but keeps the pending mark, so the edit is still imported once
+// at the next start.
+TEST_F(StopAtEachCallTest, InputEndingAtAnImportQuestionKeepsTheMarkThroughTheShutDown) {
+  LayOut(Board::kFido);
+  EditorScript({"line Hello there"});
+  keys_end_input_ = true;
+  EXPECT_EQ(RunSession(" e2\rJane\rHi\r"), 0);
+  keys_end_input_ = false;
+  EXPECT_NE(Output().find("Is this message private? "), std::string::npos) << Output();
+  EXPECT_FALSE(FileExists(store_name_));  // the empty store went, as at Q
+  EXPECT_NE(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
+  NextStartView next = NextStart("n q");
+  ExpectCleanStart(next);
+  EXPECT_EQ(next.replies, (std::vector<UserReply>{Reply("Jane", "Hi", "Hello there\r\n")}));
+  ExpectNoOrphans(next);
+}
+
 TEST_F(StopAtEachCallTest, OpensFailingAnywhere) {
   for (const Scenario* s : {&kNewMessage, &kReplyWithQuote, &kForwardStored}) {
     FailEachOpen(*s, Judge::kComposing);

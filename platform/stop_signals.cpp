@@ -1,0 +1,90 @@
+#include "platform/stop_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/terminal.h"
+
+namespace {
+
+const int kStopSignals[] = {SIGTERM, SIGHUP};
+
+// Read and written by the handler, so plain data only.
+volatile sig_atomic_t g_arrived = 0;
+volatile sig_atomic_t g_at_once = 0;
+int g_wake[2] = {-1, -1};
+bool g_installed = false;
+
+void DefaultActionAndRaise(int signal_number) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal_number);
+}
+
+void OnStopSignal(int signal_number) {
+  if (g_at_once) {
+    TerminalRestoreInSignalHandler();
+    DefaultActionAndRaise(signal_number);
+    return;
+  }
+  g_arrived = signal_number;
+  if (g_wake[1] >= 0) {
+    const char byte = 1;
+    ssize_t ignored = write(g_wake[1], &byte, 1);
+    (void)ignored;
+  }
+}
+
+// A program that leaves by exit() after a stop signal still ends by it;
+// registered before the console's own exit handler, so it runs after it,
+// with the terminal already put back.
+void RaiseAtExit() { RaiseArrivedStopSignal(); }
+
+}  // namespace
+
+void InstallStopSignals() {
+  if (g_installed) return;
+  g_installed = true;
+  atexit(RaiseAtExit);
+  if (pipe(g_wake) == 0) {
+    for (int fd : g_wake) {
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+  } else {
+    g_wake[0] = g_wake[1] = -1;
+  }
+  for (int signal_number : kStopSignals) {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool StopSignalArrived() { return g_arrived != 0; }
+
+int StopSignalDescriptor() { return g_wake[0]; }
+
+void StopSignalsEndAtOnce(bool at_once) {
+  g_at_once = at_once ? 1 : 0;
+  // One that arrived just before the child started ends the reader now.
+  if (at_once && g_arrived) {
+    TerminalRestoreInSignalHandler();
+    DefaultActionAndRaise(g_arrived);
+  }
+}
+
+void RaiseArrivedStopSignal() {
+  if (!g_arrived) return;
+  TerminalRestoreInSignalHandler();
+  DefaultActionAndRaise(g_arrived);
+}
