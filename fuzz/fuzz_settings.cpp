@@ -19,7 +19,7 @@ void CheckSettings(const ReaderSettings& s) {
   FuzzCheck(s.screen <= 255, "SCREEN within 255");
   FuzzCheck(s.max_quote >= 32, "MAXQUOTE at least 32");
   for (const std::string* text : {&s.fast_drive, &s.drive, &s.editor, &s.packer, &s.pack_to})
-    FuzzCheck(text->size() <= 79, "directory and command settings within 79");
+    FuzzCheck(text->size() <= 4095, "directory and command settings within 4095");
   FuzzCheck(s.intro.size() <= 80, "INTRO within 80");
   FuzzCheck(s.origin.size() <= 80, "origin line within 80");
   FuzzCheck(s.origin.empty() || s.origin.compare(0, 11, " * Origin: ") == 0,
@@ -51,7 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSettings(g_settings);
     const std::string editor = ExpandCommand(g_settings.editor, "EDIT.VMB", "");
     const std::string packer = ExpandCommand(g_settings.packer, "ARCHIVE", "PACKET.PKT");
-    FuzzCheck(editor.size() <= 255 && packer.size() <= 255, "command lines within 255");
+    // Nothing is cut, and each two-character placeholder gives at most its
+    // value ("EDIT.VMB", "ARCHIVE", "PACKET.PKT").
+    FuzzCheck(editor.size() <= 4 * g_settings.editor.size() &&
+                  packer.size() <= 5 * g_settings.packer.size(),
+              "command lines no longer than their placeholders give");
     const size_t width = QuoteWidth();
     FuzzCheck(width >= 32 && width <= 80, "quote width from 32 to 80");
     const std::string header =
