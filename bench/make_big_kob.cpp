@@ -1,10 +1,15 @@
 // Writes the largest KOB packet the reader accepts, for the start-up and
 // paging benchmarks:
 //
-//   make_big_kob DIRECTORY
+//   make_big_kob DIRECTORY [MESSAGES]
 //
-// 2999 messages (the mail index limit of earlier versions, so that the
-// figures compare), as many areas as the reader's table
+// MESSAGES messages, 1 to 65535 (the mail index limit); 2999 by default,
+// the limit of earlier versions, so that those figures compare.  Messages
+// to the user are every eleventh among the first 2999 only, so that in a
+// larger packet a my-mail search from the last of them walks the rest of
+// the index and finds nothing.  An index of more than 2999 records is
+// padded to its last 128-byte block with 1Ah, as the converter leaves it.
+// As many areas as the reader's table
 // heap holds, an access file whose records send through 24 different AKAs,
 // an origin file, a user file with an alias, and a message batch file of
 // several megabytes: most messages one or two screens long, some of many
@@ -24,7 +29,8 @@
 
 namespace {
 
-constexpr uint16_t kMessages = 2999;
+constexpr uint32_t kDefaultMessages = 2999;
+constexpr uint32_t kFirstMessages = 2999;  // where messages to the user may be
 constexpr int kAkas = 24;
 // The table heap's accounting (platform/table_heap.h): an area costs its
 // name and tag plus 16, an AKA 8, and an area is refused once 256 bytes or
@@ -132,6 +138,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : "";
+  const uint32_t messages = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : kDefaultMessages;
+  if (messages < 1 || messages > kIndexMaxRecords) {
+    std::fprintf(stderr, "make_big_kob: MESSAGES is 1 to %zu\n", kIndexMaxRecords);
+    return 2;
+  }
   const std::vector<Area> areas = HeapFullOfAreas();
 
   std::vector<AreaListEntry> list;
@@ -172,7 +183,8 @@ int main(int argc, char** argv) {
   std::string summary = "Benchmark mail door\r\n\r\n" + std::string(kSummaryHeading) + "\r\n\r\n";
   std::vector<MailIndexEntry> index;
   size_t screens_hint = 0;
-  for (uint16_t number = 1; number <= kMessages; ++number) {
+  for (uint32_t count = 1; count <= messages; ++count) {
+    const uint16_t number = static_cast<uint16_t>(count);
     // The netmail area first, then messages spread over the echo areas.
     const size_t area = number <= 20 ? 1 : 2 + (number * 3) % (areas.size() - 2);
     const std::string from = kNames[random.Next() % kNameCount];
@@ -180,7 +192,7 @@ int main(int argc, char** argv) {
     MailIndexEntry entry;
     entry.number = number;
     entry.area = static_cast<uint16_t>(area);
-    entry.to_user = number % 11 == 0 ? 1 : 0;
+    entry.to_user = number % 11 == 0 && number <= kFirstMessages ? 1 : 0;
     entry.offset = static_cast<uint32_t>(batch.size());
     index.push_back(entry);
 
@@ -190,7 +202,7 @@ int main(int argc, char** argv) {
     header.subject = subject;
     header.number = number;
     if (number > 1 && number % 4 != 1) header.thread_text = " " + std::to_string(number - 1);
-    if (number % 4 != 0 && number < kMessages) header.thread_text += " " + std::to_string(number + 1);
+    if (number % 4 != 0 && number < messages) header.thread_text += " " + std::to_string(number + 1);
     header.date_text = "15 Jan 26 10:" + std::to_string(10 + number % 50) + ":00  ";
     header.is_private = area == 1;
     header.received = number % 3 == 0;
@@ -206,11 +218,15 @@ int main(int argc, char** argv) {
   WriteFile(dir + "BATBMAIL.KOB", batch);
   // Without the 1Ah padding of a block writer, as earlier versions needed.
   std::string index_file;
-  for (const MailIndexEntry& entry : index) index_file += EncodeIndexRecord(entry);
+  if (messages > kFirstMessages) {
+    index_file = EncodeMailIndexBlocks(index);
+  } else {
+    for (const MailIndexEntry& entry : index) index_file += EncodeIndexRecord(entry);
+  }
   WriteFile(dir + "MAILBIDX.KOB", index_file);
   WriteFile(dir + "SUMMARYB.KOB", summary);
   std::printf("%s: %zu areas, %d AKAs, %u messages, batch file %zu bytes, about %zu screens\n",
-              dir.empty() ? "." : dir.c_str(), areas.size(), kAkas, kMessages, batch.size(),
+              dir.empty() ? "." : dir.c_str(), areas.size(), kAkas, messages, batch.size(),
               screens_hint);
   return 0;
 }

@@ -9,6 +9,20 @@
 //     "(R)ead messages [all]", then Space at every "<more>" and N at every
 //     message prompt until the prompt shows the last message.  Prints
 //       screens=... messages=... paging_ms=... reader_cpu_ms=... maxrss_kb=...
+//   pty_driver steps DIRECTORY COUNT COMMAND [ARGS...]
+//     "(R)ead messages [all]", then N COUNT times, each time until the next
+//     message is on the screen (its first page).  Prints
+//       steps=... steps_ms=...
+//   pty_driver mymail DIRECTORY COUNT COMMAND [ARGS...]
+//     for a reader that resumes in my-mail mode at the last message to the
+//     user: Space at its "<more>" prompts, then N COUNT times at its message
+//     prompt, each a search that finds nothing (the driver checks that the
+//     counter stays).  Prints
+//       searches=... searches_ms=...
+//   pty_driver summary DIRECTORY COUNT COMMAND [ARGS...]
+//     "(S)elect message from summary", "+" until the last page, then "+"
+//     COUNT times more, each drawing the last page again.  Prints
+//       pages=... paging_ms=... end_pages=... end_ms=...
 //
 // COMMAND runs in DIRECTORY (it may be a wrapper such as strace or
 // /usr/bin/time in front of the reader).  Times are wall-clock from the
@@ -198,17 +212,114 @@ int RunPaging(const std::string& directory, char** command) {
   return 0;
 }
 
+// The counter "[n/total]" of the last message prompt in `screen`.
+std::string LastCounter(const std::string& screen) {
+  size_t open = screen.rfind("\r[");
+  if (open == std::string::npos) return "";
+  return screen.substr(open + 1, screen.find(']', open) - open);
+}
+
+void QuitFromMenu(Session& s) {
+  WaitFor(s, "(Q)uit");
+  Send(s, "q");
+  WaitExit(s);
+}
+
+int RunSteps(const std::string& directory, unsigned count, char** command) {
+  Session s;
+  Start(s, directory, command);
+  WaitFor(s, "Press a key ");
+  Send(s, " ");
+  WaitFor(s, "(Q)uit");
+  const std::vector<std::string> marks = {"<more>", "(H)elp:  \x08"};
+  Send(s, "r");
+  WaitForAny(s, marks);
+  const double start = NowMs();
+  for (unsigned k = 0; k < count; ++k) {
+    // At "<more>" N ends the page and moves on as well; the prompt written
+    // on the way is passed over by waiting for the next message first.
+    Send(s, "n");
+    WaitFor(s, "Message #:  ");
+    WaitForAny(s, marks);
+  }
+  const double end = NowMs();
+  Send(s, "q");
+  QuitFromMenu(s);
+  printf("steps=%u steps_ms=%.3f\n", count, end - start);
+  return 0;
+}
+
+int RunMyMail(const std::string& directory, unsigned count, char** command) {
+  Session s;
+  Start(s, directory, command);
+  const std::vector<std::string> marks = {"<more>", "(H)elp:  \x08"};
+  std::string screen;
+  while (WaitForAny(s, marks, &screen) == 0) Send(s, " ");
+  const std::string counter = LastCounter(screen);
+  const double start = NowMs();
+  for (unsigned k = 0; k < count; ++k) {
+    Send(s, "n");
+    WaitFor(s, "(H)elp:  \x08");
+  }
+  const double end = NowMs();
+  Send(s, "n");
+  WaitForAny(s, {"(H)elp:  \x08"}, &screen);
+  if (counter.empty() || LastCounter(screen) != counter) Fail("the my-mail search found a message");
+  Send(s, "q");
+  QuitFromMenu(s);
+  printf("searches=%u searches_ms=%.3f\n", count, end - start);
+  return 0;
+}
+
+int RunSummary(const std::string& directory, unsigned count, char** command) {
+  Session s;
+  Start(s, directory, command);
+  WaitFor(s, "Press a key ");
+  Send(s, " ");
+  WaitFor(s, "(Q)uit");
+  const std::string prompt = "or (Q)uit : ";
+  Send(s, "s");
+  std::string screen;
+  WaitForAny(s, {prompt}, &screen);
+  unsigned pages = 0;
+  const double start = NowMs();
+  while (screen.find("(+) ") != std::string::npos) {
+    Send(s, "+");
+    WaitForAny(s, {prompt}, &screen);
+    ++pages;
+  }
+  const double at_end = NowMs();
+  for (unsigned k = 0; k < count; ++k) {
+    Send(s, "+");
+    WaitFor(s, prompt);
+  }
+  const double end = NowMs();
+  Send(s, "q");
+  QuitFromMenu(s);
+  printf("pages=%u paging_ms=%.3f end_pages=%u end_ms=%.3f\n", pages, at_end - start, count,
+         end - at_end);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: pty_driver menu|page DIRECTORY COMMAND [ARGS...]\n");
+    fprintf(stderr, "usage: pty_driver menu|page|steps|mymail|summary DIRECTORY [COUNT] COMMAND [ARGS...]\n");
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
   const std::string mode = argv[1];
   if (mode == "menu") return RunMenu(argv[2], argv + 3);
   if (mode == "page") return RunPaging(argv[2], argv + 3);
+  if (argc < 5) {
+    fprintf(stderr, "usage: pty_driver steps|mymail|summary DIRECTORY COUNT COMMAND [ARGS...]\n");
+    return 2;
+  }
+  const unsigned count = static_cast<unsigned>(strtoul(argv[3], nullptr, 10));
+  if (mode == "steps") return RunSteps(argv[2], count, argv + 4);
+  if (mode == "mymail") return RunMyMail(argv[2], count, argv + 4);
+  if (mode == "summary") return RunSummary(argv[2], count, argv + 4);
   fprintf(stderr, "pty_driver: unknown mode %s\n", mode.c_str());
   return 2;
 }

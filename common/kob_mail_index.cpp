@@ -18,6 +18,14 @@ std::string EncodeIndexRecord(const MailIndexEntry& entry) {
 }
 
 MailIndexEntry DecodeIndexRecord(const std::string& bytes, size_t offset) {
+  if (offset <= bytes.size() && bytes.size() - offset >= kIndexRecordSize) {
+    MailIndexEntry entry;
+    entry.number = GetWord(bytes, offset);
+    entry.area = GetWord(bytes, offset + 2);
+    entry.to_user = static_cast<uint8_t>(bytes[offset + 4]);
+    entry.offset = GetLong(bytes, offset + kOffsetField);
+    return entry;
+  }
   std::string record = offset < bytes.size() ? bytes.substr(offset, kIndexRecordSize) : "";
   record.resize(kIndexRecordSize, '\x1A');
   MailIndexEntry entry;

@@ -279,15 +279,25 @@ void LoadMailIndex() {
   g_index.records.reserve(static_cast<size_t>(records));
   for (size_t i = 0; i < records; ++i)
     g_index.records.push_back(DecodeIndexRecord(bytes, i * kIndexRecordSize));
+  // Messages are tallied by area number first and then given to the areas
+  // in one pass, each number's to the first area of that number, as
+  // CountMessage would count them one by one.
+  std::vector<uint16_t> per_area(65536, 0);
   uint16_t lowest = 0xFFFF;
   for (const MailIndexEntry& entry : g_index.records) {
     if (entry.area == kIndexEndMark) break;
     if (entry.number < lowest) lowest = entry.number;
     if (entry.number > g_index.highest) g_index.highest = entry.number;
-    CountMessage(static_cast<int16_t>(entry.area));
+    ++per_area[entry.area];
     ++g_index.count;
   }
   if (g_index.count > 0) g_index.lowest = lowest;
+  for (AreaEntry& area : g_areas) {
+    if (area.number < 0) continue;
+    uint16_t& tally = per_area[static_cast<uint16_t>(area.number)];
+    area.message_count = static_cast<uint16_t>(area.message_count + tally);
+    tally = 0;
+  }
 }
 
 void OpenBatchFile() {
