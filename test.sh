@@ -16,11 +16,12 @@ apt_install() {  # packages...
   $SUDO apt-get install -y -qq "$@" >/dev/null
 }
 
-# The build tools are required.
+# The build tools and libvterm are required.
 required=()
 [ -f /usr/include/gtest/gtest.h ] || required+=(libgtest-dev)
 have cmake || required+=(cmake)
 have g++ || required+=(g++)
+[ -f /usr/include/vterm.h ] || required+=(libvterm-dev)
 if [ ${#required[@]} -gt 0 ]; then
   echo "Installing: ${required[*]}"
   apt_install "${required[@]}"

@@ -129,13 +129,14 @@ void WaitForKey() {
   }
 }
 
+// Input that is not a terminal (a pipe, a file) is a script: its bytes
+// are the answers to the prompts in turn, never keys typed ahead, so no
+// key is ever waiting there.  Otherwise "discard the keys waiting" and
+// "a key ends the listing" would eat the script or depend on its timing.
 bool TerminalKeyWaiting() {
   ConsoleState& s = State();
+  if (!InputIsTerminal()) return false;
   if (!s.keys.empty()) return true;
-  if (!InputIsTerminal()) {
-    ReadBytes(s.raw_input, 0);
-    return !s.raw_input.empty();
-  }
   DecodeTerminalKeys(s.raw_input, s.keys, false);
   if (!s.keys.empty()) return true;
   ReadBytes(s.raw_input, 0);

@@ -24,7 +24,8 @@ void ConsoleFlush();
 // keys arrive as 0 and then the PC scan code.  When input has ended, or a
 // stop signal has arrived, it unwinds with ProgramExit{0, true}.
 unsigned char ReadKeyByte();
-// True when a key is waiting; never blocks.
+// True when a key is waiting; never blocks.  Always false when standard
+// input is not a terminal: a script's bytes are never typed ahead.
 bool KeyIsWaiting();
 // Reads one line with echo (cooked mode in a terminal), UTF-8 turned into
 // CP 437; the line end is not included.  Bytes beyond max_length are dropped.

@@ -10,9 +10,9 @@ struct KeySequence {
   unsigned char scan_code;
 };
 
-const unsigned char kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
-const unsigned char kHome = 0x47, kEnd = 0x4F, kPgUp = 0x49, kPgDn = 0x51;
-const unsigned char kIns = 0x52, kDel = 0x53, kF1 = 0x3B;
+const unsigned char kUp = kScanUp, kDown = kScanDown, kLeft = kScanLeft, kRight = kScanRight;
+const unsigned char kHome = kScanHome, kEnd = kScanEnd, kPgUp = kScanPgUp, kPgDn = kScanPgDn;
+const unsigned char kIns = kScanIns, kDel = kScanDel, kF1 = kScanF1;
 
 // The forms sent by xterm and its kin, the VT220 family, rxvt and the Linux
 // console, for keys without modifiers.

@@ -12,5 +12,10 @@
 // unfinished sequence is given as plain keys: a lone ESC is the key 1Bh.
 bool DecodeTerminalKeys(std::string& input, std::string& keys, bool input_is_quiet);
 
+// The PC scan codes of the keys the decoder knows.
+constexpr unsigned char kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
+constexpr unsigned char kScanHome = 0x47, kScanEnd = 0x4F, kScanPgUp = 0x49, kScanPgDn = 0x51;
+constexpr unsigned char kScanIns = 0x52, kScanDel = 0x53, kScanF1 = 0x3B;
+
 // How long to wait for the rest of a key sequence after an ESC.
 constexpr int kKeySequenceWaitMs = 50;

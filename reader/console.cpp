@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/dos_file.h"
+#include "platform/key_decoding.h"
 #include "platform/program_exit.h"
 #include "reader/reader_state.h"
 
@@ -27,7 +28,26 @@ void WriteLine(const std::string& text) {
 
 void NewLine() { ConsoleWrite("\r\n"); }
 
-unsigned char ReadKey() { return ReadKeyByte(); }
+KeyPress ReadKeyPress() {
+  KeyPress key;
+  key.byte = ReadKeyByte();
+  if (key.byte == 0) {
+    key.extended = true;
+    key.scan = ReadKeyByte();
+  }
+  return key;
+}
+
+unsigned char ReadKey() { return ReadKeyPress().byte; }
+
+unsigned char ReadKeyWithMeanings(const std::vector<ExtendedKeyMeaning>& meanings) {
+  for (;;) {
+    KeyPress key = ReadKeyPress();
+    if (!key.extended) return key.byte;
+    for (const ExtendedKeyMeaning& meaning : meanings)
+      if (meaning.scan == key.scan) return meaning.acts_as;
+  }
+}
 
 bool KeyWaiting() { return KeyIsWaiting(); }
 
@@ -97,7 +117,11 @@ std::string ReadPromptAnswer(size_t max_length) {
 
 unsigned char AskKey(const std::string& prompt) {
   WriteText(prompt);
-  unsigned char key = ReadKey();
+  KeyPress press;
+  do {
+    press = ReadKeyPress();  // cursor and function keys answer nothing
+  } while (press.extended);
+  unsigned char key = press.byte;
   ConsoleWriteChar(static_cast<char>(key));
   NewLine();
   return key;

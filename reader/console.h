@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/name_case.h"
 
@@ -15,6 +16,27 @@ void WriteText(const std::string& text);  // no line end
 void WriteLine(const std::string& text);  // text, then CR LF
 void NewLine();                           // CR LF
 
+// One key as the user pressed it.  A cursor or function key arrives as 0
+// followed by its PC scan code; the pair is one key, given with `extended`
+// set and byte 0, so its scan code is never taken for the letter of the
+// same code.
+struct KeyPress {
+  unsigned char byte = 0;
+  bool extended = false;
+  unsigned char scan = 0;  // the scan code of an extended key
+};
+KeyPress ReadKeyPress();
+// What a cursor or function key means at one prompt: the plain key it
+// acts as there.
+struct ExtendedKeyMeaning {
+  unsigned char scan;
+  unsigned char acts_as;
+};
+// Reads keys until a plain key, or a cursor or function key that
+// `meanings` names, comes; returns the plain key or the key it acts as.
+// Every other cursor or function key does nothing.
+unsigned char ReadKeyWithMeanings(const std::vector<ExtendedKeyMeaning>& meanings);
+// One key's byte: 0 for a cursor or function key (read whole).
 unsigned char ReadKey();
 bool KeyWaiting();
 // Waits `ms` milliseconds; the passage of midnight counts as elapsed time.

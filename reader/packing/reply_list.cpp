@@ -65,10 +65,7 @@ char ReadListCommand() {
   const std::string commands = "EFDSQ+-";
   for (;;) {
     unsigned char key = ReadKey();
-    if (key == 0) {
-      ReadKey();
-      continue;
-    }
+    if (key == 0) continue;
     char command = static_cast<char>(UpperLetter(key));
     if (commands.find(command) != std::string::npos) {
       WriteText(std::string(1, command));

@@ -7,6 +7,9 @@
 // any) is written, no prompt follows, and the caller gets control back.
 #include "reader/reading/message_display.h"
 
+#include <vector>
+
+#include "platform/key_decoding.h"
 #include "reader/console.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
@@ -21,6 +24,12 @@ const std::string kSeparator = kSeparatorLine;
 const std::string kSeenBy = "SEEN-BY: ";
 
 const unsigned char kBackspace = 0x08, kDelete = 0x7f, kEnter = 0x0d, kSpace = ' ';
+
+// Cursor and function keys at "<more>": PgDn and Down page on, PgUp and
+// Delete page back, F1 asks for the reading prompt's help.
+const std::vector<ExtendedKeyMeaning> kMoreKeys = {
+    {kScanPgDn, kSpace}, {kScanDown, kSpace}, {kScanPgUp, kBackspace},
+    {kScanDel, kBackspace}, {kScanF1, 'H'}};
 
 // Page starts of the message shown last, newest first; kept between calls so
 // that the reading loop's Backspace can show the previous page again.
@@ -162,7 +171,7 @@ bool WriteFinishedLine(Display& show) {
 // display and goes back to the caller as its command.
 void MorePrompt(Display& show, Cursor& at) {
   WriteText("<more>\r");
-  unsigned char key = ReadKey();
+  unsigned char key = ReadKeyWithMeanings(kMoreKeys);
   if (key == kDelete) key = kBackspace;
   if (key != kSpace && key != kEnter && key != kBackspace) {
     *show.command_key = key;

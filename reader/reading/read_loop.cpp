@@ -8,8 +8,10 @@
 #include "reader/reading/read_loop.h"
 
 #include <string>
+#include <vector>
 
 #include "common/name_case.h"
+#include "platform/key_decoding.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/reply_quote.h"
@@ -26,6 +28,12 @@ namespace {
 const std::string kCommandKeys = " -;+<,>.FMNPSRQYXVH";
 const unsigned char kBackspace = 0x08, kDelete = 0x7f;
 constexpr size_t kExportNameMax = 79;
+
+// Cursor and function keys at the prompt: Right and Left move as N and P,
+// PgUp and Delete page back, F1 is help.
+const std::vector<ExtendedKeyMeaning> kPromptKeys = {
+    {kScanRight, 'N'}, {kScanLeft, 'P'}, {kScanPgUp, kBackspace},
+    {kScanDel, kBackspace}, {kScanF1, 'H'}};
 
 const char* const kHelpText[] = {
     "  (+,-) Follow message thread      (R)eply to current message",
@@ -340,7 +348,7 @@ void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
 
 unsigned char ReadCommandKey() {
   for (;;) {
-    unsigned char key = UpperLetter(ReadKey());
+    unsigned char key = UpperLetter(ReadKeyWithMeanings(kPromptKeys));
     if (key == kBackspace || key == kDelete) return key;
     if (key != 0 && kCommandKeys.find(static_cast<char>(key)) != std::string::npos) return key;
   }

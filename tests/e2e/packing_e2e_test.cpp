@@ -71,6 +71,24 @@ class PackingE2eTest : public ReaderTest {
   std::string reply_file_, text_file_, output_;
 };
 
+// A reply of John Smith's in FIDOCHAT of a FidoNet packet.
+PacketBuilder FidoPacketWithReply(ReplyRecord& reply) {
+  PacketBuilder packet;
+  packet.User("JOHN SMITH").Board(2, 250, 107).Point(3, 250);
+  packet.Area(0, "Local", "LOCAL").Area(1, "Fido Chat", "FIDOCHAT");
+  packet.Opening({"Welcome to the pipe board"});
+  packet.Message(1, 1).To("John Smith").From("Jane Doe").Subject("Hello");
+  reply.to = "Jane Doe";
+  reply.subject = "Re: Hello";
+  reply.date = "05 Mar 96  14:07:09";
+  reply.serial = "313c4a8d";
+  reply.zone = -1;
+  reply.point = 1;
+  reply.area = 1;
+  reply.destination = "FIDOCHAT";
+  return packet;
+}
+
 TEST_F(PackingE2eTest, FidoRepliesIntoAZipArchive) {
   if (!HaveProgram("zip") || !HaveProgram("unzip")) GTEST_SKIP() << "zip or unzip is not installed";
   PacketBuilder packet;
@@ -109,6 +127,26 @@ TEST_F(PackingE2eTest, FidoRepliesIntoAZipArchive) {
   EXPECT_FALSE(FileExists(reply_file_));
   EXPECT_FALSE(FileExists(text_file_));
   EXPECT_EQ(ReadFile("VMBSTATE.VMB").substr(0, 1), "D");
+}
+
+TEST_F(PackingE2eTest, APipeDrivesTheReaderThroughPacking) {
+  // Standard input is a pipe holding " p" (pass the welcome screen, pack);
+  // the screen is still the terminal.  None of the script may be thrown
+  // away as keys typed ahead.
+  if (!HaveProgram("zip")) GTEST_SKIP() << "zip is not installed";
+  ReplyRecord reply;
+  PacketBuilder packet = FidoPacketWithReply(reply);
+  StoreReply(packet, reply, "Sent from cron.\r\n");
+  PtySession pty;
+  ASSERT_TRUE(pty.Start("/bin/sh", {"-c", std::string("printf ' p' | exec ") + VEMBA_READER_BIN}, dir_));
+  EXPECT_EQ(pty.WaitExit(60000), 0) << pty.Output();
+  ScreenImage screen = pty.Screen();
+  int upload = screen.FindRow("Upload the file out/0000FF98.");
+  EXPECT_NE(upload, -1) << screen.Dump();
+  EXPECT_EQ(FindFiles("out/0000FF98.*").size(), 1u);
+  EXPECT_FALSE(FileExists(text_file_));
+  EXPECT_NE(pty.Output().find("Welcome to the pipe board"), std::string::npos);
+  EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()));
 }
 
 TEST_F(PackingE2eTest, QwkRepliesIntoARepArchive) {

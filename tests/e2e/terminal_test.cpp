@@ -84,21 +84,17 @@ TEST_F(TerminalE2eTest, SignalsWhileWaitingForAKeyRestoreTheTerminal) {
   }
 }
 
-TEST_F(TerminalE2eTest, CursorAndFunctionKeysArriveAsZeroAndScanCode) {
+TEST_F(TerminalE2eTest, CursorAndFunctionKeysAreOneKeyEach) {
   StartAtWelcome();
   ASSERT_TRUE(pty_.Send(" "));
   ASSERT_TRUE(pty_.WaitFor("(Q)uit"));
-  size_t menu_end = pty_.Output().size();
-  // Up is 0 then 48h ("H"), a lone ESC is 1Bh: no menu key, so no echo.
+  // Up is 0 then 48h ("H"), a lone ESC is 1Bh, F9 is 0 then 43h ("C"), PgDn
+  // 0 then 51h ("Q"): one key each and none a menu command, so no echo.
   // Sent raw, the "A" of ESC [ A would not be one either.
-  ASSERT_TRUE(pty_.Send("\x1b[A"));
-  ASSERT_TRUE(pty_.Send("\x1b"));
-  EXPECT_EQ(pty_.ReadFor(400), "");
-  // F9 is 0 then 43h ("C"): the menu takes the C (nothing to continue) and
-  // draws itself again.  Undecoded, ESC [ 2 0 ~ holds no menu key at all.
-  ASSERT_TRUE(pty_.Send("\x1b[20~"));
-  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, menu_end)) << pty_.Output().substr(menu_end);
-  EXPECT_EQ(pty_.Output().find("C\r", menu_end), menu_end) << pty_.Output().substr(menu_end);
+  for (const char* key : {"\x1b[A", "\x1b", "\x1b[20~", "\x1b[6~"}) {
+    ASSERT_TRUE(pty_.Send(key));
+    EXPECT_EQ(pty_.ReadFor(300), "") << "key " << key + 1;
+  }
   ASSERT_TRUE(pty_.Send("q"));
   EXPECT_EQ(pty_.WaitExit(), 0);
   ExpectModeRestored();

@@ -63,13 +63,16 @@ TEST_F(ConsolePipeTest, LinesAndTheEndOfInput) {
   EXPECT_EQ(RunCaught([] { ReadInputLine(80); }), 0);
 }
 
-TEST_F(ConsolePipeTest, KeyWaitingSeesWhatThePipeHolds) {
+TEST_F(ConsolePipeTest, AScriptIsNeverTypedAhead) {
+  // What a pipe holds answers the prompts in turn: no key is ever waiting
+  // (so nothing is discarded and no listing stops early), yet every byte is
+  // read in order.
   int writer = InputPipe();
   EXPECT_FALSE(KeyIsWaiting());
   ASSERT_EQ(write(writer, "xy", 2), 2);
-  EXPECT_TRUE(KeyIsWaiting());
+  EXPECT_FALSE(KeyIsWaiting());
   EXPECT_EQ(ReadKeyByte(), 'x');
-  EXPECT_TRUE(KeyIsWaiting());
+  EXPECT_FALSE(KeyIsWaiting());
   EXPECT_EQ(ReadKeyByte(), 'y');
   close(writer);
   EXPECT_FALSE(KeyIsWaiting());

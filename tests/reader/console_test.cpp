@@ -92,6 +92,19 @@ TEST_F(ConsoleTest, DelayEndsAfterTheTimeEvenAcrossMidnight) {
   EXPECT_EQ(after.hour, 0);
 }
 
+TEST_F(ConsoleTest, ACursorOrFunctionKeyIsNoAnswer) {
+  // PgDn arrives as 0 and 51h ("Q"), Down as 0 and 50h ("P"); a scan code
+  // may equal any letter, "Y" (59h) included.  None of them answers.
+  using namespace std::string_literals;
+  Keys("\0Q\0P"s + "7\r");
+  EXPECT_EQ(ReadCommandOrNumber("+-Q"), "7");
+  Keys("\0Y"s + "n");
+  EXPECT_FALSE(AskYesNo("Private? "));
+  Keys("\0Q"s + "g");
+  EXPECT_EQ(AskKey("Quote? "), 'g');
+  EXPECT_EQ(Output(), "7\r\nPrivate? n\r\nQuote? g\r\n");
+}
+
 TEST_F(ConsoleTest, YesNoQuestionEchoesTheKey) {
   Keys("yN");
   EXPECT_TRUE(AskYesNo("Private? "));

@@ -50,8 +50,8 @@ PtySession::~PtySession() {
 
 bool PtySession::OpenTerminal() {
   struct winsize size {};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(sizes_[0].rows);
+  size.ws_col = static_cast<unsigned short>(sizes_[0].cols);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -120,6 +120,21 @@ bool PtySession::StartFunction(const std::function<int()>& body) {
   }
   return true;
 }
+
+void PtySession::SetSize(int rows, int cols) { sizes_ = {ScreenSize{0, rows, cols}}; }
+
+bool PtySession::Resize(int rows, int cols) {
+  if (master_ < 0) return false;
+  Output();  // what came before was drawn at the old size
+  struct winsize size {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) return false;
+  sizes_.push_back(ScreenSize{output_.size(), rows, cols});
+  return true;
+}
+
+ScreenImage PtySession::Screen() { return RenderScreenSizes(Output(), sizes_); }
 
 bool PtySession::Send(const std::string& bytes) {
   size_t done = 0;

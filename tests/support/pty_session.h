@@ -1,5 +1,5 @@
 // Test fixture: a program (or a function, in a forked child) run under a
-// pseudo-terminal of 80x25, so a test can type keys, read what reached the
+// pseudo-terminal of 80x25 (or the size given to SetSize), so a test can type keys, read what reached the
 // screen (the UTF-8 the terminal was sent) and compare the terminal's mode
 // before the start and after the end.
 //
@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen_render.h"
+
 constexpr int kPtyTimeoutMs = 10000;
 // WaitExit's result when the program did not end in time.
 constexpr int kPtyStillRunning = -1;
@@ -48,6 +50,15 @@ class PtySession {
   // input and output are the pseudo-terminal; its result is the exit code
   // (given to exit(), so exit-time handlers run).
   bool StartFunction(const std::function<int()>& body);
+
+  // The terminal's size for the next Start (default 25 rows of 80).
+  void SetSize(int rows, int cols);
+  // Resizes the running terminal, as a terminal window does: the program
+  // gets SIGWINCH.
+  bool Resize(int rows, int cols);
+  // What the terminal shows now: everything it was sent, rendered at the
+  // size (or sizes, after Resize) it had.
+  ScreenImage Screen();
 
   // Types `bytes` at the terminal.
   bool Send(const std::string& bytes);
@@ -84,6 +95,7 @@ class PtySession {
   int exit_result_ = kPtyStillRunning;
   std::string output_;
   struct termios mode_before_ {};
+  std::vector<ScreenSize> sizes_{ScreenSize{0, 25, 80}};
 };
 
 // Compares the parts of two terminal modes a program may change.
