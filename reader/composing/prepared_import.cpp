@@ -167,7 +167,9 @@ TextCounts CopyText(DosFile& in, DosFile& out, const std::string& path) {
     } else if (started) {
       WriteTextLine(out, path, line);
       if (CountsAsText(line)) counts.text += static_cast<uint32_t>(line.size());
-      if (IsQuoteLine(line)) counts.quote += static_cast<uint32_t>(line.size());
+      // Only text can be a quote: a line the program made (02h) or a
+      // kludge with a ">" early on would raise the share above 100%.
+      if (CountsAsText(line) && IsQuoteLine(line)) counts.quote += static_cast<uint32_t>(line.size());
     }
   }
   return counts;

@@ -67,7 +67,8 @@ void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::st
 
 void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_path,
                      const std::vector<std::string>& kept_lines, bool keep_earlier) {
-  ClearScreen();
+  // The packing report above stays on the screen to be read.
+  NewLine();
   WriteLine("Compressing replies");
   bool packed = !keep_earlier || KeepEarlierArchive(archive_path);
   if (packed) {

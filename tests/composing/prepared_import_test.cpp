@@ -282,6 +282,10 @@ TEST_F(ImportTest, QuoteShareCountsQuotesHeadersAndKludges) {
       {{"          > not a quote (11th)", "x"}, "  0"},
       {{"         > a quote (10th)", "x"}, " 96"},
       {{"answer", std::string(90, '>')}, "  0"},  // long lines never count as quotes
+      // Lines that are no text (made by the program, kludges) are no
+      // quotes either, so the share stays within 100%.
+      {{"\x02JS> a line the program made", "ok"}, "  0"},
+      {{"\x01>kludge", "JS> a", "ok"}, " 71"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = {"To: x", "Subject: s", "Area: Public", ""};

@@ -140,7 +140,10 @@ TEST_F(PackingE2eTest, APipeDrivesTheReaderThroughPacking) {
   PtySession pty;
   ASSERT_TRUE(pty.Start("/bin/sh", {"-c", std::string("printf ' p' | exec ") + VEMBA_READER_BIN}, dir_));
   EXPECT_EQ(pty.WaitExit(60000), 0) << pty.Output();
+  // The packing report is still on the screen with the final line.
   ScreenImage screen = pty.Screen();
+  EXPECT_NE(screen.FindRow("Packing message:   1"), -1) << screen.Dump();
+  EXPECT_NE(screen.FindRow("  Subj: Re: Hello"), -1) << screen.Dump();
   int upload = screen.FindRow("Upload the file out/0000FF98.");
   EXPECT_NE(upload, -1) << screen.Dump();
   EXPECT_EQ(FindFiles("out/0000FF98.*").size(), 1u);

@@ -79,8 +79,8 @@ TEST_F(FidoPacketTest, NetmailToAPointInAnotherZone) {
                              "    To: Jane Doe\r\n"
                              "  Subj: Hello\r\n"
                              "    At: 1:234/56.7\r\n"
-                             "\r\n" +
-                      cls_ + "Compressing replies\r\n"
+                             "\r\n"
+                             "\r\nCompressing replies\r\n"
                              "Upload the file out/0000FF98.TU1 to the bulletin board.\r\n\r\n");
   // The store is consumed, the packet handed over, the counter saved.
   EXPECT_FALSE(FileExists(text));
@@ -342,7 +342,7 @@ TEST_F(FidoPacketTest, PackerThatCannotStartKeepsThePacket) {
   g_settings.packer = "/nonexistent/PKZIP.EXE $1 $2";
   std::string text = AddReply(EchoReply(1), {"keep me"});
   EXPECT_EQ(RunCaught(PackFidoReplies), 0);
-  EXPECT_NE(Output().find(cls_ + "Compressing replies\r\nDos error\r\n\r\n"
+  EXPECT_NE(Output().find("\r\n\r\nCompressing replies\r\nDos error\r\n\r\n"
                                  "ERROR in packing messages.\r\n\r\n"
                                  "Your replies are in work/050E0709.PKT\r\n"
                                  "and are in a suitable format for uploading.\r\n"),

@@ -108,8 +108,8 @@ TEST_F(QwkReplyTest, MessageFileOfAPrivateReply) {
                              "    To: Jane Doe\r\n"
                              "  Subj: Hello\r\n"
                              "  Area: Chat (12)\r\n"
-                             "\r\n" +
-                      cls_ + "Compressing replies\r\n"
+                             "\r\n"
+                             "\r\nCompressing replies\r\n"
                              "Upload the file out/MYBBS.REP to the bulletin board.\r\n\r\n");
   EXPECT_FALSE(FileExists(text));
   EXPECT_FALSE(FileExists(ReplyFileName()));
@@ -323,7 +323,7 @@ TEST_F(QwkReplyTest, PackerThatCannotStartKeepsTheMessageFile) {
   g_settings.packer = "/nonexistent/PKZIP.EXE $1 $2";
   AddReply(QwkReply(), {"keep me"});
   EXPECT_EQ(RunCaught(PackQwkReplies), 0);
-  EXPECT_NE(Output().find(cls_ + "Compressing replies\r\nDos error\r\n\r\n"
+  EXPECT_NE(Output().find("\r\n\r\nCompressing replies\r\nDos error\r\n\r\n"
                                  "ERROR in packing messages.\r\n\r\n"
                                  "Your replies are in work/MYBBS.MSG\r\n"
                                  "but not in a suitable format for uploading.\r\n\r\n"
