@@ -1,5 +1,7 @@
 #include "common/name_case.h"
 
+#include <array>
+
 unsigned char LowerLetter(unsigned char byte) {
   return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
 }
@@ -8,13 +10,56 @@ unsigned char UpperLetter(unsigned char byte) {
   return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 32) : byte;
 }
 
+namespace {
+
+// The letters of code page 437 beyond ASCII.  Those with both forms in the
+// code page change case in pairs (lower, upper); the others are letters
+// that keep their one form.
+const unsigned char kCasePairs[][2] = {
+    {0x81, 0x9A},  // ü Ü
+    {0x82, 0x90},  // é É
+    {0x84, 0x8E},  // ä Ä
+    {0x86, 0x8F},  // å Å
+    {0x87, 0x80},  // ç Ç
+    {0x91, 0x92},  // æ Æ
+    {0x94, 0x99},  // ö Ö
+    {0xA4, 0xA5},  // ñ Ñ
+};
+const unsigned char kSingleFormLetters[] = {
+    0x83, 0x85, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x93, 0x95, 0x96,
+    0x97, 0x98, 0xA0, 0xA1, 0xA2, 0xA3, 0xE1,  // â à ê ë è ï î ì ô ò û ù ÿ á í ó ú ß
+};
+
+struct NameLetter {
+  bool letter = false;
+  unsigned char upper = 0;
+  unsigned char lower = 0;
+};
+
+std::array<NameLetter, 256> MakeNameLetters() {
+  std::array<NameLetter, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) {
+    table[c] = {true, static_cast<unsigned char>(c - 32), static_cast<unsigned char>(c)};
+    table[c - 32] = table[c];
+  }
+  for (const auto& pair : kCasePairs) {
+    table[pair[0]] = {true, pair[1], pair[0]};
+    table[pair[1]] = table[pair[0]];
+  }
+  for (unsigned char c : kSingleFormLetters) table[c] = {true, c, c};
+  return table;
+}
+
+const std::array<NameLetter, 256> kNameLetters = MakeNameLetters();
+
+}  // namespace
+
 void CapitalizeName(std::string& name) {
   bool word_start = true;
   for (char& c : name) {
-    // With the case bit set, exactly the ASCII letters fall into a to z.
-    const unsigned char lower = static_cast<unsigned char>(c) | 0x20;
-    if (lower >= 'a' && lower <= 'z') {
-      c = static_cast<char>(word_start ? lower & ~0x20 : lower);
+    const NameLetter& letter = kNameLetters[static_cast<unsigned char>(c)];
+    if (letter.letter) {
+      c = static_cast<char>(word_start ? letter.upper : letter.lower);
       word_start = false;
     } else {
       word_start = true;

@@ -61,7 +61,7 @@ TEST_F(ControlFileTest, UserNameIsShownAsReadAndKeptWordCapitalised) {
   } cases[] = {
       {"JOHN SMITH", "John Smith               "},
       {"mcDONALD-o'brien jr", "Mcdonald-O'Brien Jr      "},
-      {"ANNA 2ND\x84RIKA", "Anna 2Nd\x84Rika            "},
+      {"ANNA 2ND\x84RIKA", "Anna 2Nd\x84rika            "},  // ä is a letter of the word
       {"A VERY LONG NAME THAT DOES NOT FIT", "A Very Long Name That Doe"},
       {"", "                         "},
   };

@@ -229,6 +229,8 @@ TEST_F(MessageConversionTest, ToUserByteAndNameFields) {
       {"small letters", "john smith", 1, "John Smith               "},
       {"another name", "JOHN SMITHS", 0, "John Smiths              "},
       {"zero byte between the words", std::string("JOHN\0SMITH", 10), 1, "John Smith               "},
+      // Accented capitals of code page 437 are letters with small forms.
+      {"accented capitals", "HANS M\x9aLLER", 0, "Hans M\x81ller              "},
   };
   std::vector<QwkMessage> messages;
   for (const Case& c : cases) {

@@ -70,9 +70,6 @@ TEST(TextHelpers, NumbersAndNames) {
   name = "mcdonald";
   CapitalizeName(name);
   EXPECT_EQ(name, "Mcdonald");
-  name = "J\x81RGEN m\x81LLER";  // bytes outside ASCII start a new word
-  CapitalizeName(name);
-  EXPECT_EQ(name, "J\x81Rgen M\x81Ller");
 }
 
 TEST_F(ConsoleTest, DelayEndsAfterTheTimeEvenAcrossMidnight) {
