@@ -26,6 +26,8 @@ struct ConsoleState {
   bool exhausted = false;
   bool script_end_is_input_end = false;
   std::string capture;
+  int script_rows = 0, script_cols = 0;
+  bool script_size_changed = false;
   // Real device.
   bool exit_flush_registered = false;
   bool suspended = false;
@@ -229,6 +231,7 @@ void ConsoleOpen() {
   InstallStopSignals();
   State().input_is_terminal = -1;
   RegisterExitFlush();
+  WatchTerminalSize();
   TerminalEnterRaw();
 }
 
@@ -287,6 +290,23 @@ std::string ReadInputLine(size_t max_length) {
   return line;
 }
 
+bool ConsoleSize(int& rows, int& cols) {
+  ConsoleState& s = State();
+  if (!s.script) return TerminalSize(rows, cols);
+  if (s.script_rows <= 0 || s.script_cols <= 0) return false;
+  rows = s.script_rows;
+  cols = s.script_cols;
+  return true;
+}
+
+bool ConsoleSizeChanged() {
+  ConsoleState& s = State();
+  if (!s.script) return TerminalSizeChanged();
+  bool changed = s.script_size_changed;
+  s.script_size_changed = false;
+  return changed;
+}
+
 void ConsoleSuspend() {
   ConsoleState& s = State();
   ConsoleFlush();
@@ -310,7 +330,16 @@ void ConsoleUseScript(const std::string& keys) {
   s.exhausted = false;
   s.script_end_is_input_end = false;
   s.capture.clear();
+  s.script_rows = s.script_cols = 0;
+  s.script_size_changed = false;
   ScriptAppend(keys, false);
+}
+
+void ScriptConsoleSize(int rows, int cols) {
+  ConsoleState& s = State();
+  s.script_rows = rows;
+  s.script_cols = cols;
+  s.script_size_changed = true;
 }
 
 void ScriptKeys(const std::string& keys) { ScriptAppend(keys, false); }

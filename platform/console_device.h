@@ -31,6 +31,12 @@ bool KeyIsWaiting();
 // CP 437; the line end is not included.  Bytes beyond max_length are dropped.
 std::string ReadInputLine(size_t max_length);
 
+// The terminal's size in rows and columns; false without a terminal (and
+// for the test console unless ScriptConsoleSize gave one).
+bool ConsoleSize(int& rows, int& cols);
+// True once after each change of the terminal's size.
+bool ConsoleSizeChanged();
+
 // Suspends the device around a child program: the terminal goes back to its
 // original mode, and raw mode returns on ConsoleResume.
 void ConsoleSuspend();
@@ -48,6 +54,7 @@ bool ScriptExhausted();                        // a read found the queue empty
 // The script running out counts as the end of standard input (the reader
 // then shuts down as its quit command does); off by default.
 void ScriptEndIsInputEnd(bool input_end);
+void ScriptConsoleSize(int rows, int cols);    // a terminal of that size (0: none), changed
 std::string& ConsoleCapture();                 // everything written so far
 void ConsoleUseTerminal();                     // back to the real device
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +22,11 @@ volatile sig_atomic_t g_raw_active = 0;
 volatile sig_atomic_t g_mode_changed = 0;
 bool g_handlers_installed = false;
 int g_out_fd = -1;
+
+volatile sig_atomic_t g_size_changed = 0;
+bool g_watching_size = false;
+
+void NoteSizeChange(int) { g_size_changed = 1; }
 
 // SIGTERM and SIGHUP are the stop signals' own (stop_signals.cpp).
 const int kRestoredSignals[] = {SIGQUIT, SIGINT};
@@ -115,6 +121,31 @@ void TerminalRestore() {
 }
 
 bool TerminalIsRaw() { return g_raw_active != 0; }
+
+bool TerminalSize(int& rows, int& cols) {
+  struct winsize size {};
+  if (ioctl(OutputDescriptor(), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return false;
+  rows = size.ws_row;
+  cols = size.ws_col;
+  return true;
+}
+
+void WatchTerminalSize() {
+  if (g_watching_size) return;
+  g_watching_size = true;
+  struct sigaction action {};
+  action.sa_handler = NoteSizeChange;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+bool TerminalSizeChanged() {
+  if (!g_size_changed) return false;
+  g_size_changed = 0;
+  return true;
+}
 
 void TerminalWrite(const std::string& bytes) {
   int fd = OutputDescriptor();

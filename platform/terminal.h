@@ -18,6 +18,13 @@ void TerminalRestore();
 // True while raw mode is in force (not restored, not suspended).
 bool TerminalIsRaw();
 
+// The size of the terminal the output goes to; false when there is none.
+bool TerminalSize(int& rows, int& cols);
+// Starts noting changes of the terminal's size (SIGWINCH); once is enough.
+void WatchTerminalSize();
+// True once after each change of the size since the last call.
+bool TerminalSizeChanged();
+
 // Sends rendered output to /dev/tty, or to standard output when the program
 // has no terminal.  Failures are dropped: console output cannot fail.
 void TerminalWrite(const std::string& bytes);

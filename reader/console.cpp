@@ -8,6 +8,7 @@
 #include "platform/key_decoding.h"
 #include "platform/program_exit.h"
 #include "reader/reader_state.h"
+#include "reader/screen_size.h"
 
 void ClearScreen() { ConsoleWrite("\x0c\x1b[2J\x1b[1;1H\r"); }
 
@@ -35,6 +36,7 @@ KeyPress ReadKeyPress() {
     key.extended = true;
     key.scan = ReadKeyByte();
   }
+  FollowTerminalSize();  // a window resized while the reader waited
   return key;
 }
 

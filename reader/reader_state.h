@@ -15,6 +15,9 @@ using AreaSelector = int16_t;
 constexpr AreaSelector kAllAreas = -2;
 constexpr AreaSelector kMyMail = -1;
 
+// The SCREEN setting's value when the settings file gives none.
+constexpr uint16_t kScreenNotSet = 256;
+
 // Filled by TakeClockSnapshot (startup.cpp).
 struct ClockSnapshot {
   uint16_t year = 0, month = 0, day = 0;
@@ -41,7 +44,11 @@ struct ReaderSettings {
   std::string editor = "QEDIT.EXE $1";
   std::string packer = "PKZIP.EXE $1 $2";
   std::string pack_to;
-  uint16_t screen = 20;       // 0..255
+  // Lines per page: the SCREEN setting (0..255) when given, else the
+  // terminal's height less 5 (screen_size.cpp); `screen_setting` is what
+  // the settings file gave, kScreenNotSet when nothing.
+  uint16_t screen = 20;
+  uint16_t screen_setting = kScreenNotSet;
   uint16_t max_quote = 79;    // below 32 becomes 79
   std::string intro = "In a message to $t <$d> $f wrote:";
   std::string origin;         // " * Origin: ..." for this board, 80 max

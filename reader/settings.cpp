@@ -79,7 +79,7 @@ const Keyword kReaderKeywords[] = {
     PathKeyword("EDITOR", &ReaderSettings::editor, "QEDIT.EXE $1"),
     PathKeyword("PACKER", &ReaderSettings::packer, "PKZIP.EXE $1 $2"),
     PathKeyword("PACKTO", &ReaderSettings::pack_to),
-    NumberKeyword("SCREEN", &ReaderSettings::screen, 255, 20),
+    NumberKeyword("SCREEN", &ReaderSettings::screen_setting, 255, kScreenNotSet),
     NumberKeyword("MAXQUOTE", &ReaderSettings::max_quote, 65535, 79, QuoteWidth),
     ValueKeyword("INTRO", &ReaderSettings::intro, 80, "In a message to $t <$d> $f wrote:"),
     FlagKeyword("HIGHLIGHT", &ReaderSettings::highlight),
@@ -90,6 +90,7 @@ const Keyword kReaderKeywords[] = {
 
 void SetDefaultSettings(ReaderSettings& settings) {
   ApplySettingDefaults(kReaderKeywords, settings);
+  settings.screen = 20;  // until the terminal's size is known
 }
 
 void ReadSettingsFile(ReaderSettings& settings, uint16_t board_net, uint16_t board_node) {

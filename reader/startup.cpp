@@ -14,6 +14,7 @@
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
+#include "reader/screen_size.h"
 #include "reader/settings.h"
 
 void StopProgram() { throw ProgramExit{0}; }
@@ -49,6 +50,7 @@ static void StartUp() {
   LocatePacket();
   LoadUserRecord();
   ReadSettingsFile(g_settings, g_user.net, g_user.node);
+  UpdatePageLength();
   if (FileOpensForReading("VMBSTATE.VMB")) ReadReadingState();
   LoadOrigin();
   if (g_origin_line.empty()) g_origin_line = g_settings.origin;

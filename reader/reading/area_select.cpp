@@ -6,30 +6,92 @@
 // number above 32767 can name no area and would turn negative (a reading
 // mode, or the quit answer) as a 16-bit value: it is ignored and the page
 // is drawn again.
+//
+// Each page sizes its number and count columns to the widest on it, and
+// gives the names the rest of the line; rows never grow wider than the
+// screen (Synchronet's conferences 4001 to 4017 included), and a screen
+// too narrow for names of 12 characters gets fewer cells a row.
 #include "reader/reading/area_select.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "reader/console.h"
 #include "reader/reader_state.h"
+#include "reader/screen_size.h"
 
 namespace {
 
-struct AreaListLayout {
+// The two modes: at most `columns` cells a row; the name width follows
+// from the line width and the numbers' widths (28 and 21 for numbers of
+// up to 3 digits on 80 columns).
+struct AreaListMode {
   int columns;
-  size_t name_width;
-  const char* heading;
-  bool counted_only;  // list only the areas that hold messages
+  bool counted_only;  // list only the areas that hold messages, with counts
 };
 
-const AreaListLayout kCountsLayout = {2, 28, "Num (Msg) Area Name", true};
-const AreaListLayout kFullLayout = {3, 21, "Num  Area Name", false};
+const AreaListMode kCountsMode = {2, true};
+const AreaListMode kFullMode = {3, false};
+
+// Numbers take at least 3 characters.
+constexpr size_t kNarrowestNumber = 3;
+// Below this a name would say too little: the page takes fewer cells a row.
+constexpr size_t kShortestName = 12;
+
+// The columns of one page, sized to its widest area number and count so
+// that no row is wider than the screen.
+struct PageLayout {
+  bool counted_only = false;
+  int columns = 1;
+  size_t number_width = kNarrowestNumber;
+  size_t count_width = kNarrowestNumber;
+  size_t name_width = 1;
+};
+
+size_t Digits(unsigned value) { return std::to_string(value).size(); }
+
+bool Listed(const AreaListMode& mode, const AreaEntry& area) {
+  return !mode.counted_only || area.message_count > 0;
+}
+
+// Fixed parts of a cell: number, blank, then "(" count ") " or the mark.
+size_t FixedWidth(const PageLayout& page) {
+  return page.number_width + 1 + (page.counted_only ? page.count_width + 3 : 1);
+}
+
+PageLayout LayOutPage(const AreaListMode& mode, size_t start, int rows) {
+  PageLayout page;
+  page.counted_only = mode.counted_only;
+  // The entries the page can hold at the most cells a row.
+  size_t cells_left = rows > 0 ? static_cast<size_t>(rows) * static_cast<size_t>(mode.columns) : 0;
+  for (size_t position = start; position < g_areas.size() && cells_left > 0; ++position) {
+    const AreaEntry& area = g_areas[position];
+    if (!Listed(mode, area)) continue;
+    --cells_left;
+    page.number_width = std::max(page.number_width, Digits(static_cast<uint16_t>(area.number)));
+    page.count_width = std::max(page.count_width, Digits(area.message_count));
+  }
+  // A cell takes the line width divided by the cells a row, one less with
+  // counts (the layout of 3-digit numbers: 38 and 26 on 80 columns).
+  const size_t line = ScreenLineWidth();
+  for (page.columns = mode.columns; page.columns >= 1; --page.columns) {
+    size_t cell = line / static_cast<size_t>(page.columns) - (mode.counted_only ? 1 : 0);
+    size_t fixed = FixedWidth(page);
+    page.name_width = cell > fixed ? cell - fixed : 1;
+    if (page.name_width >= kShortestName) break;
+    if (page.columns == 1) break;
+  }
+  if (page.columns < 1) page.columns = 1;
+  return page;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
 
 std::string RightAligned(unsigned value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
+  return RightAligned(std::to_string(value), width);
 }
 
 std::string FixedName(const std::string& name, size_t width) {
@@ -38,31 +100,45 @@ std::string FixedName(const std::string& name, size_t width) {
   return text;
 }
 
-std::string Cell(const AreaListLayout& layout, const AreaEntry& area) {
-  std::string cell = RightAligned(static_cast<uint16_t>(area.number), 3) + " ";
-  if (layout.counted_only)
-    cell += "(" + RightAligned(area.message_count, 3) + ") ";
+std::string Cell(const PageLayout& page, const AreaEntry& area) {
+  std::string cell = RightAligned(static_cast<uint16_t>(area.number), page.number_width) + " ";
+  if (page.counted_only)
+    cell += "(" + RightAligned(area.message_count, page.count_width) + ") ";
   else
     cell += area.message_count > 0 ? "*" : " ";
-  return cell + FixedName(area.name, layout.name_width);
+  return cell + FixedName(area.name, page.name_width);
+}
+
+// "Num (Msg) Area Name" or "Num  Area Name", widened with the numbers and
+// filled to the cell's width.
+std::string HeadingCell(const PageLayout& page) {
+  std::string text = RightAligned(std::string("Num"), page.number_width) + " ";
+  if (page.counted_only)
+    text += RightAligned(std::string("(Msg)"), page.count_width + 2) + " ";
+  else
+    text += " ";
+  text += "Area Name";
+  const size_t width = FixedWidth(page) + page.name_width;
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
 }
 
 // Draws the page that begins at entry `start`; returns the position after
 // the last entry examined.
-size_t DrawPage(const AreaListLayout& layout, size_t start) {
+size_t DrawPage(const AreaListMode& mode, size_t start) {
   ClearScreen();
-  for (int column = 0; column < layout.columns; ++column)
-    WriteText(layout.heading + std::string(layout.name_width - 9, ' '));
-  NewLine();
-  NewLine();
   const int rows = static_cast<int>(g_settings.screen) - 3;
+  const PageLayout page = LayOutPage(mode, start, rows);
+  for (int column = 0; column < page.columns; ++column) WriteText(HeadingCell(page));
+  NewLine();
+  NewLine();
   size_t position = start;
   int row = 0, cell = 0;
   while (position < g_areas.size() && row < rows) {
     const AreaEntry& area = g_areas[position];
-    if (!layout.counted_only || area.message_count > 0) {
-      WriteText(Cell(layout, area));
-      if (++cell == layout.columns) {
+    if (Listed(mode, area)) {
+      WriteText(Cell(page, area));
+      if (++cell == page.columns) {
         NewLine();
         cell = 0;
         ++row;
@@ -88,7 +164,7 @@ void WriteAreaPrompt(bool next_page, bool previous_page) {
 }  // namespace
 
 int16_t SelectArea(int mode) {
-  const AreaListLayout& layout = mode == 0 ? kCountsLayout : kFullLayout;
+  const AreaListMode& layout = mode == 0 ? kCountsMode : kFullMode;
   std::vector<size_t> page_starts;
   for (;;) {
     size_t start = page_starts.empty() ? 0 : page_starts.back();

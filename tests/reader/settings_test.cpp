@@ -194,7 +194,7 @@ TEST_F(SettingsTest, AValueLineIsNeverAKeyword) {
 TEST_F(SettingsTest, LastOccurrenceWins) {
   ReaderSettings s = ReadPass({"EDITOR", "vi $1", "SCREEN", "30", "EDITOR", "nano $1"});
   EXPECT_EQ(s.editor, "nano $1");
-  EXPECT_EQ(s.screen, 30);
+  EXPECT_EQ(s.screen_setting, 30);
 }
 
 TEST_F(SettingsTest, LineEndsAndFileEnd) {
@@ -232,10 +232,10 @@ TEST_F(SettingsTest, NumbersAndQuoteWidth) {
     uint16_t ReaderSettings::*number;
     uint16_t expected;
   } cases[] = {
-      {"SCREEN", "25", &ReaderSettings::screen, 25},
-      {"SCREEN", "  25 lines per page", &ReaderSettings::screen, 25},
-      {"SCREEN", "0", &ReaderSettings::screen, 0},
-      {"SCREEN", "255", &ReaderSettings::screen, 255},
+      {"SCREEN", "25", &ReaderSettings::screen_setting, 25},
+      {"SCREEN", "  25 lines per page", &ReaderSettings::screen_setting, 25},
+      {"SCREEN", "0", &ReaderSettings::screen_setting, 0},
+      {"SCREEN", "255", &ReaderSettings::screen_setting, 255},
       {"MAXQUOTE", "20", &ReaderSettings::max_quote, 79},
       {"MAXQUOTE", "40", &ReaderSettings::max_quote, 40},
       {"MAXQUOTE", "31", &ReaderSettings::max_quote, 79},
@@ -262,7 +262,7 @@ TEST_F(SettingsTest, BadNumberKeepsThePreviousValueAndIsReported) {
   for (const Case& c : cases) {
     ClearOutput();
     ReaderSettings s = ReadPass({"SCREEN", "30", "MAXQUOTE", "50", c.keyword, c.line, "SOFTCR"});
-    EXPECT_EQ(s.screen, 30) << c.keyword << " " << c.line;
+    EXPECT_EQ(s.screen_setting, 30) << c.keyword << " " << c.line;
     EXPECT_EQ(s.max_quote, 50) << c.keyword << " " << c.line;
     EXPECT_TRUE(s.soft_cr) << "the line after the number line is read again";
     EXPECT_EQ(Output(), std::string("DEFAULTS.VMB: bad ") + c.keyword + " value ignored\r\n");
@@ -270,7 +270,7 @@ TEST_F(SettingsTest, BadNumberKeepsThePreviousValueAndIsReported) {
   // A number keyword on the last line has no number either.
   ClearOutput();
   ReaderSettings s = ReadPass({"SCREEN"});
-  EXPECT_EQ(s.screen, 20);
+  EXPECT_EQ(s.screen_setting, kScreenNotSet);  // not given: the terminal decides
   EXPECT_EQ(Output(), "DEFAULTS.VMB: bad SCREEN value ignored\r\n");
 }
 

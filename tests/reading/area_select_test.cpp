@@ -7,6 +7,8 @@
 
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
+#include "reader/screen_size.h"
+#include "platform/console_device.h"
 #include "tests/support/reader_test.h"
 
 namespace {
@@ -97,13 +99,71 @@ TEST_F(AreaSelectTest, FullModeListsEveryAreaAndMarksThoseWithMessages) {
 TEST_F(AreaSelectTest, LongNamesAreCutAndWideNumbersTouchThePreviousCell) {
   AddArea(99, "An area name much longer than the width", 1);
   AddArea(100, "Short", 1);
-  AddArea(4680, "Last", 1);
+  AddArea(468, "Last", 1);
   Select(1, "Q");
-  EXPECT_NE(Output().find(" 99 *An area name much lon100 *Short" + std::string(16, ' ') + "4680 *Last"),
+  EXPECT_NE(Output().find(" 99 *An area name much lon100 *Short" + std::string(16, ' ') + "468 *Last"),
             std::string::npos);
   ClearOutput();
   Select(0, "Q");
   EXPECT_NE(Output().find(" 99 (  1) An area name much longer tha100 (  1) Short"), std::string::npos);
+}
+
+// The rows of the cells of a screen (between the heading's empty line and
+// the empty line before the prompt).
+std::vector<std::string> CellRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  size_t at = screen.find("\r\n") + 2;
+  for (size_t end; (end = screen.find("\r\n", at)) != std::string::npos; at = end + 2)
+    rows.push_back(screen.substr(at, end - at));
+  return rows;  // [0] and the last are the empty lines
+}
+
+TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
+  // Synchronet's conferences 4001 to 4017 (and wider numbers and counts):
+  // no row may be wider than the screen, or each wraps and the heading
+  // scrolls away.
+  struct Case {
+    int mode;
+    int16_t first;      // area numbers first, first + 1, ...
+    uint16_t count;     // messages in each
+    int columns;        // the terminal's width (0: none)
+    int cells_a_row;
+    const char* first_row;  // the first row of cells, trailing blanks cut
+  } cases[] = {
+      // 26 characters a cell on 80 columns: the names lose one.
+      {1, 4001, 3, 80, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
+      {0, 4001, 3, 80, 2, "4001 (  3) Conference 4001            4002 (  3) Conference 4002"},
+      {0, 4001, 12345, 80, 2, "4001 (12345) Conference 4001          4002 (12345) Conference 4002"},
+      {1, 30001, 0, 0, 3, "30001  Conference 30001   30002  Conference 30002   30003  Conference 30003"},
+      {1, 4001, 3, 120, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
+      // 3 cells of 16 would leave names of 10 characters: 2 cells of 24.
+      {1, 4001, 3, 50, 2, "4001 *Conference 4001   4002 *Conference 4002"},
+      {0, 4001, 3, 40, 1, "4001 (  3) Conference 4001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_row);
+    g_areas.clear();
+    for (int16_t k = 0; k < 17; ++k)
+      AddArea(static_cast<int16_t>(c.first + k), "Conference " + std::to_string(c.first + k), c.count);
+    ScriptConsoleSize(c.columns ? 25 : 0, c.columns);
+    UpdatePageLength();
+    ClearOutput();
+    Select(c.mode, "Q");
+    std::vector<std::string> rows = CellRows(Screens().at(0));
+    ASSERT_GE(rows.size(), 3u);
+    std::string first = rows[1];
+    const size_t width = first.size();
+    first.erase(first.find_last_not_of(' ') + 1);
+    EXPECT_EQ(first, c.first_row);
+    const size_t widest = c.columns == 0 || c.columns >= 80 ? 79 : static_cast<size_t>(c.columns - 1);
+    for (const std::string& row : rows) EXPECT_LE(row.size(), widest) << row;
+    EXPECT_LE(width, widest);
+    // The heading is as wide as the row of cells.
+    size_t heading_end = Screens().at(0).find("\r\n");
+    EXPECT_EQ(heading_end, static_cast<size_t>(c.cells_a_row) * (width / c.cells_a_row));
+  }
+  ScriptConsoleSize(0, 0);
+  UpdatePageLength();
 }
 
 TEST_F(AreaSelectTest, PagesForwardAndBackWithTheThreePromptEndings) {

@@ -1,0 +1,37 @@
+#include "reader/screen_size.h"
+
+#include "platform/console_device.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+constexpr int kDefaultPage = 20;
+// Rows the page leaves for the header's scroll and the prompts: 25 - 20.
+constexpr int kRowsBesidesPage = 5;
+constexpr size_t kWidestLine = 79;
+
+size_t g_line_width = kWidestLine;
+
+}  // namespace
+
+void UpdatePageLength() {
+  int rows = 0, cols = 0;
+  const bool terminal = ConsoleSize(rows, cols);
+  g_line_width = terminal && cols >= 2 && static_cast<size_t>(cols - 1) < kWidestLine
+                     ? static_cast<size_t>(cols - 1)
+                     : kWidestLine;
+  if (g_settings.screen_setting != kScreenNotSet) {
+    g_settings.screen = g_settings.screen_setting;
+    return;
+  }
+  int page = terminal ? rows - kRowsBesidesPage : kDefaultPage;
+  if (page < 1) page = 1;
+  if (page > 255) page = 255;
+  g_settings.screen = static_cast<uint16_t>(page);
+}
+
+void FollowTerminalSize() {
+  if (ConsoleSizeChanged()) UpdatePageLength();
+}
+
+size_t ScreenLineWidth() { return g_line_width; }
