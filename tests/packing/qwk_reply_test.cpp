@@ -293,7 +293,7 @@ TEST_F(QwkReplyTest, EarlierReplyArchiveIsKeptUnderAFreeName) {
   EXPECT_EQ(ReadFile("out/MYBBS.R01"), "older still");
   EXPECT_EQ(ReadFile("out/MYBBS.R02"), "Monday's replies");
   EXPECT_EQ(file.substr(256, 8), "Tuesday" + std::string(1, E3));
-  EXPECT_NE(Output().find(cls_ + "Compressing replies\r\n"
+  EXPECT_NE(Output().find("\r\n\r\nCompressing replies\r\n"
                                  "The earlier reply packet is kept as out/MYBBS.R02\r\n"
                                  "Upload the file out/MYBBS.REP to the bulletin board.\r\n"),
             std::string::npos)
