@@ -11,6 +11,7 @@
 #include "reader/external_programs.h"
 #include "reader/main_menu.h"
 #include "reader/packet_loading.h"
+#include "reader/packing/edit_journal.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
@@ -61,7 +62,12 @@ static void StartUp() {
   OpenReplyFile();
   g_store_open = true;
   OpenBatchFile();
-  if (g_state.pending_import) ImportPreparedMessage();
+  if (g_state.pending_import) {
+    ImportPendingMessage();
+  } else {
+    // An edit that never reached the editor, or one already settled.
+    DropEditJournal();
+  }
 }
 
 // The shut-down of Q.  `keep_mark` keeps a pending-import mark that is on

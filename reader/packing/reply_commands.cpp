@@ -7,6 +7,7 @@
 #include "platform/program_exit.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
+#include "reader/packing/edit_journal.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
 #include "reader/packet_loading.h"
@@ -21,9 +22,6 @@ namespace {
 
 const char kKludge = '\x01';
 const char kProgramLine = '\x02';
-// While the editor has an edited reply, its text waits here, so it can be
-// put back when the editor does not start.
-const char kEditBackup[] = "MESSEDIT.$$$";
 // Lines copied into the prepared message are taken whole.
 constexpr size_t kWholeLine = 65535;
 constexpr size_t kShowHeaderLines = 6;
@@ -118,14 +116,18 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   PutLine(out, "");
   CopyReplyText(out, reply.text_stem, false);
   FinishPreparedMessage(out);
-  // The pending mark is saved while the reply is still stored: a stop in
-  // between can then bring it twice, but never lose it.
+  // A text set aside by an earlier run that was stopped is not this one's.
+  DosDelete(kEditBackup);
+  // The reply as it was is on disk before it leaves the store, and the
+  // pending mark is saved while it is still stored: a stop anywhere from
+  // here on leaves the next start what it needs to settle the edit.
+  const EditJournal journal{number, reply};
+  WriteEditJournal(journal);
   WriteReadingState(true);
 
   RemoveReply(number);
-  std::string text_path = ReplyTextPath(reply.text_stem);
-  DosDelete(kEditBackup);
-  bool kept_aside = DosRename(text_path, kEditBackup) == 0;
+  const std::string text_path = ReplyTextPath(reply.text_stem);
+  const bool kept_aside = DosRename(text_path, kEditBackup) == 0;
 
   if (!StartEditor()) {
     // The editor did not start: the reply goes back as it was, and the
@@ -134,20 +136,12 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
     if (kept_aside) DosRename(kEditBackup, text_path);
     PutReplyBack(reply, number);
     WriteReadingState(false);
-    return;
-  }
-  const ImportOutcome outcome = ImportPreparedMessage(reply.reference);
-  if (outcome.stored) {
-    DosDelete(kept_aside ? std::string(kEditBackup) : text_path);
+    DropEditJournal();
     return;
   }
   // Only a stored import replaces the reply; a refused one (the area is
-  // not in this packet, a header line broken, no text left) puts it back
-  // as it was.  The import has already cleared the pending mark.
-  if (kept_aside) DosRename(kEditBackup, text_path);
-  PutReplyBack(reply, number);
-  WriteLine("The reply was not changed: " + outcome.refusal);
-  Delay(1000);
+  // not in this packet, a header line broken, no text left) puts it back.
+  SettleEdit(journal, false, ImportPreparedMessage(reply.reference));
 }
 
 void ShowReply(const ReplyRecord& reply) {

@@ -7,6 +7,7 @@
 #include "platform/dos_file.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
+#include "reader/packing/edit_journal.h"
 #include "reader/packing/reply_commands.h"
 #include "reader/packing/reply_list.h"
 #include "reader/reader_state.h"
@@ -446,6 +447,31 @@ TEST_F(ReplyEditTest, RefusedEditPutsTheReplyBack) {
     EXPECT_FALSE(FileExists("MESSEDIT.$$$"));
     EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
   }
+}
+
+// An edit that the run could not finish (here the keys run out at the
+// import's question, as when the reader is stopped there) is settled at
+// the next start from the reply kept aside: a refused import puts the
+// reply back there too.
+TEST_F(ReplyEditTest, AnEditLeftToTheNextStartIsPutBackWhenRefused) {
+  g_settings.editor = FindProgram("true") + " $1";
+  Keys("E2\r");  // no key for "Is this message private? "
+  EXPECT_EQ(RunCaught(ShowReplyList), 0);
+  ASSERT_NE(Output().find("Is this message private? "), std::string::npos) << Output();
+  ASSERT_NE(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
+  ASSERT_NE(ReadFile(ReplyFileName()), store_);  // out of the store for now
+  // The next start, under a packet without the reply's area.
+  for (size_t i = 0; i < g_areas.size(); ++i) {
+    if (g_areas[i].number == 1) g_areas.erase(g_areas.begin() + static_cast<long>(i));
+  }
+  ClearOutput();
+  EXPECT_EQ(RunCaught(ImportPendingMessage), -1);
+  EXPECT_NE(Output().find("The reply was not changed: Unknown area\r\n"), std::string::npos)
+      << Output();
+  EXPECT_EQ(ReadFile(ReplyFileName()), store_);
+  EXPECT_EQ(ReadFile(text_), text_bytes_);
+  EXPECT_FALSE(FileExists("MESSEDIT.$$$"));
+  EXPECT_FALSE(FileExists("MESSEDIT.REC"));
 }
 
 TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {

@@ -154,7 +154,9 @@ class StopAtEachCallTest : public SessionTest {
 
   // Edit: the reply is taken out and comes back edited as the last one.
   // Between the save of the pending mark and the removal it is both in the
-  // store and in the prepared message (the order that can never lose it).
+  // store and in the prepared message (the order that can never lose it);
+  // the next start settles the edit from the reply kept aside, so it is
+  // still stored once.
   void JudgeEdit(const Stop& stop, const NextStartView& next, const std::vector<UserReply>& before,
                  const std::vector<UserReply>& after) {
     const std::string& store = store_name_;
@@ -165,9 +167,8 @@ class StopAtEachCallTest : public SessionTest {
     const bool edited_yet = SameReplies(next.replies, after) ||
                             SameReplies(next.replies, Plus(after, {edited}));
     if (marked && !removed) {
-      const bool twice = SameReplies(next.replies, Plus(before, {original}));
-      EXPECT_TRUE(twice || SameReplies(next.replies, before)) << Describe(next.replies);
-      if (twice) duplicates_++;
+      EXPECT_TRUE(SameReplies(next.replies, before) || SameReplies(next.replies, after))
+          << Describe(next.replies);
     } else if (InMarkClearingSave(stop, store)) {
       EXPECT_TRUE(edited_yet) << Describe(next.replies);
       if (SameReplies(next.replies, Plus(after, {edited}))) duplicates_++;
@@ -355,12 +356,6 @@ class StopAtEachCallTest : public SessionTest {
       ExpectNoOrphans(next);
       if (judge == Judge::kPack) {
         JudgePack(stop, next, s.stored);
-      } else if (judge == Judge::kEdit && Completed(stop, "rename VMBSTATE.$$$") &&
-                 !Completed(stop, "rename MESSINDX.$$$")) {
-        // The removal failed after the pending mark was saved: as with a
-        // kill there, the reply comes back a second time, never lost.
-        EXPECT_TRUE(SameReplies(next.replies, Plus(s.stored, Added(after, s.stored))))
-            << Describe(next.replies);
       } else {
         EXPECT_TRUE(SameReplies(next.replies, s.stored) || SameReplies(next.replies, after))
             << Describe(next.replies);

@@ -1,0 +1,104 @@
+#include "reader/packing/edit_journal.h"
+
+#include <strings.h>
+
+#include "common/kob_format.h"
+#include "platform/dos_file.h"
+#include "platform/program_exit.h"
+#include "reader/console.h"
+#include "reader/packing/reply_commands.h"
+#include "reader/packing/reply_text.h"
+
+const char kEditBackup[] = "MESSEDIT.$$$";
+
+namespace {
+
+// The record as the store holds it, then the reply's number (16 bits).
+const char kJournalName[] = "MESSEDIT.REC";
+constexpr size_t kJournalSize = kReplyRecordSize + 2;
+
+bool SameStem(const std::string& a, const std::string& b) {
+  return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// The number of the record that names `stem`, 0 when none does.
+uint16_t RecordNaming(const std::string& stem) {
+  const ReplyRecord buffer = g_reply;
+  uint16_t found = 0;
+  for (uint16_t k = 1, count = ReplyCount(); k <= count && found == 0; ++k) {
+    ReadReply(k);
+    if (SameStem(g_reply.text_stem, stem)) found = k;
+  }
+  g_reply = buffer;
+  return found;
+}
+
+}  // namespace
+
+void WriteEditJournal(const EditJournal& journal) {
+  std::string bytes = EncodeReplyRecord(journal.record) + std::string(2, '\0');
+  PutWord(bytes, kReplyRecordSize, journal.number);
+  DosFile file;
+  // Private: the record names the user's private mail too.
+  MustCreate(kJournalName, file, true);
+  MustWrite(file, bytes);
+  int error = DosCommit(file);
+  if (error != 0) {
+    DosClose(file);
+    DosDelete(kJournalName);
+    RunTimeError(error);
+  }
+  MustClose(file);
+}
+
+bool ReadEditJournal(EditJournal& journal) {
+  std::string bytes;
+  if (DosReadWholeFile(kJournalName, bytes) != 0 || bytes.size() != kJournalSize) return false;
+  journal.record = DecodeReplyRecord(bytes.substr(0, kReplyRecordSize));
+  journal.number = GetWord(bytes, kReplyRecordSize);
+  return journal.number >= 1 && !journal.record.text_stem.empty();
+}
+
+void DropEditJournal() {
+  if (DosFileExists(kJournalName)) DosDelete(kJournalName);
+}
+
+bool EditedReplyStillStored(const EditJournal& journal) {
+  return RecordNaming(journal.record.text_stem) != 0;
+}
+
+void SettleEdit(const EditJournal& journal, bool still_stored, const ImportOutcome& outcome) {
+  const std::string text_path = ReplyTextPath(journal.record.text_stem);
+  const bool kept_aside = DosFileExists(kEditBackup);
+  if (outcome.stored) {
+    if (still_stored) {
+      // Stopped before the reply left the store: it goes now, once.
+      RemoveReply(RecordNaming(journal.record.text_stem));
+      DosDelete(text_path);
+    } else if (kept_aside) {
+      DosDelete(kEditBackup);
+    } else if (RecordNaming(journal.record.text_stem) == 0) {
+      DosDelete(text_path);
+    }
+    DropEditJournal();
+    return;
+  }
+  if (!still_stored) {
+    if (kept_aside) DosRename(kEditBackup, text_path);
+    PutReplyBack(journal.record, journal.number);
+  }
+  DropEditJournal();
+  WriteLine("The reply was not changed: " + outcome.refusal);
+  Delay(1000);
+}
+
+void ImportPendingMessage() {
+  EditJournal journal;
+  if (!ReadEditJournal(journal)) {
+    ImportPreparedMessage();
+    return;
+  }
+  const bool still_stored = EditedReplyStillStored(journal);
+  const ImportOutcome outcome = ImportPreparedMessage(journal.record.reference);
+  SettleEdit(journal, still_stored, outcome);
+}
