@@ -3,6 +3,7 @@
 #include "common/name_case.h"
 #include "reader/composing/composing_text.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_state.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ constexpr size_t kLineMax = 255;
 constexpr size_t kSubjectMax = 72;
 constexpr size_t kAddressMax = 36;
 constexpr size_t kNameMax = 36;
+constexpr size_t kHeaderFieldWidth = 25;
 
 bool NextByte(BatchCursor& cursor, unsigned char& byte) {
   if (!BatchByte(cursor.offset, byte)) return false;
@@ -46,6 +48,25 @@ void ReadHeaderLine(BatchCursor& cursor, std::string& first, std::string& second
   second = Field(line, 50, std::string::npos);
 }
 
+bool SameLetters(char a, char b) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a) == lower(b);
+}
+
+// An extended-QWK line "label value" whose value goes on where the
+// header's 25-character field (`shown`, as the header holds it) stops: a
+// line that only looks like one, with another value, is text.
+bool ExtendedField(const std::string& line, const std::string& label, const std::string& shown,
+                   std::string& value) {
+  if (!StartsWith(line, label)) return false;
+  value = TrimRight(line.substr(label.size()));
+  if (value.size() <= kHeaderFieldWidth || shown.size() > value.size()) return false;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (!SameLetters(shown[k], value[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BatchCursor CursorAt(const MailIndexEntry& entry) {
@@ -69,16 +90,25 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
   return header;
 }
 
-BodyStart ScanBodyStart(BatchCursor& cursor) {
+BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header) {
   BodyStart start;
-  std::string line;
+  std::string line, value;
   for (;;) {
     const uint64_t noted = cursor.offset;
     if (!ReadBodyLine(cursor, line)) {
       start.text_offset = noted;
       break;
     }
-    if (StartsWith(line, "RE: ")) {
+    if (g_user.qwk && ExtendedField(line, "Subject: ", header.subject, value)) {
+      start.has_subject = true;
+      start.subject = value.substr(0, kSubjectMax);
+    } else if (g_user.qwk && ExtendedField(line, "To: ", header.to, value)) {
+      CapitalizeName(value);
+      header.to = value.substr(0, kNameMax);
+    } else if (g_user.qwk && ExtendedField(line, "From: ", header.from, value)) {
+      CapitalizeName(value);
+      header.from = value.substr(0, kNameMax);
+    } else if (StartsWith(line, "RE: ")) {
       start.has_subject = true;
       start.subject = line.substr(4, kSubjectMax);
     } else if (StartsWith(line, "FROM-ADDRESS: ")) {

@@ -23,6 +23,9 @@ struct AnsweredHeader {
 
 // What the start of the body tells: a full subject ("RE: ") and the
 // author's address ("FROM-ADDRESS: "), and where the first other line is.
+// In a QWK packet the lines of extended QWK count too: "Subject: ",
+// "To: " and "From: " with a field the header holds only the first 25
+// characters of.
 struct BodyStart {
   bool has_subject = false;
   std::string subject;   // 72 max
@@ -35,8 +38,10 @@ struct BodyStart {
 BatchCursor CursorAt(const MailIndexEntry& entry);
 AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor);
 // Leaves the cursor at the first body line that is neither empty nor one of
-// the two information lines.
-BodyStart ScanBodyStart(BatchCursor& cursor);
+// the information lines.  An extended-QWK "To: " or "From: " line puts
+// the full name into `header` (capitalised, 36 at most); its "Subject: "
+// line gives the full subject like "RE: ".
+BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header);
 // The characters up to the next CR, LF characters dropped, at most 255
 // kept; false when the end of the file came before any character.
 bool ReadBodyLine(BatchCursor& cursor, std::string& line);

@@ -76,11 +76,11 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
   NewLine();
 
   BatchCursor cursor = CursorAt(entry);
-  const AnsweredHeader header = ReadAnsweredHeader(cursor);
+  AnsweredHeader header = ReadAnsweredHeader(cursor);
   DosFile file;
   CreatePreparedMessage(file);
   WritePreparedLine(file, "To: " + to);
-  const BodyStart start = ScanBodyStart(cursor);
+  const BodyStart start = ScanBodyStart(cursor, header);
   const std::string subject = start.has_subject ? start.subject : header.subject;
   const std::string note =
       start.has_address ? (" (" + start.address + ")").substr(0, kNoteMax) : std::string();

@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kLineMax = 255;
 constexpr size_t kAreaNameMax = 36;
 constexpr size_t kDateMax = 36;
+constexpr size_t kSubjectMax = 72;
 
 // Tear, origin, SEEN-BY and quote-header lines of the answered message.
 bool IsTearOrOrigin(const std::string& line) {
@@ -178,6 +179,12 @@ std::string QuoteInitials(const std::string& from) {
   return initials;
 }
 
+std::string ReplySubject(const std::string& answered) {
+  const bool has_re = answered.size() >= 3 && UpperLetter(static_cast<unsigned char>(answered[0])) == 'R' &&
+                      UpperLetter(static_cast<unsigned char>(answered[1])) == 'E' && answered[2] == ':';
+  return (has_re ? answered : "Re: " + answered).substr(0, kSubjectMax);
+}
+
 size_t QuoteWidth() {
   size_t width = g_user.qwk ? 64 : 80;
   size_t max_quote = g_settings.max_quote < 32 ? 79 : g_settings.max_quote;
@@ -218,14 +225,14 @@ void ReplyToMessage(const MailIndexEntry& entry) {
   const bool quote = everything || key == 'Y' || key == 'y';
 
   BatchCursor cursor = CursorAt(entry);
-  const AnsweredHeader answered = ReadAnsweredHeader(cursor);
+  AnsweredHeader answered = ReadAnsweredHeader(cursor);
   const std::string date = DateWithoutSeconds(answered.date);
-  const std::string initials = QuoteInitials(answered.from);
 
   DosFile file;
   CreatePreparedMessage(file);
+  const BodyStart start = ScanBodyStart(cursor, answered);
+  const std::string initials = QuoteInitials(answered.from);
   WritePreparedLine(file, "To: " + answered.from);
-  const BodyStart start = ScanBodyStart(cursor);
   const std::string subject = start.has_subject ? start.subject : answered.subject;
   std::string third;
   if (netmail) {
@@ -241,7 +248,7 @@ void ReplyToMessage(const MailIndexEntry& entry) {
   } else {
     third = "Area: " + AreaLineText(static_cast<int16_t>(entry.area)).substr(0, kAreaNameMax);
   }
-  WritePreparedLine(file, "Subject: " + subject);
+  WritePreparedLine(file, "Subject: " + ReplySubject(subject));
   WritePreparedLine(file, third);
   WritePreparedLine(file, "");
   WriteReplyKludges(cursor, file);

@@ -13,6 +13,10 @@ std::string ExpandQuoteHeader(const std::string& intro, const std::string& to,
                               const std::string& from, const std::string& date,
                               const std::string& subject);
 
+// A reply's subject: "Re: " and the answered subject, unless that already
+// begins with "Re:" in any case; 72 characters at most.
+std::string ReplySubject(const std::string& answered);
+
 // Quote initials: the From name's first character and the first character
 // after its first blank, or its first two characters.
 std::string QuoteInitials(const std::string& from);

@@ -56,6 +56,15 @@ void PutLine(OutputFile& out, QwkBlock& block, const std::string& line) {
   PutByte(out, block, static_cast<uint8_t>(kLineEnd));
 }
 
+// A subject or addressee longer than the header's 25 characters goes first
+// into the text as an extended-QWK line, so the board shows it whole.
+void PutExtendedLines(OutputFile& out, QwkBlock& block, const ReplyRecord& reply) {
+  if (reply.subject.size() > kNameField) PutLine(out, block, "Subject: " + reply.subject);
+  if (reply.to.size() > kNameField) {
+    PutLine(out, block, "To: " + (g_settings.qwk_caps ? UpperCaseLetters(reply.to) : reply.to));
+  }
+}
+
 void PutTrailer(OutputFile& out, QwkBlock& block, const ReplyRecord& reply) {
   if (reply.node >= 1 && reply.node <= 9 && !g_settings.sign[reply.node].empty()) {
     PutLine(out, block, "... " + g_settings.sign[reply.node]);
@@ -107,6 +116,7 @@ void WriteQwkReply(OutputFile& out, QwkBlock& block, const ReplyRecord& reply, R
   uint64_t header_block = BlocksWritten(out);
   std::string header = block.bytes;
   FlushBlock(out, block);
+  PutExtendedLines(out, block, reply);
 
   std::string line;
   while (ReadReplyLine(text, line)) {

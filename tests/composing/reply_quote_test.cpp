@@ -215,7 +215,7 @@ class ReplyTest : public ComposingTest {
 
 const std::string kHead =
     "To: John Smith\r\n"
-    "Subject: The full subject of this thread\r\n"
+    "Subject: Re: The full subject of this thread\r\n"
     "Area: Fidonet Chat\r\n"
     "\r\n"
     "\x01REPLY: 2:250/107 1234abcd\r\n";
@@ -266,7 +266,7 @@ TEST_F(ReplyTest, ACustomIntroTemplate) {
   g_settings.intro = "$1 ($2) wrote on $d about $s$/Costs $$5, $x gone:";
   std::string given = ReplyGiven(5, "Y");
   EXPECT_EQ(given,
-            "To: Sysop\r\nSubject: Plain\r\nArea: My Area\r\n\r\n"
+            "To: Sysop\r\nSubject: Re: Plain\r\nArea: My Area\r\n\r\n"
             "\x02Sysop () wrote on 15 Jun 93 21:04 about Plain\r\n"
             "\x02" "Costs $5,  gone:\r\n"
             "\r\n"
@@ -276,14 +276,14 @@ TEST_F(ReplyTest, ACustomIntroTemplate) {
 
 TEST_F(ReplyTest, NetmailRepliesGoToTheAuthorsAddress) {
   EXPECT_EQ(ReplyGiven(2, "Y"),
-            "To: John Smith\r\nSubject: Netmail\r\nAt: 1:234/56\r\n\r\n"
+            "To: John Smith\r\nSubject: Re: Netmail\r\nAt: 1:234/56\r\n\r\n"
             "\x02In a Matrix message of <06 Mar 96 10:00> you wrote:\r\n"
             "\r\n"
             " JS> Hi Jane\r\n"
             " JS> Bye\r\n"
             "\r\n");
   EXPECT_EQ(ReplyGiven(3, "Y"),
-            "To: John Smith\r\nSubject: Netmail\r\nAt: 2:250/99.1\r\n\r\n"
+            "To: John Smith\r\nSubject: Re: Netmail\r\nAt: 2:250/99.1\r\n\r\n"
             "\x02In a Matrix message to Bob Brown <06 Mar 96 10:00> John Smith wrote:\r\n"
             "\r\n"
             " JS> Hi Bob\r\n"
@@ -307,7 +307,7 @@ TEST_F(ReplyTest, QwkModeTreatsNetmailAsAnAreaAndQuotesNarrower) {
       .Date("05 Mar 96 14:07:00  ").Body({std::string(60, 'x'), std::string(58, 'y')});
   Configure();
   EXPECT_EQ(ReplyGiven(1, "Y"),
-            "To: John Smith\r\nSubject: Q\r\nArea: NETMAIL\r\n\r\n"
+            "To: John Smith\r\nSubject: Re: Q\r\nArea: NETMAIL\r\n\r\n"
             "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:\r\n"
             "\r\n"
             " JS> " + std::string(34, 'x') + "\r\n" +
@@ -342,6 +342,46 @@ TEST_F(ReplyTest, QwkReplyKeepsTheBoardsNumberOfTheAnsweredMessage) {
   EXPECT_EQ(Stored(3).reference, 0u);
 }
 
+TEST(ReplySubjectTest, ReBeforeTheAnsweredSubjectOnce) {
+  const struct {
+    std::string answered, reply;
+  } cases[] = {
+      {"Hello", "Re: Hello"},          {"Re: Hello", "Re: Hello"},  {"RE:Hello", "RE:Hello"},
+      {"re: hello", "re: hello"},      {"Reply", "Re: Reply"},      {"Re", "Re: Re"},
+      {"", "Re: "},                    {std::string(70, 's'), "Re: " + std::string(68, 's')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplySubject(c.answered), c.reply) << c.answered;
+}
+
+// Extended QWK: a name or subject longer than the header's 25 characters
+// stands whole in a line at the start of the text.  A reply takes them
+// whole and does not quote them; a line that does not go on from the
+// header's field is text.
+TEST_F(ReplyTest, QwkExtendedLinesGiveFullNamesAndSubject) {
+  const std::string to = "Bartholomew Featherstonehaugh";
+  const std::string from = "Maximiliana Von Habsburg-Lothringen";
+  const std::string subject = "Favorite fast food items of the nineteen-eighties";
+  packet_ = PacketBuilder();
+  packet_.ConverterUser("JANE DOE", "TESTBBS");
+  packet_.Area(4001, "DOVE-Net General", "DOVE-Net General");
+  packet_.Message(1, 4001).To(to.substr(0, 25)).From(from.substr(0, 25)).Subject(subject.substr(0, 25))
+      .Date("31 Dec 25 16:25:00  ")
+      .Body({"To: " + to, "From: " + from, "Subject: " + subject, "Subject: another thing", "Hello"});
+  Configure();
+  EXPECT_EQ(ReplyGiven(1, "Yn"),
+            "To: " + from + "\r\nSubject: Re: " + subject + "\r\nArea: DOVE-Net General\r\n\r\n"
+            "\x02In a message to " + to + " <31 Dec 25 16:25> " + from + " wrote:\r\n\r\n"
+            " MV> Subject: another thing\r\n MV> Hello\r\n\r\n");
+  // The same lines in a FidoNet packet are text like any other.
+  packet_ = PacketBuilder();
+  packet_.User("JANE DOE").Area(1, "Fidonet Chat", "FIDOCHAT");
+  packet_.Message(1, 1).From(from.substr(0, 25)).Subject(subject.substr(0, 25)).Body({"Subject: " + subject, "Hi"});
+  Configure();
+  const std::string given = ReplyGiven(1, "Y");
+  EXPECT_NE(given.find("Subject: Re: Favorite fast food items\r\n"), std::string::npos) << given;
+  EXPECT_NE(given.find("> Subject: " + subject), std::string::npos) << given;
+}
+
 TEST_F(ReplyTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {
   packet_.Message(6, 1).From("ANN").Body({"Last words", "  more  "}).NoSeparator();
   Configure();
@@ -354,7 +394,7 @@ TEST_F(ReplyTest, ADamagedHeaderDoesNotRunIntoTheText) {
       .Body({"text"});
   Configure();
   EXPECT_EQ(ReplyGiven(6, "Y"),
-            "To: Bob\r\nSubject: S\r\nArea: Fidonet Chat\r\n\r\n"
+            "To: Bob\r\nSubject: Re: S\r\nArea: Fidonet Chat\r\n\r\n"
             "\x02In a message to X <> Bob wrote:\r\n\r\n Bo> text\r\n\r\n");
 }
 
@@ -365,7 +405,7 @@ TEST_F(ReplyTest, TheEditedReplyIsStored) {
   ASSERT_EQ(ReplyCount(), 1);
   ReplyRecord r = Stored(1);
   EXPECT_EQ(r.to, "John Smith");
-  EXPECT_EQ(r.subject, "The full subject of this thread");
+  EXPECT_EQ(r.subject, "Re: The full subject of this thread");
   EXPECT_EQ(r.destination, "FIDOCHAT");
   EXPECT_EQ(r.area, 1);
   EXPECT_EQ(StoredText(1),

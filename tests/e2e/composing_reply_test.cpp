@@ -26,7 +26,7 @@ PacketBuilder ComposingPacket() {
   return packet;
 }
 
-const std::string kReplyHeader = "To: Jane Doe\r\nSubject: Hello John\r\nArea: Fidonet Chat\r\n\r\n";
+const std::string kReplyHeader = "To: Jane Doe\r\nSubject: Re: Hello John\r\nArea: Fidonet Chat\r\n\r\n";
 const std::string kReplyHead = kReplyHeader + "\x01REPLY: 2:250/108 1234abcd\r\n";
 
 class ComposingReplyE2e : public ComposingE2eTest {};
@@ -86,7 +86,7 @@ TEST_F(ComposingReplyE2e, RepliesWithEachQuoteAnswer) {
   for (size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(replies[k].to, "Jane Doe");
-    EXPECT_EQ(replies[k].subject, "Hello John");
+    EXPECT_EQ(replies[k].subject, "Re: Hello John");
     EXPECT_TRUE(IsFidoDate(replies[k].date)) << replies[k].date;
     EXPECT_TRUE(IsSerial(replies[k].serial)) << replies[k].serial;
     EXPECT_EQ(replies[k].zone, -1);
@@ -132,7 +132,7 @@ TEST_F(ComposingReplyE2e, ACustomIntroAndANetmailReply) {
                 " >JS> old quote\r\n"
                 "\r\n");
   EXPECT_EQ(ReadFile("GIVEN_NET.VMB"),
-            "To: Bob Brown\r\nSubject: Netmail\r\nAt: 1:234/56\r\n\r\n"
+            "To: Bob Brown\r\nSubject: Re: Netmail\r\nAt: 1:234/56\r\n\r\n"
             "\x02In a Matrix message of <06 Mar 96 10:00> you wrote:\r\n"
             "\r\n"
             " BB> Hi John\r\n"

@@ -134,8 +134,8 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   from = pty().Output().size();
   ASSERT_TRUE(Step("v", "(E)dit (S)how (F)orward (D)elete (Q)uit : "));
   const std::vector<std::string> rows = {
-      Row(1, "P ", "Mara Quinlan", "Welcome, new point", "250/107"),
-      Row(2, "A1", "Olga Ferreira", "Holiday routing", "FIDOCHAT"),
+      Row(1, "P ", "Mara Quinlan", "Re: Welcome, new point", "250/107"),
+      Row(2, "A1", "Olga Ferreira", "Re: Holiday routing", "FIDOCHAT"),
       Row(3, "  ", "Tomas Reyes", "Holiday routing", "HAMRADIO"),
       Row(4, "  ", "All", "Hello from a new point", "LOCAL"),
       Row(5, "  ", "Nobody", "Delete me", "RETROPC"),
@@ -148,7 +148,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   from = pty().Output().size();
   ASSERT_TRUE(Step("1\r", "Press a key"));
   EXPECT_NE(Screen(from).find(Lines({"To: " + Field("Mara Quinlan", 36) + " At: 250/107",
-                                     "Subject: Welcome, new point", " Private",
+                                     "Subject: Re: Welcome, new point", " Private",
                                      std::string(79, '='),
                                      "In a Matrix message of <20 Dec 26 10:15> you wrote:", "", "",
                                      " MQ> Hello and welcome to Harbour Light.", ""})),
@@ -218,7 +218,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   // Netmail: the quoted reply to the sysop and the message to zone 1.
   std::vector<StoredMessage> netmail = StoredMessagesIn(dir_ + "/toss/netmail");
   ASSERT_EQ(netmail.size(), 2u) << toss.log;
-  const StoredMessage* reply = Find(netmail, "Mara Quinlan", "Welcome, new point");
+  const StoredMessage* reply = Find(netmail, "Mara Quinlan", "Re: Welcome, new point");
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->from, "Demo User");
   EXPECT_TRUE(IsFidoDate(reply->date)) << reply->date;
@@ -264,7 +264,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   ASSERT_EQ(chat.size(), 1u) << toss.log;
   EXPECT_EQ(chat[0].from, "Harbour Ghost");
   EXPECT_EQ(chat[0].to, "Olga Ferreira");
-  EXPECT_EQ(chat[0].subject, "Holiday routing");
+  EXPECT_EQ(chat[0].subject, "Re: Holiday routing");
   EXPECT_TRUE(IsFidoDate(chat[0].date)) << chat[0].date;
   serial = SerialAfter(chat[0].text, "2:250/107.9");
   serials.insert(serial);

@@ -136,11 +136,11 @@ TEST_F(QwkCycleTest, ConvertReadReplyPackAndOpenInMultiMail) {
     std::string signature;
     const char* reference;  // the board's number of the message answered
   } expected[] = {
-      {' ', 0, "Mara Quinlan", "Welcome to the demo",
+      {' ', 0, "Mara Quinlan", "Re: Welcome to the demo",
        {"In a message to All <18 Dec 26 19:42> Mara Quinlan wrote:",
         "Thank you, Mara.  The more prompt works fine."},
        "... Read offline with Vemba", "1"},
-      {'*', 1, "Mara Quinlan", "Your account",
+      {'*', 1, "Mara Quinlan", "Re: Your account",
        {"Everything looks right to me.", "-+--", "Demo"}, "", "3"},
       {' ', 4, "Tomas Reyes", "Contest logs", {"Could you post the contest logs afterwards?"}, "", "0"},
   };
@@ -203,8 +203,10 @@ TEST_F(QwkCycleTest, ConvertReadReplyPackAndOpenInMultiMail) {
   ASSERT_TRUE(mm.Send("Enter"));
   ASSERT_TRUE(mm.WaitFor("Tomas Reyes", screen)) << screen;
   for (size_t k = 0; k < 3; ++k) {
-    EXPECT_NE(screen.find(Field(expected[k].to, 16) + Field(expected[k].subject, 32) +
-                          conference_names[k]),
+    // The list, sorted by subject, shows subjects without their "Re: ".
+    std::string listed = expected[k].subject;
+    if (listed.compare(0, 4, "Re: ") == 0) listed.erase(0, 4);
+    EXPECT_NE(screen.find(Field(expected[k].to, 16) + Field(listed, 32) + conference_names[k]),
               std::string::npos)
         << k << "\n" << screen;
   }

@@ -285,7 +285,11 @@ class RealPacketCycleTest : public CycleTest {
       EXPECT_EQ(h.substr(1, 7), Field(std::to_string(answered[k].conference), 7));
       EXPECT_EQ(Word(h, 123), answered[k].conference);
       EXPECT_EQ(h.substr(21, 25), Field(answered[k].from, 25));
-      EXPECT_EQ(h.substr(71, 25), Field(answered[k].subject, 25));
+      // "Re: " before the answered subject, once.
+      const std::string& subject = answered[k].subject;
+      const bool has_re = subject.size() >= 3 && (subject[0] == 'R' || subject[0] == 'r') &&
+                          (subject[1] == 'E' || subject[1] == 'e') && subject[2] == ':';
+      EXPECT_EQ(h.substr(71, 25), Field(has_re ? subject : "Re: " + subject, 25));
       const std::vector<std::string>& text = replies[k].lines;
       ASSERT_GE(text.size(), 3u);
       EXPECT_EQ(text[text.size() - 3], kEditorLine);

@@ -166,15 +166,24 @@ TEST_F(QwkReplyTest, EmptyTextGivesTheTrailerBlock) {
                                   Blocks(kDefaultTrailer));
 }
 
+// The header fields hold 25 characters; a longer subject or addressee
+// also goes whole into the text's first lines, as extended QWK has it.
 TEST_F(QwkReplyTest, NameFieldsAndCapitals) {
+  const std::string long_subject = "Favorite fast food items of the eighties";
   struct Case {
     bool caps;
     std::string to, subject, date_and_to, from, subject_field;
+    std::vector<std::string> text;  // before the trailer
   } cases[] = {
       {false, std::string(30, 't'), "Subject", "03-05-9614:07" + std::string(25, 't'),
-       "John Smith", "Subject"},
-      {false, "Bob", "s", "03-05-9614:07Bob", "John Smith", "s"},
-      {true, "Jane Doe", "Mixed Case", "03-05-9614:07JANE DOE", "JOHN SMITH", "Mixed Case"},
+       "John Smith", "Subject", {"To: " + std::string(30, 't'), "x"}},
+      {false, "Bob", "s", "03-05-9614:07Bob", "John Smith", "s", {"x"}},
+      {true, "Jane Doe", "Mixed Case", "03-05-9614:07JANE DOE", "JOHN SMITH", "Mixed Case", {"x"}},
+      {true, "Bartholomew Featherstonehaugh", long_subject, "03-05-9614:07BARTHOLOMEW FEATHERSTONEH",
+       "JOHN SMITH", long_subject.substr(0, 25),
+       {"Subject: " + long_subject, "To: BARTHOLOMEW FEATHERSTONEHAUGH", "x"}},
+      {false, std::string(25, 'u'), std::string(25, 'v'), "03-05-9614:07" + std::string(25, 'u'),
+       "John Smith", std::string(25, 'v'), {"x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
@@ -187,6 +196,7 @@ TEST_F(QwkReplyTest, NameFieldsAndCapitals) {
     std::string file = Pack();
     EXPECT_EQ(file.substr(128, 128), HeaderBlock(' ', "12", c.date_and_to, c.from,
                                                  c.subject_field, "2", 12));
+    EXPECT_EQ(file.substr(256), Blocks(Lines(c.text) + kDefaultTrailer));
     // The console shows the To as stored.
     EXPECT_NE(Output().find("    To: " + c.to + "\r\n"), std::string::npos);
   }
