@@ -12,6 +12,7 @@ bool g_test_clock = false;
 LocalTime g_test_time{};
 uint32_t g_test_ms_of_day = 0;  // the test time's hour..hundredth, in ms
 uint64_t g_slept_ms = 0;
+int32_t g_test_utc_offset = 0;
 
 const uint32_t kMsPerDay = 24u * 60 * 60 * 1000;
 
@@ -94,8 +95,28 @@ void PlatformSleep(uint32_t ms) {
   }
 }
 
+int32_t PlatformUtcOffsetMinutes(const LocalTime& t) {
+  if (g_test_clock) return g_test_utc_offset;
+  struct tm wanted {};
+  wanted.tm_year = t.year - 1900;
+  wanted.tm_mon = t.month - 1;
+  wanted.tm_mday = t.day;
+  wanted.tm_hour = t.hour;
+  wanted.tm_min = t.minute;
+  wanted.tm_sec = t.second;
+  wanted.tm_isdst = -1;  // as the zone's rules have it on that day
+  time_t when = mktime(&wanted);
+  if (when == static_cast<time_t>(-1)) when = time(nullptr);
+  struct tm local {};
+  localtime_r(&when, &local);
+  return static_cast<int32_t>(local.tm_gmtoff / 60);
+}
+
+void SetTestUtcOffset(int32_t minutes) { g_test_utc_offset = minutes; }
+
 void SetTestClock(const LocalTime& t) {
   g_test_clock = true;
+  g_test_utc_offset = 0;
   g_test_time = t;
   g_test_ms_of_day = ((t.hour * 60u + t.minute) * 60u + t.second) * 1000u + t.hundredth * 10u;
   g_test_ms_of_day %= kMsPerDay;

@@ -1,5 +1,8 @@
 #include "reader/packing/fido_message.h"
 
+#include <cctype>
+
+#include "platform/clock.h"
 #include "reader/console.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/seen_by_line.h"
@@ -20,6 +23,53 @@ const char kCr[] = "\r";
 const char kCrLf[] = "\r\n";
 
 uint16_t Word(int16_t value) { return static_cast<uint16_t>(value); }
+
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The stored date "05 Mar 96  14:07:09" as a local time; false when it does
+// not read so.  Two-digit years from 80 on are 19xx, the others 20xx.
+bool ReadStoredDate(const std::string& date, LocalTime& t) {
+  auto number = [&](size_t at, uint16_t& value) {
+    if (at + 2 > date.size() || !isdigit(static_cast<unsigned char>(date[at])) ||
+        !isdigit(static_cast<unsigned char>(date[at + 1])))
+      return false;
+    value = static_cast<uint16_t>((date[at] - '0') * 10 + (date[at + 1] - '0'));
+    return true;
+  };
+  if (date.size() != 19) return false;
+  uint16_t year = 0;
+  t = LocalTime{};
+  if (!number(0, t.day) || !number(7, year) || !number(11, t.hour) || !number(14, t.minute) ||
+      !number(17, t.second))
+    return false;
+  t.month = 0;
+  for (uint16_t m = 0; m < 12; ++m) {
+    if (date.compare(3, 3, kMonths[m]) == 0) t.month = static_cast<uint16_t>(m + 1);
+  }
+  t.year = static_cast<uint16_t>(year >= 80 ? 1900 + year : 2000 + year);
+  return t.month != 0;
+}
+
+}  // namespace
+
+// "0100", "-0500": the offset from UTC at the message's stored time (the
+// present one when the date does not read), hours and minutes, a minus
+// sign only west of Greenwich.
+std::string TzutcText(const std::string& stored_date) {
+  LocalTime t{};
+  if (!ReadStoredDate(stored_date, t)) t = PlatformNow();
+  const int32_t offset = PlatformUtcOffsetMinutes(t);
+  const int32_t size = offset < 0 ? -offset : offset;
+  std::string text = offset < 0 ? "-" : "";
+  text += static_cast<char>('0' + size / 600 % 10);
+  text += static_cast<char>('0' + size / 60 % 10);
+  text += static_cast<char>('0' + size % 60 / 10);
+  text += static_cast<char>('0' + size % 10);
+  return text;
+}
+
+namespace {
 
 void WriteString(OutputFile& out, const std::string& text) {
   OutputText(out, text);
@@ -79,6 +129,10 @@ void WriteIdentityLines(OutputFile& out, const ReplyRecord& reply, const FidoRep
   if (g_settings.use_pid || IsNetmailReply(reply)) {
     OutputText(out, std::string(1, kKludge) + "PID: " + kProgramMark + kCr);
   }
+  // The text's character set, so that boards and tossers convert its 8-bit
+  // characters right; without 8BIT the text is 7-bit and needs none.
+  if (g_settings.eight_bit) OutputText(out, std::string(1, kKludge) + "CHRS: CP437 2" + kCr);
+  OutputText(out, std::string(1, kKludge) + "TZUTC: " + TzutcText(reply.date) + kCr);
 }
 
 // Writes the lines of the reply text, with SOFTCR joining lines that end in

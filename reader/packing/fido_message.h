@@ -36,3 +36,6 @@ void WriteFidoMessage(OutputFile& out, const ReplyRecord& reply, ReplyText& text
 // A line of an area message that could pass for a tear or origin line,
 // changed so it cannot ("---" -> "-+-", " * Origin:" -> " ! Origin:").
 std::string DefuseEchoLine(const std::string& line);
+// The TZUTC kludge's value for a reply stored at `stored_date` (the
+// 19-character FidoNet form).
+std::string TzutcText(const std::string& stored_date);

@@ -19,6 +19,8 @@
 
 namespace {
 
+const std::string kTzutc = "\x01TZUTC: 0000";
+
 const std::string K = "\x01";
 const std::string kOrigin =
     " * Origin: Harbour Light BBS, where the mail still comes in  (Max 2:250/107.9)";
@@ -67,6 +69,9 @@ void ExpectEchoText(const StoredMessage& m, const std::string& text_through_tear
 class KobCycleTest : public CycleTest {};
 
 TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
+  // The programs started here take the zone from TZ: UTC, so every message's
+  // TZUTC kludge reads 0000 on any machine.
+  setenv("TZ", "UTC0", 1);
   if (FindPeerProgram("zip").empty() || FindPeerProgram("unzip").empty()) {
     GTEST_SKIP() << "zip or unzip is not installed (apt-get install zip unzip): no cycle";
   }
@@ -232,7 +237,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << reply->text;
   EXPECT_EQ(reply->text,
-            CrLines({K + "FMPT 9", K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60",
+            CrLines({K + "FMPT 9", K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60", kTzutc,
                      K + "REPLY: 2:250/107 5a3c0001",
                      "In a Matrix message of <20 Dec 26 10:15> you wrote:", "", "",
                      " MQ> Hello and welcome to Harbour Light.", "",
@@ -253,7 +258,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_TRUE(IsSerial(serial)) << zone1->text;
   EXPECT_EQ(zone1->text,
             CrLines({K + "FMPT 9", K + "TOPT 7", K + "INTL 1:234/56 2:250/107",
-                     K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60",
+                     K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60", kTzutc,
                      "Hello Sam, this crosses a zone."}) +
                 "\r\n" + K + "via VEMBA 1.60 on Point 2:250/107.9\r\n\r");
 
@@ -270,7 +275,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << chat[0].text;
   ExpectEchoText(chat[0],
-                 CrLines({K + "MSGID: 2:250/107.9 " + serial, K + "REPLY: 2:250/108 77aa0001",
+                 CrLines({K + "MSGID: 2:250/107.9 " + serial, kTzutc, K + "REPLY: 2:250/108 77aa0001",
                           "In a message to All <19 Dec 26 09:00> Olga Ferreira wrote:", "",
                           " OF> @MSGID: 2:250/108 77aa0001", " OF> @PID: Tosser 2.1",
                           " OF> Mail will be routed through 2:250/100",
@@ -291,7 +296,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << radio[0].text;
   ExpectEchoText(radio[0],
-                 CrLines({K + "MSGID: 1:100/5.9 " + serial, "* Forwarded message from FIDOCHAT",
+                 CrLines({K + "MSGID: 1:100/5.9 " + serial, kTzutc, "* Forwarded message from FIDOCHAT",
                           "* From   : Olga Ferreira", "* To     : All",
                           "* Subject: Holiday routing", "* Date   : 19 Dec 26 09:00:00",
                           "* Message forwarded using VEMBA 1.60", "",
@@ -311,7 +316,7 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   serials.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << local[0].text;
   ExpectEchoText(local[0],
-                 CrLines({K + "MSGID: 2:250/107.9 " + serial,
+                 CrLines({K + "MSGID: 2:250/107.9 " + serial, kTzutc,
                           "Hello everyone, I am the new point here.", "-+- not a tear line",
                           "Regards"}) +
                      "--- VEMBA 1.60\r\n" + kOrigin + "\r\n",

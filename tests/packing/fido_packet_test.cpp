@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <time.h>
+
+#include "platform/clock.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
+#include "reader/packing/fido_message.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/packing/packet_names.h"
 #include "reader/reader_state.h"
@@ -68,7 +73,7 @@ TEST_F(FidoPacketTest, NetmailToAPointInAnotherZone) {
       Header() + W(2) + W(107) + W(56) + W(250) + W(234) + W(0x0083) + W(0) +
       Z("05 Mar 96  14:07:09") + Z("Jane Doe") + Z("John Smith") + Z("Hello") +
       K + "FMPT 3\r" + K + "TOPT 7\r" + K + "INTL 1:234/56 2:250/107\r" +
-      K + "MSGID: 2:250/107.3 313c4a8d\r" + K + "PID: VEMBA 1.60\r" +
+      K + "MSGID: 2:250/107.3 313c4a8d\r" + K + "PID: VEMBA 1.60\r" + K + "TZUTC: 0000\r" +
       "First line\r" "In a message to you\r" "\r" "--- not a tear\r" " * Origin: not mine\r" +
       K + "REPLY: 1:234/56.7 12345678\r" + "\r\n" + K + "via VEMBA 1.60 on Point 2:250/107.3\r\n" +
       std::string(1, '\0') + W(0);
@@ -93,8 +98,52 @@ TEST_F(FidoPacketTest, NetmailInTheOwnZoneToANodeHasOnlyFmpt) {
   AddReply(NetmailReply(2, 250, 99, 0), {"Hi"});
   std::string text = PackOneText();
   EXPECT_EQ(text, K + "FMPT 3\r" + K + "MSGID: 2:250/107.3 313c4a8d\r" + K +
-                      "PID: VEMBA 1.60\r" + "Hi\r" + "\r\n" + K +
+                      "PID: VEMBA 1.60\r" + K + "TZUTC: 0000\r" + "Hi\r" + "\r\n" + K +
                       "via VEMBA 1.60 on Point 2:250/107.3\r\n");
+}
+
+// Every message names its time zone's offset from UTC at its stored time;
+// with 8BIT its text's character set too.
+TEST_F(FidoPacketTest, TimeZoneAndCharacterSetKludges) {
+  const struct {
+    bool eight_bit;
+    int32_t offset;
+    bool netmail;
+    std::string kludges;  // after MSGID (and PID)
+  } cases[] = {
+      {false, 60, false, K + "TZUTC: 0100\r"},
+      {true, -300, false, K + "CHRS: CP437 2\r" + K + "TZUTC: -0500\r"},
+      {true, 330, true, K + "PID: VEMBA 1.60\r" + K + "CHRS: CP437 2\r" + K + "TZUTC: 0530\r"},
+      {false, -570, true, K + "PID: VEMBA 1.60\r" + K + "TZUTC: -0930\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kludges);
+    TearDown();
+    SetUp();
+    g_settings.eight_bit = c.eight_bit;
+    SetTestUtcOffset(c.offset);
+    AddReply(c.netmail ? NetmailReply(2, 250, 99, 0) : EchoReply(1), {"Hi"});
+    const std::string text = PackOneText();
+    const std::string msgid = K + "MSGID: 2:250/107.3 313c4a8d\r";
+    const size_t at = text.find(msgid);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(at + msgid.size(), c.kludges.size() + 3), c.kludges + "Hi\r") << text;
+  }
+}
+
+// The offset is the one of the message's stored date, which is read in the
+// FidoNet form (two-digit years from 80 on in the 1900s).
+TEST(TzutcTextTest, TakesTheZoneAtTheStoredDate) {
+  const char* saved = getenv("TZ");
+  const std::string old = saved ? saved : "";
+  UseRealClock();
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  EXPECT_EQ(TzutcText("15 Jan 26  12:00:00"), "-0500");
+  EXPECT_EQ(TzutcText("15 Jul 26  12:00:00"), "-0400");
+  EXPECT_EQ(TzutcText("15 Jul 96  12:00:00"), "-0400");
+  if (saved) setenv("TZ", old.c_str(), 1); else unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(FidoPacketTest, EchomailWithAkaSignatureAndLongOrigin) {
@@ -112,8 +161,8 @@ TEST_F(FidoPacketTest, EchomailWithAkaSignatureAndLongOrigin) {
   std::string expected =
       Header() + W(2) + W(3) + W(107) + W(250) + W(250) + W(0) + W(0) +
       Z("05 Mar 96  14:07:09") + Z("Jane Doe") + Z("John Smith") + Z("Hello") +
-      "AREA:OTHERNET\r" + K + "MSGID: 2:251/10.3 313c4a8d\r" + K + "PID: VEMBA 1.60\r" +
-      "Hello all\r" "-+- dashes\r" "-+-\r" "----\r" "--\r" "=-\r" "=+= x\r" " ! Origin: fake\r"
+      "AREA:OTHERNET\r" + K + "MSGID: 2:251/10.3 313c4a8d\r" + K + "PID: VEMBA 1.60\r" + K +
+      "TZUTC: 0000\r" + "Hello all\r" "-+- dashes\r" "-+-\r" "----\r" "--\r" "=-\r" "=+= x\r" " ! Origin: fake\r"
       "Quote header\r" + std::string(255, 'x') + "\r" +
       "... My tagline\r\n" "---\r\n" + origin + "\r\n" + "SEEN-BY: 251/10\r\n" + K +
       "PATH: 250/3\r\n" + std::string(1, '\0') + W(0);
@@ -182,7 +231,7 @@ TEST_F(FidoPacketTest, TrailerVariants) {
     reply.node = c.signature;
     AddReply(reply, {});
     std::string head = "AREA:FIDOCHAT\r" + K + "MSGID: 2:250/107.3 313c4a8d\r" +
-                       (c.pid ? K + "PID: VEMBA 1.60\r" : "");
+                       (c.pid ? K + "PID: VEMBA 1.60\r" : "") + K + "TZUTC: 0000\r";
     EXPECT_EQ(PackOneText(), head + c.trailer);
   }
 }
@@ -239,7 +288,7 @@ TEST_F(FidoPacketTest, SoftReturnsJoinParagraphs) {
     SetUp();
     g_settings.soft_cr = c.soft;
     AddReply(EchoReply(1), c.lines);
-    std::string head = "AREA:FIDOCHAT\r" + K + "MSGID: 2:250/107.3 313c4a8d\r";
+    std::string head = "AREA:FIDOCHAT\r" + K + "MSGID: 2:250/107.3 313c4a8d\r" + K + "TZUTC: 0000\r";
     std::string text = PackOneText();
     ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
     size_t tear = text.find("--- VEMBA 1.60\r\n");

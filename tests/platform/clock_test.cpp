@@ -2,7 +2,10 @@
 // moving on.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <time.h>
+
+#include <string>
 
 #include "platform/clock.h"
 
@@ -100,6 +103,38 @@ TEST_F(ClockTest, RealClockIsLocalTime) {
     return;
   }
   FAIL() << "the clock never stood still for a second";
+}
+
+// The offset from UTC is the zone's on the day asked about, summer time
+// included (POSIX zone rules, which need no zone files).
+TEST_F(ClockTest, UtcOffsetFollowsTheZoneOnThatDay) {
+  UseRealClock();
+  const char* saved = getenv("TZ");
+  const std::string old = saved ? saved : "";
+  const struct {
+    const char* zone;
+    LocalTime at;
+    int32_t minutes;
+  } cases[] = {
+      {"EST5EDT,M3.2.0,M11.1.0", At(2026, 1, 15, 4, 12, 0, 0), -300},
+      {"EST5EDT,M3.2.0,M11.1.0", At(2026, 7, 15, 3, 12, 0, 0), -240},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", At(1996, 3, 5, 2, 14, 7, 9), 60},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", At(2025, 8, 1, 5, 9, 0, 0), 120},
+      {"IST-5:30", At(2026, 12, 24, 4, 7, 0, 0), 330},
+      {"UTC0", At(2026, 12, 24, 4, 7, 0, 0), 0},
+  };
+  for (const auto& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    EXPECT_EQ(PlatformUtcOffsetMinutes(c.at), c.minutes) << c.zone << " " << Text(c.at);
+  }
+  if (saved) setenv("TZ", old.c_str(), 1); else unsetenv("TZ");
+  tzset();
+  // The test clock gives the test offset.
+  SetTestClock(At(1996, 3, 5, 2, 14, 7, 9));
+  EXPECT_EQ(PlatformUtcOffsetMinutes(At(2026, 7, 15, 3, 12, 0, 0)), 0);
+  SetTestUtcOffset(-210);
+  EXPECT_EQ(PlatformUtcOffsetMinutes(At(2026, 7, 15, 3, 12, 0, 0)), -210);
 }
 
 }  // namespace
