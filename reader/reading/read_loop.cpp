@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/name_case.h"
+#include "common/settings_syntax.h"
 #include "platform/key_decoding.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/reply_file.h"
@@ -27,7 +28,9 @@ namespace {
 
 const std::string kCommandKeys = " -;+<,>.FMNPSRQYXVH";
 const unsigned char kBackspace = 0x08, kDelete = 0x7f;
-constexpr size_t kExportNameMax = 79;
+// An export file name is a path: never cut (that would name another file),
+// and one longer than the system takes is refused.
+constexpr size_t kExportNameMax = kPathValueMax;
 
 // Cursor and function keys at the prompt: Right and Left move as N and P,
 // PgUp and Delete page back, F1 is help.
@@ -246,7 +249,12 @@ void KeepPlace(const ReadRun& run, const MailIndexEntry& entry) {
 void AskExport(const MailIndexEntry& entry) {
   NewLine();
   WriteText("Export filename: ");
-  std::string name = ReadPromptAnswer(kExportNameMax);
+  std::string name = ReadPromptAnswer(kExportNameMax + 1);
+  if (name.size() > kExportNameMax) {
+    WriteLine("Export filename longer than " + std::to_string(kExportNameMax) + " characters");
+    Delay(1000);
+    return;
+  }
   if (!name.empty()) ExportMessage(name, entry);
 }
 

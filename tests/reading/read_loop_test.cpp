@@ -1,6 +1,7 @@
 // The reading loop: the three modes and their counters, moves through
 // messages, threads and areas, and the commands of the prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -262,6 +263,23 @@ TEST_F(ReadLoopTest, ExportAppendsToAnExistingFileAndCreatesANewOne) {
   EXPECT_EQ(ReadFile("NEW.TXT"), text);
   EXPECT_NE(Output().find("X\r\nExport filename: "), std::string::npos);
   EXPECT_EQ(Shown(Output()).size(), 1u);
+}
+
+// An export name is a path: a long one is used whole (a DOS cut named
+// another file); one longer than the system takes is refused.
+TEST_F(ReadLoopTest, ExportNamesAreNeverCut) {
+  Load();
+  std::string dir = "x";
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  for (int i = 0; i < 3; ++i) {
+    dir += "/" + std::string(50, 'd');
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
+  }
+  const std::string name = dir + "/OUT.TXT";
+  Read(11, kAllAreas, "X" + name + "\rXSHORT.TXT\rX" + std::string(4096, 'n') + "\rQ");
+  EXPECT_FALSE(ReadFile("SHORT.TXT").empty()) << Output();
+  EXPECT_EQ(ReadFile(name), ReadFile("SHORT.TXT"));
+  EXPECT_NE(Output().find("Export filename longer than 4095 characters\r\n"), std::string::npos);
 }
 
 TEST_F(ReadLoopTest, HardcopyGoesToThePrinterAfterACarriageReturn) {
