@@ -46,8 +46,9 @@ std::vector<std::string> Counters(const std::string& out) {
 std::string Counter(int c, int t) { return "[" + std::to_string(c) + "/" + std::to_string(t) + "]"; }
 
 // Messages 1 to N, all in area 1 but the last, which is area 2's only one;
-// area 3 holds none.  Messages 1 and N - 1 are to the user; message N
-// names message 1 as the one it replies to.  Each size is written once
+// area 3 holds none.  Messages 1 and N - 1 are to the user; message 1
+// names message N as its next reply, and message N names message 1 as the
+// one it replies to.  Each size is written once
 // into a directory of its own, which the tests read through DRIVE.
 class LargePacketTest : public ReaderTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -70,6 +71,7 @@ class LargePacketTest : public ReaderTest, public ::testing::WithParamInterface<
       PacketMessage& message = packet.Message(static_cast<uint16_t>(k), k == n ? 2 : 1);
       message.Body({"m"});
       if (k == 1 || k == n - 1) message.ToUser();
+      if (k == 1) message.Thread(" See " + std::to_string(n));
       if (k == n) message.Thread(" 1");
     }
     packet.Write(dir);
@@ -129,6 +131,7 @@ TEST_P(LargePacketTest, ReadingModesReachTheLastMessageAndStopThere) {
        {1, n - 1}, {Counter(1, n), Counter(n - 1, n), Counter(n - 1, n)}, ""},
       {"my mail back from the far end", static_cast<uint16_t>(n - 1), kMyMail, "PPQ",
        {n - 1, 1}, {Counter(n - 1, n), Counter(1, n), Counter(1, n)}, ""},
+      {"thread from the first message to the last", 1, kAllAreas, "+Q", {1, n}, {Counter(1, n), Counter(n, n)}, ""},
       {"thread back from the last message to the first", static_cast<uint16_t>(n), kAllAreas, "-Q",
        {n, 1}, {Counter(n, n), Counter(1, n)}, ""},
       {"area without messages", 0, 3, "", {}, {}, "Can't find any messages in area 3\r\n"},
