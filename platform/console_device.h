@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/utf8_cp437.h"
+
 // Opens the device: in a terminal, switches standard input to raw mode and
 // installs the handlers that restore the terminal on every way out.
 void ConsoleOpen();
@@ -64,5 +66,4 @@ void ConsoleUseTerminal();                     // back to the real device
 // "J" or "H" shown as a visible mark.  `state` carries an unfinished escape
 // sequence from one call to the next; start with an empty string.
 std::string RenderForTerminal(const std::string& bytes, std::string& state);
-// UTF-8 text typed at a prompt turned into CP 437 ("?" where none exists).
-std::string Utf8ToCp437(const std::string& text);
+

@@ -11,12 +11,14 @@ constexpr int kRowsBesidesPage = 5;
 constexpr size_t kWidestLine = 79;
 
 size_t g_line_width = kWidestLine;
+int g_columns = 80;
 
 }  // namespace
 
 void UpdatePageLength() {
   int rows = 0, cols = 0;
   const bool terminal = ConsoleSize(rows, cols);
+  g_columns = terminal ? cols : 80;
   g_line_width = terminal && cols >= 2 && static_cast<size_t>(cols - 1) < kWidestLine
                      ? static_cast<size_t>(cols - 1)
                      : kWidestLine;
@@ -35,3 +37,5 @@ void FollowTerminalSize() {
 }
 
 size_t ScreenLineWidth() { return g_line_width; }
+
+int ScreenColumns() { return g_columns; }

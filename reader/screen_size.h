@@ -14,3 +14,6 @@ void FollowTerminalSize();
 // The most characters a line of the reader's own tables may hold: 79, or
 // one less than a narrower terminal's width.
 size_t ScreenLineWidth();
+// The terminal's width in columns (80 without a terminal): the width of
+// the screen model that draws ANSI art.
+int ScreenColumns();

@@ -5,13 +5,23 @@
 // its separator line, or an index offset beyond the file's end, ends the
 // display as if the separator had been met: the unfinished last line (if
 // any) is written, no prompt follows, and the caller gets control back.
+//
+// ANSI art: a message whose text moves the cursor or erases (ESC [ ... H,
+// J, K, ...) is drawn on a screen model first (ansi_screen.cpp), and the
+// display pages the drawn message instead of the batch file's bytes: its
+// header and control lines as they stand, the model's rows between them.
+// Colours a message sets are reset at "<more>" and at the end of its text,
+// so the reader's own lines never take them.
 #include "reader/reading/message_display.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/key_decoding.h"
 #include "reader/console.h"
 #include "reader/packet_loading.h"
+#include "reader/reading/ansi_screen.h"
+#include "reader/screen_size.h"
 #include "reader/reader_state.h"
 
 namespace {
@@ -37,8 +47,23 @@ int64_t g_page_starts[kPageStackSize] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                          -1, -1, -1, -1, -1, -1, -1, -1};
 bool g_just_pushed = false;
 
-// Where the display stands in the batch file.  `valid` is false beyond the
-// file's end.
+// A message drawn as ANSI art: the text the display pages in place of the
+// batch file's bytes, and where the model's rows stand in it.  Kept between
+// calls, like the page starts, for the reading loop's Backspace.
+struct DrawnMessage {
+  bool active = false;
+  std::string text;
+  uint64_t rows_begin = 0, rows_end = 0;
+};
+DrawnMessage g_drawn;
+// The text the display reads: the drawn message, or (null) the batch file.
+const DrawnMessage* g_source = nullptr;
+
+constexpr size_t kMaxDrawnRow = 4096;
+const std::string kColoursOff = "\x1b[0m";
+
+// Where the display stands in its text.  `valid` is false beyond the
+// text's end.
 struct Cursor {
   uint64_t position = 0;
   unsigned char current = 0;
@@ -47,6 +72,11 @@ struct Cursor {
 
 void GoTo(Cursor& at, uint64_t offset) {
   at.position = offset;
+  if (g_source) {
+    at.valid = offset < g_source->text.size();
+    at.current = at.valid ? static_cast<unsigned char>(g_source->text[offset]) : 0;
+    return;
+  }
   at.valid = BatchByte(offset, at.current);
   if (!at.valid) at.current = 0;
 }
@@ -125,11 +155,81 @@ bool IsQuoteLine(const std::string& line) {
   return line.find('<') > gt;
 }
 
+// A drawn row of the model: shown as it stands, with its colours.
+bool IsDrawnRow(uint64_t line_start) {
+  return g_source && line_start >= g_source->rows_begin && line_start < g_source->rows_end;
+}
+
+// The message from `start` to its separator line (included), as lines with
+// their line ends; it also ends at a NUL byte and at the file's end.
+std::vector<std::string> RawMessageLines(uint64_t start) {
+  constexpr uint64_t kLongestMessage = 4u << 20;
+  std::vector<std::string> lines;
+  std::string line;
+  unsigned char byte = 0;
+  for (uint64_t at = start; at - start < kLongestMessage && BatchByte(at, byte) && byte != 0; ++at) {
+    line += static_cast<char>(byte);
+    if (byte != '\n') continue;
+    lines.push_back(line);
+    std::string bare = line;
+    while (!bare.empty() && (bare.back() == '\r' || bare.back() == '\n')) bare.pop_back();
+    line.clear();
+    if (bare == kSeparator) return lines;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string WithoutLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  return line;
+}
+
+// Draws the message at `start` on the screen model when its text moves the
+// cursor or erases; false (and nothing kept) when it does not.  The header
+// (up to its empty line) stays as it is; control lines go before and after
+// the drawing, so they stay hidden or shown as KLUDGES says.
+bool DrawMessage(uint64_t start, bool has_header) {
+  std::vector<std::string> lines = RawMessageLines(start);
+  size_t body = 0;
+  if (has_header) {
+    while (body < lines.size() && body < 6 && !WithoutLineEnd(lines[body]).empty()) ++body;
+    body = body < lines.size() && body < 6 ? body + 1 : std::min<size_t>(4, lines.size());
+  }
+  size_t end = lines.size();
+  const bool separated = end > body && WithoutLineEnd(lines[end - 1]) == kSeparator;
+  if (separated) --end;
+  std::string leading, art, trailing;
+  bool art_started = false;
+  for (size_t k = body; k < end; ++k) {
+    if (IsControlLine(WithoutLineEnd(lines[k]))) {
+      (art_started ? trailing : leading) += lines[k];
+    } else {
+      art_started = true;
+      art += lines[k];
+    }
+  }
+  if (!HoldsCursorSequences(art)) return false;
+  DrawnMessage drawn;
+  for (size_t k = 0; k < body; ++k) drawn.text += lines[k];
+  drawn.text += leading;
+  drawn.rows_begin = drawn.text.size();
+  for (const std::string& row : DrawOnScreenModel(art, ScreenColumns())) drawn.text += row + "\r\n";
+  drawn.rows_end = drawn.text.size();
+  drawn.text += trailing;
+  if (separated) drawn.text += lines[lines.size() - 1];
+  drawn.active = true;
+  g_drawn = drawn;
+  return true;
+}
+
 struct Display {
   bool to_file = false;
   std::string* file_text = nullptr;
   unsigned char* command_key = nullptr;
   std::string line;
+  uint64_t line_start = 0;  // where the line in the buffer began
+  bool coloured = false;    // a line on screen may have left a colour on
   // Lines on screen since the page began.  Wider than the screen setting,
   // so that even SCREEN 255 pauses after 256 lines.
   unsigned line_count = 0;
@@ -143,6 +243,12 @@ bool WriteFinishedLine(Display& show) {
   std::string& line = show.line;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line == kSeparator) show.ended = true;
+  if (!show.to_file && line.find('\x1b') != std::string::npos) show.coloured = true;
+  if (!show.to_file && IsDrawnRow(show.line_start)) {
+    WriteText(line);
+    NewLine();
+    return true;
+  }
   if (IsControlLine(line)) {
     if (!g_settings.kludges) return false;
     if (show.to_file) {
@@ -166,10 +272,18 @@ bool WriteFinishedLine(Display& show) {
   return true;
 }
 
+// Resets what a message's colour sequences may have left on.
+void EndColours(Display& show) {
+  if (!show.coloured) return;
+  WriteText(kColoursOff);
+  show.coloured = false;
+}
+
 // The "<more>" prompt at the end of a page: Space shows the next page,
 // Enter one more line, Backspace the previous page; any other key ends the
 // display and goes back to the caller as its command.
 void MorePrompt(Display& show, Cursor& at) {
+  EndColours(show);
   WriteText("<more>\r");
   unsigned char key = ReadKeyWithMeanings(kMoreKeys);
   if (key == kDelete) key = kBackspace;
@@ -185,6 +299,7 @@ void MorePrompt(Display& show, Cursor& at) {
     ClearScreen();
     show.line_count = 0;
     show.line.assign(1, static_cast<char>(at.current));
+    show.line_start = at.position;
   } else {
     show.line_count = 1;
     PushPage(at.position);
@@ -214,7 +329,9 @@ void RunDisplay(Display& show, Cursor& at) {
       }
       return;
     }
-    if (show.line.size() < kMaxLine) show.line += static_cast<char>(at.current);
+    if (show.line.empty()) show.line_start = at.position;
+    const size_t longest = IsDrawnRow(show.line_start) ? kMaxDrawnRow : kMaxLine;
+    if (show.line.size() < longest) show.line += static_cast<char>(at.current);
     if (at.current == '\n') HandleLineEnd(show, at);
     if (show.running) show.running = at.current != 0;
     Advance(at, 1);
@@ -222,36 +339,77 @@ void RunDisplay(Display& show, Cursor& at) {
   }
 }
 
+// A copy (export, hardcopy) takes the batch file's own bytes, and leaves
+// the page starts of the message on screen as they were, so Backspace at
+// the prompt still pages back through what the screen shows.
+void CopyMessage(std::string* file_text, const MailIndexEntry& entry, int32_t& previous_link,
+                 int32_t& next_link, unsigned char& command_key) {
+  int64_t saved_pages[kPageStackSize];
+  std::copy(g_page_starts, g_page_starts + kPageStackSize, saved_pages);
+  const bool saved_pushed = g_just_pushed;
+  const DrawnMessage* saved_source = g_source;
+  g_source = nullptr;
+  ClearPageStack();
+  previous_link = -1;
+  next_link = -1;
+  Display show;
+  show.to_file = true;
+  show.file_text = file_text;
+  show.command_key = &command_key;
+  Cursor at;
+  if (entry.number > 0) {
+    GoTo(at, entry.offset);
+    ReadThreadLinks(at, previous_link, next_link);
+    GoTo(at, entry.offset);
+  } else {
+    GoTo(at, 0);
+  }
+  RunDisplay(show, at);
+  std::copy(saved_pages, saved_pages + kPageStackSize, g_page_starts);
+  g_just_pushed = saved_pushed;
+  g_source = saved_source;
+}
+
 }  // namespace
 
 void ShowMessage(bool to_file, bool back_page, std::string* file_text,
                  const MailIndexEntry& entry, int32_t& previous_link,
                  int32_t& next_link, unsigned char& command_key) {
-  if (to_file) back_page = false;  // a copy is always the whole message
+  if (to_file) {
+    CopyMessage(file_text, entry, previous_link, next_link, command_key);
+    return;
+  }
   if (!back_page) {
     ClearPageStack();
     previous_link = -1;
     next_link = -1;
   }
   Display show;
-  show.to_file = to_file;
   show.file_text = file_text;
   show.command_key = &command_key;
   while (KeyWaiting()) ReadKey();
 
   Cursor at;
   if (back_page) {
+    g_source = g_drawn.active ? &g_drawn : nullptr;
     PageBack(at);
-  } else if (entry.number > 0) {
-    GoTo(at, entry.offset);
-    PushPage(entry.offset);
-    ReadThreadLinks(at, previous_link, next_link);
-    GoTo(at, entry.offset);
   } else {
-    // The opening text: its start is recorded like a message's, so that
-    // Backspace on its first page draws it again from the top.
-    GoTo(at, 0);
-    PushPage(0);
+    g_source = nullptr;
+    g_drawn.active = false;
+    if (entry.number > 0) {
+      GoTo(at, entry.offset);
+      ReadThreadLinks(at, previous_link, next_link);
+    }
+    // The opening text (number 0) starts the file; its start is recorded
+    // like a message's, so that Backspace on its first page draws it again.
+    uint64_t start = entry.number > 0 ? entry.offset : 0;
+    if (DrawMessage(start, entry.number > 0)) {
+      g_source = &g_drawn;
+      start = 0;
+    }
+    GoTo(at, start);
+    PushPage(start);
   }
   RunDisplay(show, at);
+  EndColours(show);
 }

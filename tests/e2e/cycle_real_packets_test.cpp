@@ -259,8 +259,10 @@ class RealPacketCycleTest : public CycleTest {
     for (size_t k = 1; k <= total; ++k) {
       at = out.find("\r[" + std::to_string(k) + of_total, at);
       ASSERT_NE(at, std::string::npos) << "message " << k << " was never reached";
-      // Its display ran to its separator line, which came just before.
-      EXPECT_EQ(out.rfind("=-=-=-=-=-=-=\r\n", at), at - 15) << "message " << k;
+      // Its display ran to its separator line, which came just before
+      // (and the reset of the colours it set, if it set any).
+      const size_t reset = out.compare(at - 4, 4, "\x1b[0m") == 0 ? 4 : 0;
+      EXPECT_EQ(out.rfind("=-=-=-=-=-=-=\r\n", at), at - 15 - reset) << "message " << k;
     }
     for (const char* bad : {"Error in message format", "junking", "Junking", "Dos error",
                             "ERROR in packing messages.", "not availible"}) {

@@ -443,3 +443,74 @@ TEST_F(DisplayTest, NulByteStopsTheDisplayBeforeItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string E = "\x1b";
+
+class ArtDisplayTest : public DisplayTest {};
+
+TEST_F(ArtDisplayTest, ArtIsDrawnBelowTheHeaderAndCopiedAsItStands) {
+  // The art homes the cursor, clears, draws three rows out of order and
+  // saves and restores the cursor: on the screen these are its own rows
+  // under the header; the sequences never reach the console.
+  packet_.Area(1, "Art", "ART");
+  PacketMessage& art = packet_.Message(5, 1).From("Artist").Subject("[ANSI] Logo").Body(
+      {"\x01MSGID: 1:2/3 4", E + "[1;1H" + E + "[2Jtop" + E + "[3;3H" + E + "[1;33mlow" + E + "[0m",
+       E + "[2;1Hmid" + E + "[s" + E + "[1;10H!" + E + "[u" + E + "[K."});
+  Load();
+  Show(1);
+  std::string expected = Lines(HeaderLines(art, "Art")) + "\r\n" + "top      !\r\n" + "mid.\r\n" +
+                         "  " + E + "[0;1m" + E + "[33mlow" + E + "[0m\r\n" + kSeparator + "\r\n" + kOff;
+  EXPECT_EQ(Output(), expected);
+  // Export and hardcopy keep the message's own bytes.
+  std::string batch = packet_.Bytes(PacketFile::kBatch);
+  std::string raw = batch.substr(packet_.OffsetOfMessage(0));
+  raw = raw.substr(0, raw.find(kSeparator) + kSeparator.size() + 2);
+  raw.replace(raw.find("\x01MSGID: 1:2/3 4\r\n"), 17, "");  // hidden without KLUDGES
+  EXPECT_EQ(Copy(1), raw);
+}
+
+TEST_F(ArtDisplayTest, ArtPagesAndPagesBackByItsDrawnRows) {
+  packet_.Area(1, "Art", "ART");
+  std::vector<std::string> body;
+  for (int row = 1; row <= 12; ++row) body.push_back(E + "[" + std::to_string(row) + ";1Hrow " + std::to_string(row));
+  packet_.Message(5, 1).From("Artist").Subject("Tall").Body(body);
+  g_settings.screen = 8;
+  Load();
+  // Header (4) and its empty line, then the drawn rows: page 1 ends at
+  // row 4; Space shows rows 5 .. 12; Backspace draws page 1 again.
+  Keys(" \x08q");
+  Show(1);
+  std::string out = Output();
+  std::string without_clears = out;
+  for (size_t at; (at = without_clears.find(kClear)) != std::string::npos;) without_clears.erase(at, kClear.size());
+  EXPECT_EQ(without_clears.find(E + "[1;1H"), std::string::npos);
+  EXPECT_EQ(without_clears.find(E + "[2"), std::string::npos);
+  size_t more = out.find("<more>");
+  ASSERT_NE(more, std::string::npos);
+  EXPECT_EQ(out.rfind("row 4\r\n", more), more - 7) << out;
+  EXPECT_NE(out.find("row 12\r\n", more), std::string::npos);
+  size_t clear = out.find(kClear);
+  ASSERT_NE(clear, std::string::npos);
+  EXPECT_EQ(out.substr(clear + kClear.size()), out.substr(0, more) + kMore);
+  EXPECT_EQ(key_, 'q');
+}
+
+TEST_F(ArtDisplayTest, ColoursAreResetAtMoreAndAtTheTextsEnd) {
+  // A message that only sets colours is shown byte for byte, and the
+  // colours it leaves on are reset before "<more>" and after its text.
+  packet_.Area(1, "Chat", "CHAT");
+  packet_.Message(5, 1).From("Ann").Subject("Red").Body({E + "[1;31mred and never reset", "a", E + "[32mgreen"});
+  g_settings.screen = 5;
+  Load();
+  Keys(" ");
+  Show(1);
+  std::string out = Output();
+  EXPECT_NE(out.find("\r\n" + E + "[1;31mred and never reset\r\n" + kOff + "<more>"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("a\r\n" + E + "[32mgreen\r\n"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 15 - kOff.size()), kSeparator + "\r\n" + kOff);
+}
+
+}  // namespace

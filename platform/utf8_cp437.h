@@ -1,0 +1,19 @@
+// Code page 437 and UTF-8: the Unicode form of each CP 437 byte, and the
+// CP 437 byte of each Unicode character that has one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The character a CP 437 byte shows (00h to 1Fh as their PC glyphs).
+uint32_t Cp437CodePoint(unsigned char byte);
+// The CP 437 byte for a Unicode character from 80h on ("?" when there is
+// none); `found` says whether there was one.
+char Cp437ForCodePoint(uint32_t code_point, bool* found = nullptr);
+void AppendUtf8(std::string& out, uint32_t code_point);
+// Decodes one UTF-8 character starting at `i`; returns its length, or 0
+// when the bytes there are not a well-formed character.
+size_t DecodeUtf8(const std::string& text, size_t i, uint32_t& code_point);
+// UTF-8 text typed at a prompt turned into CP 437 ("?" where none exists,
+// and for each byte that is not UTF-8).
+std::string Utf8ToCp437(const std::string& text);
