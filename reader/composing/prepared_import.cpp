@@ -342,10 +342,11 @@ bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
 
 }  // namespace
 
-ImportOutcome ImportPreparedMessage(uint32_t reference) {
+ImportOutcome ImportPreparedMessage(uint32_t reference, bool refusal_keeps_mark) {
   // Once the message is stored (or refused) the next start must not import
   // it a second time, even when this run is stopped before its next save.
   ImportOutcome outcome;
-  if (ImportOnce(outcome, reference)) WriteReadingState(false);
+  const bool imported = ImportOnce(outcome, reference);
+  if (imported && (outcome.stored || !refusal_keeps_mark)) WriteReadingState(false);
   return outcome;
 }

@@ -11,8 +11,10 @@ struct ImportOutcome {
   std::string refusal;
 };
 // `reference` goes into the stored reply (see ReplyRecord).  An import left
-// pending by an interrupted run has none.
-ImportOutcome ImportPreparedMessage(uint32_t reference = 0);
+// pending by an interrupted run has none.  With `refusal_keeps_mark` a
+// refused message keeps the pending mark on disk: the caller (an edit of a
+// stored reply) clears it once the reply is back.
+ImportOutcome ImportPreparedMessage(uint32_t reference = 0, bool refusal_keeps_mark = false);
 // One line of a text file, at most 255 characters; false at the end.
 bool ReadTextLine(DosFile& file, std::string& line);
 int16_t FindArea(const std::string& text);

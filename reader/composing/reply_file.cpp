@@ -114,15 +114,27 @@ uint64_t RecordsInFile() {
   RunTimeError(error);
 }
 
-// Writes every record of `source` but record k into `target`.
-void CopyStoreWithout(DosFile& source, DosFile& target, uint64_t records, uint64_t k) {
+// Writes every record of `source` into `target`, leaving out record
+// `skip` and writing `insert` (when not empty) before record `insert_at`.
+struct StoreChange {
+  uint64_t skip = UINT64_MAX;
+  uint64_t insert_at = UINT64_MAX;
+  std::string insert;
+};
+
+void CopyStoreChanged(DosFile& source, DosFile& target, uint64_t records, const StoreChange& change) {
   std::string record(kReplyRecordSize, '\0');
-  for (uint64_t r = 0; r < records; ++r) {
+  for (uint64_t r = 0; r <= records; ++r) {
+    if (r == change.insert_at && !change.insert.empty()) {
+      int error = DosWrite(target, change.insert.data(), kReplyRecordSize);
+      if (error != 0) AbandonRemoval(source, target, error);
+    }
+    if (r == records) break;
     size_t got = 0;
     int error = DosRead(source, &record[0], kReplyRecordSize, got);
     if (error == 0 && got != kReplyRecordSize) error = kDosReadFault;
     if (error != 0) AbandonRemoval(source, target, error);
-    if (r == k) continue;
+    if (r == change.skip) continue;
     error = DosWrite(target, record.data(), kReplyRecordSize);
     if (error != 0) AbandonRemoval(source, target, error);
     Step(RemoveReplyStep::kRecordCopied);
@@ -178,9 +190,11 @@ void AppendReply() {
   ReopenStore();
 }
 
-void RemoveReply(uint16_t k) {
-  const uint64_t records = RecordsInFile();
-  if (k < 1 || k >= records) return;  // record 0 is never removed
+namespace {
+
+// Replaces the store by a copy with `change` made, through the temporary
+// store: a stop at any point leaves the old store or the whole new one.
+void RewriteStore(uint64_t records, const StoreChange& change) {
   const std::string name = ReplyFileName();
   CloseStore();
   Step(RemoveReplyStep::kReplyFileClosed);
@@ -191,7 +205,7 @@ void RemoveReply(uint16_t k) {
   if (error == 0) error = DosCreate(kRemoveReplyTemporary, target, true);
   if (error != 0) AbandonRemoval(source, target, error);
   Step(RemoveReplyStep::kTemporaryCreated);
-  CopyStoreWithout(source, target, records, k);
+  CopyStoreChanged(source, target, records, change);
   error = DosCommit(target);
   if (error == 0) error = DosClose(target);
   if (error != 0) AbandonRemoval(source, target, error);
@@ -201,6 +215,29 @@ void RemoveReply(uint16_t k) {
   PutStoreInPlace(name);
   Step(RemoveReplyStep::kRenamed);
   ReopenStore();
+}
+
+}  // namespace
+
+void RemoveReply(uint16_t k) {
+  const uint64_t records = RecordsInFile();
+  if (k < 1 || k >= records) return;  // record 0 is never removed
+  StoreChange change;
+  change.skip = k;
+  RewriteStore(records, change);
+}
+
+void InsertReply(uint16_t k, const ReplyRecord& record) {
+  const uint64_t records = RecordsInFile();
+  if (k < 1 || k >= records) {
+    g_reply = record;
+    AppendReply();
+    return;
+  }
+  StoreChange change;
+  change.insert_at = k;
+  change.insert = EncodeReplyRecord(record);
+  RewriteStore(records, change);
 }
 
 std::string NewReplyTextName() {

@@ -42,6 +42,9 @@ uint16_t ReplyCount();
 void ReadReply(uint16_t k);
 void AppendReply();
 void RemoveReply(uint16_t k);
+// Puts `record` in place k (1 to ReplyCount() + 1), the later ones moving
+// up by one, in one replacement of the store.
+void InsertReply(uint16_t k, const ReplyRecord& record);
 // The stem of the first free reply text name; "" when all 255 are taken.
 std::string NewReplyTextName();
 void CloseReplyFile();

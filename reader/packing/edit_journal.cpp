@@ -8,6 +8,7 @@
 #include "reader/console.h"
 #include "reader/packing/reply_commands.h"
 #include "reader/packing/reply_text.h"
+#include "reader/reading_state.h"
 
 const char kEditBackup[] = "MESSEDIT.$$$";
 
@@ -84,9 +85,12 @@ void SettleEdit(const EditJournal& journal, bool still_stored, const ImportOutco
     return;
   }
   if (!still_stored) {
-    if (kept_aside) DosRename(kEditBackup, text_path);
-    PutReplyBack(journal.record, journal.number);
+    if (kept_aside) MustRename(kEditBackup, text_path);
+    InsertReply(journal.number, journal.record);
   }
+  // The import kept the pending mark: until the reply is back, a stop
+  // leaves the next start the edit to settle again.
+  WriteReadingState(false);
   DropEditJournal();
   WriteLine("The reply was not changed: " + outcome.refusal);
   Delay(1000);
@@ -99,6 +103,6 @@ void ImportPendingMessage() {
     return;
   }
   const bool still_stored = EditedReplyStillStored(journal);
-  const ImportOutcome outcome = ImportPreparedMessage(journal.record.reference);
+  const ImportOutcome outcome = ImportPreparedMessage(journal.record.reference, true);
   SettleEdit(journal, still_stored, outcome);
 }

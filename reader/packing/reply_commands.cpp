@@ -87,21 +87,6 @@ void Refuse(const std::string& message) {
 
 }  // namespace
 
-void PutReplyBack(const ReplyRecord& record, uint16_t number) {
-  g_reply = record;
-  AppendReply();
-  // Each later reply in turn goes to the end, which brings the record back
-  // to its old place.
-  uint16_t count = ReplyCount();
-  for (int moves = count - number; moves > 0; moves--) {
-    ReadReply(number);
-    ReplyRecord later = g_reply;
-    RemoveReply(number);
-    g_reply = later;
-    AppendReply();
-  }
-}
-
 void EditReply(uint16_t number, const ReplyRecord& reply) {
   // The prepared message is complete before the reply leaves the store.
   OutputFile out;
@@ -133,15 +118,15 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
     // The editor did not start: the reply goes back as it was, and the
     // state loses its pending mark so the next start does not import it a
     // second time.
-    if (kept_aside) DosRename(kEditBackup, text_path);
-    PutReplyBack(reply, number);
+    if (kept_aside) MustRename(kEditBackup, text_path);
+    InsertReply(number, reply);
     WriteReadingState(false);
     DropEditJournal();
     return;
   }
   // Only a stored import replaces the reply; a refused one (the area is
   // not in this packet, a header line broken, no text left) puts it back.
-  SettleEdit(journal, false, ImportPreparedMessage(reply.reference));
+  SettleEdit(journal, false, ImportPreparedMessage(reply.reference, true));
 }
 
 void ShowReply(const ReplyRecord& reply) {

@@ -11,6 +11,3 @@ void ShowReply(const ReplyRecord& reply);
 void ForwardReply(const ReplyRecord& reply);
 void DeleteReply(uint16_t number, const ReplyRecord& reply);
 
-// Puts `record` back into the reply file as reply `number`, the replies
-// from there on moving up by one, as they were before it was removed.
-void PutReplyBack(const ReplyRecord& record, uint16_t number);

@@ -483,7 +483,7 @@ TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {
     ReplyRecord taken = g_reply;
     RemoveReply(n);
     ASSERT_NE(ReadFile(ReplyFileName()), store);
-    PutReplyBack(taken, n);
+    InsertReply(n, taken);
     EXPECT_EQ(ReadFile(ReplyFileName()), store);
   }
 }

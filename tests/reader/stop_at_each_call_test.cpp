@@ -397,6 +397,10 @@ const Scenario kDeleteStored = {"delete a stored reply", Board::kFido, {kAnn, kB
                                 " vd2\rq"};
 const Scenario kEditStored = {"edit a stored reply", Board::kFido, {kAnn, kBob, kCid},
                               {"line Edited line"}, " ve2\rq"};
+// The editor leaves no text: the import refuses the edit and the reply
+// goes back as it was.
+const Scenario kEditRefused = {"edit refused", Board::kFido, {kAnn, kBob, kCid}, {"keep 4"},
+                               " ve2\rq"};
 const Scenario kPackFido = {"pack a FidoNet packet", Board::kFido, {kAnn, kBob, kCid}, {}, " p"};
 const Scenario kPackQwk = {"pack a QWK reply file", Board::kQwk, {kAnn, kBob, kCid}, {}, " p"};
 const Scenario kQuit = {"quit with stored replies", Board::kFido, {kAnn, kBob}, {}, " q"};
@@ -427,6 +431,12 @@ TEST_F(StopAtEachCallTest, KilledWhileDeletingOrEditingAStoredReply) {
 TEST_F(StopAtEachCallTest, FailingWhileDeletingOrEditingAStoredReply) {
   FailEachCall(kDeleteStored, Judge::kDelete);
   FailEachCall(kEditStored, Judge::kEdit);
+}
+
+// A refused edit never costs the reply, wherever the run stops.
+TEST_F(StopAtEachCallTest, KilledOrFailingWhileARefusedEditIsPutBack) {
+  KillAtEachCall(kEditRefused, Judge::kUnchanged);
+  FailEachCall(kEditRefused, Judge::kUnchanged);
 }
 
 TEST_F(StopAtEachCallTest, KilledWhilePacking) {
