@@ -130,3 +130,38 @@ std::string Utf8ToCp437(const std::string& text) {
   }
   return out;
 }
+
+std::string Cp437ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, kCp437[byte]);
+    }
+  }
+  return out;
+}
+
+std::string EditorUtf8ToCp437(const std::string& text, size_t& replaced) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    uint32_t cp = 0;
+    const size_t length = byte < 0x80 ? 0 : DecodeUtf8(text, i, cp);
+    if (length == 0) {
+      out += text[i];
+      ++i;
+      continue;
+    }
+    bool found = false;
+    const char mapped = Cp437ForCodePoint(cp, &found);
+    if (!found) ++replaced;
+    out += mapped;
+    i += length;
+  }
+  return out;
+}

@@ -17,3 +17,11 @@ size_t DecodeUtf8(const std::string& text, size_t i, uint32_t& code_point);
 // UTF-8 text typed at a prompt turned into CP 437 ("?" where none exists,
 // and for each byte that is not UTF-8).
 std::string Utf8ToCp437(const std::string& text);
+
+// CP 437 text in UTF-8 for an editor: each byte from 80h as its character;
+// ASCII and the control bytes below 20h stay as they are.
+std::string Cp437ToUtf8(const std::string& text);
+// UTF-8 text from an editor in CP 437: a character without a CP 437 form
+// becomes "?" (counted in `replaced`); a byte that is not part of
+// well-formed UTF-8 is taken as the CP 437 byte it is.
+std::string EditorUtf8ToCp437(const std::string& text, size_t& replaced);

@@ -175,6 +175,15 @@ TextCounts CopyText(DosFile& in, DosFile& out, const std::string& path) {
   return counts;
 }
 
+// Characters the message could not keep, each kind in one line: 8-bit
+// characters dropped without 8BIT, and characters with no CP 437 form.
+void ReportLosses(const TextLineLosses& losses) {
+  auto count = [](size_t n) { return std::to_string(n) + (n == 1 ? " character" : " characters"); };
+  if (losses.dropped > 0)
+    WriteLine(count(losses.dropped) + " left out: 8BIT in DEFAULTS.VMB keeps accented letters");
+  if (losses.replaced > 0) WriteLine(count(losses.replaced) + " with no CP 437 form stored as \"?\"");
+}
+
 // The quote share in per cent, rounded, right-aligned in 3 characters.
 std::string QuoteShareText(const TextCounts& counts) {
   uint64_t share = (static_cast<uint64_t>(counts.quote) * 200 + counts.text) /
@@ -276,6 +285,7 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature, u
 bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
   NewLine();
   WriteLine("Reading prepared message...");
+  PreparedTextLosses() = TextLineLosses();
   NewLine();
   DosFile in;
   const int open_error = DosOpenRead(PreparedMessagePath(), in);
@@ -316,6 +326,7 @@ bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
   const TextCounts counts = CopyText(in, out, kTextTemporary);
   MustClose(in);
   MustClose(out);
+  ReportLosses(PreparedTextLosses());
 
   if (counts.text == 0) {
     MustDelete(kTextTemporary);

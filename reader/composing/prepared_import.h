@@ -17,6 +17,15 @@ struct ImportOutcome {
 ImportOutcome ImportPreparedMessage(uint32_t reference = 0, bool refusal_keeps_mark = false);
 // One line of a text file, at most 255 characters; false at the end.
 bool ReadTextLine(DosFile& file, std::string& line);
+
+// What the line reader could not keep since the last reset: characters
+// dropped because 8BIT is off, and characters of a UTF-8 editor that CP 437
+// has no form for (stored as "?").
+struct TextLineLosses {
+  size_t dropped = 0;
+  size_t replaced = 0;
+};
+TextLineLosses& PreparedTextLosses();
 int16_t FindArea(const std::string& text);
 // The text an "Area: " line names `area` by: its name, unless FindArea
 // takes that name to another area first; then its tag or its number.

@@ -1,5 +1,7 @@
 #include "reader/composing/prepared_message.h"
 
+#include "platform/locale_charset.h"
+#include "platform/utf8_cp437.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
@@ -12,8 +14,12 @@ void CreatePreparedMessage(DosFile& file) { MustCreate(PreparedMessagePath(), fi
 
 // A Ctrl-Z would end the prepared message when it is read back, cutting
 // off everything after it, so it is written as "#".
+std::string ForEditor(const std::string& line) {
+  return LocaleIsUtf8() ? Cp437ToUtf8(line) : line;
+}
+
 void WritePreparedLine(DosFile& file, const std::string& line) {
-  std::string bytes = line + "\r\n";
+  std::string bytes = ForEditor(line) + "\r\n";
   for (char& c : bytes) {
     if (c == '\x1a') c = '#';
   }

@@ -12,8 +12,11 @@ std::string PreparedMessagePath();
 
 // Creates (or replaces) the prepared message, readable by its owner only.
 void CreatePreparedMessage(DosFile& file);
-// One line, ended by CR LF.
+// One line, ended by CR LF, in the editor's character set.
 void WritePreparedLine(DosFile& file, const std::string& line);
+// A line of CP 437 text as the editor reads it: in UTF-8 when the user's
+// locale is UTF-8 (the control bytes below 20h stay), else as it stands.
+std::string ForEditor(const std::string& line);
 void ClosePreparedMessage(DosFile& file);
 
 // Runs the EDITOR command on the prepared message; true when it started.

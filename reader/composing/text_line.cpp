@@ -1,13 +1,21 @@
-// Reading the prepared message line by line, as the import sees it: tabs
+// Reading the prepared message line by line, as the import sees it: the
+// editor's UTF-8 turned into CP 437 when the locale is UTF-8, tabs
 // expanded, control characters (and without 8BIT the bytes 7Fh and up)
 // dropped, 255 characters at most.
+#include "platform/locale_charset.h"
+#include "platform/utf8_cp437.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/reader_state.h"
 
 namespace {
 
 constexpr size_t kLineMax = 255;
+// Bytes of one line read before its conversion; beyond them the line is
+// well past its 255 characters.
+constexpr size_t kRawLineMax = 8 * kLineMax;
 constexpr unsigned char kEndOfFileMark = 0x1A;
+
+TextLineLosses g_losses;
 
 bool KeptCharacter(unsigned char c) {
   if (c == 0x01 || c == 0x02) return true;
@@ -31,10 +39,10 @@ void SkipToEnd(DosFile& file) {
   MustSeek(file, size);
 }
 
-}  // namespace
-
-bool ReadTextLine(DosFile& file, std::string& line) {
-  line.clear();
+// The bytes of one line up to its LF (not included); false at the end of
+// the file with nothing read.
+bool ReadRawLine(DosFile& file, std::string& raw) {
+  raw.clear();
   bool read_any = false;
   char buffer = 0;
   for (;;) {
@@ -46,10 +54,28 @@ bool ReadTextLine(DosFile& file, std::string& line) {
     }
     read_any = true;
     if (c == '\n') return true;
+    if (raw.size() < kRawLineMax) raw += buffer;
+  }
+}
+
+}  // namespace
+
+TextLineLosses& PreparedTextLosses() { return g_losses; }
+
+bool ReadTextLine(DosFile& file, std::string& line) {
+  line.clear();
+  std::string raw;
+  if (!ReadRawLine(file, raw)) return false;
+  if (LocaleIsUtf8()) raw = EditorUtf8ToCp437(raw, g_losses.replaced);
+  for (char byte : raw) {
+    unsigned char c = static_cast<unsigned char>(byte);
     if (c == '\t') {
       AppendTab(line);
     } else if (KeptCharacter(c)) {
       Append(line, static_cast<char>(c));
+    } else if (c >= 0x80 && line.size() < kLineMax) {
+      ++g_losses.dropped;  // an 8-bit character 8BIT would have kept
     }
   }
+  return true;
 }

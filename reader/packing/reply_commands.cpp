@@ -28,7 +28,7 @@ constexpr size_t kShowHeaderLines = 6;
 
 bool IsAreaMessage(const ReplyRecord& reply) { return reply.zone == -1; }
 
-void PutLine(OutputFile& out, const std::string& line) { OutputText(out, line + "\r\n"); }
+void PutLine(OutputFile& out, const std::string& line) { OutputText(out, ForEditor(line) + "\r\n"); }
 
 // Copies the lines of a reply text into the prepared message; with
 // `skip_kludges`, lines beginning with 01h are left out.

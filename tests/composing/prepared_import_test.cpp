@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos_file.h"
+#include "platform/locale_charset.h"
 #include "reader/composing/prepared_import.h"
 #include "tests/composing/composing_fixture.h"
 
@@ -267,6 +268,46 @@ TEST_F(ImportTest, TabsAreExpandedAndEightBitBytesFollowTheSetting) {
   g_settings.eight_bit = true;
   ImportPreparedMessage();
   EXPECT_EQ(StoredText(2), Lines({"        indented", "ab      cd", "caf\xE9"}));
+}
+
+TEST_F(ImportTest, AUtf8EditorsTextComesBackInCp437AndLossesAreTold) {
+  // The locale decides how the editor's bytes are read: UTF-8 ones become
+  // CP 437; without 8BIT the 8-bit characters are left out, with a line
+  // that says how many and how to keep them.
+  struct Case {
+    const char* what;
+    bool utf8_locale;
+    bool eight_bit;
+    std::string typed;
+    std::string stored;
+    std::string told;  // the lines about losses ("" when none)
+  } cases[] = {
+      {"UTF-8 kept", true, true, "Se\xC3\xB1or caf\xC3\xA9.", "Se\xA4or caf\x82.", ""},
+      {"UTF-8 without 8BIT", true, false, "Se\xC3\xB1or caf\xC3\xA9.", "Seor caf.",
+       "2 characters left out: 8BIT in DEFAULTS.VMB keeps accented letters\r\n"},
+      {"no CP 437 form", true, true, "5 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE2\x96\xA0",
+       "5 ? ? \xFE", "2 characters with no CP 437 form stored as \"?\"\r\n"},
+      {"not UTF-8: taken as CP 437", true, true, "caf\x82 \xC3", "caf\x82 \xC3", ""},
+      {"another locale: bytes as they stand", false, true, "Se\xC3\xB1or", "Se\xC3\xB1or", ""},
+      {"another locale without 8BIT", false, false, "caf\xE9 \xE9", "caf ",
+       "2 characters left out: 8BIT in DEFAULTS.VMB keeps accented letters\r\n"},
+  };
+  uint16_t stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLocaleIsUtf8ForTests(c.utf8_locale ? 1 : 0);
+    g_settings.eight_bit = c.eight_bit;
+    WriteEdit({"To: x", "Subject: s", "Area: Public", "", c.typed});
+    ClearOutput();
+    ImportPreparedMessage();
+    ASSERT_EQ(ReplyCount(), ++stored);
+    EXPECT_EQ(StoredText(stored), Lines({c.stored}));
+    const std::string header_end = "AREA:PUB\r\n\r\n";
+    const size_t share = Output().find("% Quotes in message");
+    ASSERT_NE(share, std::string::npos) << Output();
+    const size_t told_at = Output().find(header_end) + header_end.size();
+    EXPECT_EQ(Output().substr(told_at, share - 3 - told_at), c.told) << Output();
+  }
 }
 
 TEST_F(ImportTest, QuoteShareCountsQuotesHeadersAndKludges) {

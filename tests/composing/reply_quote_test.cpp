@@ -1,5 +1,8 @@
+#include "platform/locale_charset.h"
 // Replies: the quote header, the quoting rules line by line, and the
+#include "platform/locale_charset.h"
 // prepared message a reply hands to the editor, read from a real batch file.
+#include "platform/locale_charset.h"
 #include "reader/composing/reply_quote.h"
 #include "reader/packet_loading.h"
 #include "tests/composing/composing_fixture.h"
@@ -241,6 +244,29 @@ TEST_F(ReplyTest, QuotingTheTextDropsKludgesAndTearLines) {
                                "\r\n";
   EXPECT_EQ(ReplyGiven(1, "Y"), expected);
   EXPECT_EQ(ReplyGiven(1, "y"), expected);
+}
+
+TEST_F(ReplyTest, AUtf8EditorGetsTheQuoteInUtf8) {
+  // Under a UTF-8 locale each CP 437 character reaches the editor as its
+  // Unicode form (Synchronet's origin mark FEh as U+25A0, not Latin-1
+  // "thorn"); the control bytes 01h and 02h stay bytes.
+  packet_.Message(6, 1).To("JANE DOE").From("J\x9aRGEN").Subject("Caf\x82")
+      .Body({"\x01MSGID: 1:2/3 5", "Se\xA4or caf\x82 \xC4\xC4", " \xFE Synchronet \xFE"});
+  Configure();
+  SetLocaleIsUtf8ForTests(1);
+  EXPECT_EQ(ReplyGiven(6, "g"),
+            "To: J\xC3\xBCrgen\r\n"
+            "Subject: Re: Caf\xC3\xA9\r\n"
+            "Area: Fidonet Chat\r\n"
+            "\r\n"
+            "\x01REPLY: 1:2/3 5\r\n"
+            "\x02In a message to Jane Doe <15 Jun 93 21:04> J\xC3\xBCrgen wrote:\r\n"
+            "\r\n"
+            " J\xC3\xBC> @MSGID: 1:2/3 5\r\n"
+            " J\xC3\xBC> Se\xC3\xB1or caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80\r\n"
+            " J\xC3\xBC> \xE2\x96\xA0 Synchronet \xE2\x96\xA0\r\n"
+            "\r\n");
+  SetLocaleIsUtf8ForTests(0);
 }
 
 TEST_F(ReplyTest, QuotingEverythingKeepsThemDefused) {

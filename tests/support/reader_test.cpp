@@ -10,6 +10,7 @@
 
 #include "platform/console_device.h"
 #include "platform/dos_file.h"
+#include "platform/locale_charset.h"
 #include "platform/printer.h"
 #include "platform/program_exit.h"
 #include "platform/table_heap.h"
@@ -30,11 +31,13 @@ void ReaderTest::SetUp() {
   PrinterUseFile(printer_);
   ClearFaults();
   ResetReaderState();
+  SetLocaleIsUtf8ForTests(0);  // a test that wants a UTF-8 editor says so
 }
 
 void ReaderTest::TearDown() {
   ResetReaderState();
   ClearFaults();
+  SetLocaleIsUtf8ForTests(0);
   PrinterUseFile("");
   if (chdir(old_cwd_.c_str()) != 0) perror("chdir");
   std::string command = "rm -rf '" + dir_ + "'";
