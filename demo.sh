@@ -17,7 +17,8 @@ kind=${1:-qwk}
 if [ "$kind" = kob ]; then
   "$top/build/demo/make_demo_kob" .
 else
-  "$top/build/demo/make_demo_qwk" .
+  # The packet as the board sends it: LIGHTHS.QWK, converted as it stands.
+  "$top/build/demo/make_demo_qwk" . --archive
 fi
 
 editor=""

@@ -10,6 +10,7 @@
 #include "converter/output_files.h"
 #include "converter/pattern_delete.h"
 #include "converter/qwk_header.h"
+#include "converter/qwk_input.h"
 #include "converter/text_reader.h"
 #include "platform/program_exit.h"
 
@@ -115,7 +116,9 @@ bool ParseControlNumber(const std::string& line, int16_t& value) {
 void ReadControlFile() {
   g_board = QwkBoard{};
   ControlReader control;
-  if (OpenTextReader(g_converter_files.control, control.text) != 0) {
+  if (const std::string* member = QwkArchiveMember("CONTROL.DAT")) {
+    OpenTextReaderOnBytes(*member, control.text);
+  } else if (OpenTextReader(g_converter_files.control, control.text) != 0) {
     StopConverter("Can't open CONTROL.DAT");
   }
   ReadBoardLines(control);

@@ -19,6 +19,7 @@
 #include "converter/message_run.h"
 #include "converter/packet_writers.h"
 #include "converter/qwk_header.h"
+#include "converter/qwk_input.h"
 #include "converter/thread_links.h"
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
@@ -344,11 +345,17 @@ Walk ConvertRuns(const FileMap& input, const std::vector<ThreadLinks>& threads) 
 
 void ConvertMessages() {
   MessageInput input;
-  if (DosOpenRead(g_converter_files.messages, input.file) != 0) {
-    StopConverter("Can't open MESSAGES.DAT");
+  if (const std::string* member = QwkArchiveMember("MESSAGES.DAT")) {
+    // Read from the archive into memory already.
+    input.bytes.data = member->data();
+    input.bytes.size = member->size();
+  } else {
+    if (DosOpenRead(g_converter_files.messages, input.file) != 0) {
+      StopConverter("Can't open MESSAGES.DAT");
+    }
+    const int error = DosMapFile(input.file, input.bytes);
+    if (error != 0) RunTimeError(error);
   }
-  const int error = DosMapFile(input.file, input.bytes);
-  if (error != 0) RunTimeError(error);
   // The packet's header block, skipped; a file without one is a read error.
   if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault);
   const std::vector<BoardMessage> board = BoardMessages(input.bytes);
@@ -365,7 +372,7 @@ void ConvertMessages() {
                        " left out: a packet holds at most " + std::to_string(kIndexMaxRecords) +
                        " messages");
   }
-  MustClose(input.file);
+  if (input.file.IsOpen()) MustClose(input.file);
   WriteBoardNumbers(board);
   CloseMessageOutputs();
 }

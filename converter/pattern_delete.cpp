@@ -1,6 +1,7 @@
 #include "converter/pattern_delete.h"
 
 #include "converter/converter_state.h"
+#include "converter/qwk_input.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
 
@@ -16,6 +17,11 @@ void PatternDelete(const std::string& path_pattern) {
 }
 
 void TidyQwkInput() {
+  if (QwkInputIsArchive()) {
+    // What was converted is the archive: it goes as the unpacked files would.
+    MustDelete(QwkArchivePath());
+    return;
+  }
   MustDelete(g_converter_files.messages);
   MustDelete(g_converter_files.control);
   PatternDelete(g_converter_settings.qwk_in + "????????.NDX");

@@ -12,6 +12,7 @@
 #include "converter/output_files.h"
 #include "converter/packet_writers.h"
 #include "converter/pattern_delete.h"
+#include "converter/qwk_input.h"
 #include "converter/qwk_user_file.h"
 #include "platform/program_exit.h"
 
@@ -22,6 +23,7 @@ void ConvertPacket() {
   ConverterWriteLine("");
   ReadConverterSettings();
   FormFileNames();
+  OpenQwkInput();
   ReadControlFile();
   MoveEndMarkConference();
   WriteAreaList();
@@ -36,6 +38,7 @@ void ConvertPacket() {
 
 int RunConverter() {
   ResetConverterState();
+  ResetQwkInput();
   ResetOutputs();
   SetRunTimeErrorHook(WriteDosErrorText);
   int code = 0;
@@ -45,6 +48,7 @@ int RunConverter() {
     code = stop.code;
     DiscardOutputs();
   }
+  ResetQwkInput();
   ConverterFlush();
   SetRunTimeErrorHook(nullptr);
   return code;

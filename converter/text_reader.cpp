@@ -1,12 +1,21 @@
 #include "converter/text_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The next byte of the text; false at its end.
 bool NextByte(TextReader& reader, char& byte) {
   if (reader.ended) return false;
   if (reader.position == reader.filled) {
-    reader.filled = MustRead(reader.file, reader.buffer, sizeof reader.buffer);
+    if (reader.bytes != nullptr) {
+      reader.filled = std::min(sizeof reader.buffer, reader.bytes->size() - reader.taken);
+      std::memcpy(reader.buffer, reader.bytes->data() + reader.taken, reader.filled);
+      reader.taken += reader.filled;
+    } else {
+      reader.filled = MustRead(reader.file, reader.buffer, sizeof reader.buffer);
+    }
     reader.position = 0;
     if (reader.filled == 0) {
       reader.ended = true;
@@ -26,7 +35,15 @@ bool NextByte(TextReader& reader, char& byte) {
 int OpenTextReader(const std::string& path, TextReader& reader) {
   reader.position = reader.filled = 0;
   reader.ended = false;
+  reader.bytes = nullptr;
   return DosOpenRead(path, reader.file);
+}
+
+void OpenTextReaderOnBytes(const std::string& bytes, TextReader& reader) {
+  reader.position = reader.filled = 0;
+  reader.ended = false;
+  reader.bytes = &bytes;
+  reader.taken = 0;
 }
 
 bool ReadTextLine(TextReader& reader, std::string& line, size_t keep) {

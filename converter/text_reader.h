@@ -10,6 +10,8 @@
 
 struct TextReader {
   DosFile file;
+  const std::string* bytes = nullptr;  // read from memory instead of the file
+  size_t taken = 0;                    // bytes of `bytes` already buffered
   char buffer[512];
   size_t position = 0;
   size_t filled = 0;
@@ -18,6 +20,8 @@ struct TextReader {
 
 // Opens `path`; returns 0 or the DOS error of the open.
 int OpenTextReader(const std::string& path, TextReader& reader);
+// Reads the text held in `bytes` (which must outlive the reader).
+void OpenTextReaderOnBytes(const std::string& bytes, TextReader& reader);
 // The next line with its first `keep` bytes kept and the rest of it
 // skipped; false (and `line` empty) when the text has no more lines.  A
 // read failure ends the program with the run-time error report.

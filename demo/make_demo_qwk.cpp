@@ -2,6 +2,8 @@
 // CONTROL.DAT and MESSAGES.DAT in the directory given as the argument (the
 // current directory by default).  Rebuild it with this program; nothing in
 // it is copied from a real board.
+#include <zip.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -214,10 +216,37 @@ std::string MessagesFile(const std::vector<Message>& messages) {
 
 }  // namespace
 
+// The packet as the board sends it: one zip archive, LIGHTHS.QWK.
+bool WriteArchive(const std::string& path, const std::string& control, const std::string& messages) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) return false;
+  for (const auto& member : {std::make_pair("CONTROL.DAT", &control), std::make_pair("MESSAGES.DAT", &messages)}) {
+    zip_source_t* source = zip_source_buffer(archive, member.second->data(), member.second->size(), 0);
+    if (source == nullptr || zip_file_add(archive, member.first, source, 0) < 0) {
+      if (source != nullptr) zip_source_free(source);
+      zip_discard(archive);
+      return false;
+    }
+  }
+  return zip_close(archive) == 0;
+}
+
+// make_demo_qwk DIR: CONTROL.DAT and MESSAGES.DAT in DIR, as unpacked;
+// make_demo_qwk DIR --archive: DIR/LIGHTHS.QWK, as downloaded.
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? std::string(argv[1]) + "/" : "";
   std::vector<Message> messages = Messages();
-  WriteFile(dir + "CONTROL.DAT", ControlFile(messages.size()));
-  WriteFile(dir + "MESSAGES.DAT", MessagesFile(messages));
+  const std::string control = ControlFile(messages.size());
+  const std::string messages_file = MessagesFile(messages);
+  if (argc > 2 && std::string(argv[2]) == "--archive") {
+    if (!WriteArchive(dir + "LIGHTHS.QWK", control, messages_file)) {
+      std::fprintf(stderr, "make_demo_qwk: cannot write %sLIGHTHS.QWK\n", dir.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  WriteFile(dir + "CONTROL.DAT", control);
+  WriteFile(dir + "MESSAGES.DAT", messages_file);
   return 0;
 }

@@ -1,0 +1,95 @@
+#include "converter/qwk_input.h"
+
+#include <map>
+#include <vector>
+
+#include "converter/converter_console.h"
+#include "converter/converter_exit.h"
+#include "converter/converter_state.h"
+#include "converter/qwk_archive.h"
+#include "platform/dir_search.h"
+#include "platform/dos_file.h"
+#include "platform/file_map.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+// MESSAGES.DAT's batch offsets are 32-bit, so no member larger than this
+// could be converted anyway.
+constexpr size_t kMostMemberSize = size_t{1} << 31;
+
+struct QwkInput {
+  bool archive = false;
+  std::string path;
+  std::map<std::string, std::string> members;
+};
+
+QwkInput g_input;
+
+// The newest .QWK file (any case) of the folder `prefix`; "" when none.
+std::string NewestArchiveIn(const std::string& prefix) {
+  std::string newest;
+  FileStamp newest_stamp;
+  for (const std::string& name : FindFiles(prefix + "*.QWK")) {
+    const FileStamp stamp = DosFileStamp(prefix + name);
+    if (!stamp.exists) continue;
+    if (newest.empty() || stamp.seconds > newest_stamp.seconds ||
+        (stamp.seconds == newest_stamp.seconds && stamp.nanoseconds > newest_stamp.nanoseconds)) {
+      newest = name;
+      newest_stamp = stamp;
+    }
+  }
+  return newest.empty() ? "" : prefix + newest;
+}
+
+void ReadArchive(const std::string& path) {
+  DosFile file;
+  int error = DosOpenRead(path, file);
+  if (error != 0) RunTimeError(error);
+  FileMap bytes;
+  error = DosMapFile(file, bytes);
+  if (error != 0) {
+    DosClose(file);
+    RunTimeError(error);
+  }
+  const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "MESSAGES.DAT", "HEADERS.DAT"},
+                                              kMostMemberSize, g_input.members);
+  const bool cut = FileMapWasCut(bytes);
+  DosUnmapFile(bytes);
+  MustClose(file);
+  if (cut) RunTimeError(kDosReadFault);
+  if (read == ArchiveRead::kDamaged) StopConverter("Damaged QWK archive: " + path);
+  if (read == ArchiveRead::kTooLarge) StopConverter("QWK archive too large for memory: " + path);
+  for (const char* needed : {"CONTROL.DAT", "MESSAGES.DAT"}) {
+    if (g_input.members.count(needed) == 0) StopConverter(std::string("No ") + needed + " in " + path);
+  }
+}
+
+}  // namespace
+
+void OpenQwkInput() {
+  ResetQwkInput();
+  const std::string& in = g_converter_settings.qwk_in;
+  std::string archive;
+  if (!in.empty() && DosFileExists(in)) {
+    archive = in;
+  } else if (!DosFileExists(g_converter_files.control)) {
+    archive = NewestArchiveIn(in);
+  }
+  if (archive.empty()) return;  // the unpacked files, as ever
+  g_input.archive = true;
+  g_input.path = archive;
+  ConverterWriteLine("Packet  :  " + archive);
+  ReadArchive(archive);
+}
+
+bool QwkInputIsArchive() { return g_input.archive; }
+
+const std::string& QwkArchivePath() { return g_input.path; }
+
+const std::string* QwkArchiveMember(const std::string& name) {
+  auto found = g_input.members.find(name);
+  return found == g_input.members.end() ? nullptr : &found->second;
+}
+
+void ResetQwkInput() { g_input = QwkInput{}; }
