@@ -23,6 +23,11 @@
 //     "(S)elect message from summary", "+" until the last page, then "+"
 //     COUNT times more, each drawing the last page again.  Prints
 //       pages=... paging_ms=... end_pages=... end_ms=...
+//   pty_driver until DIRECTORY TEXT COMMAND [ARGS...]
+//     start to the first time TEXT is on the screen (any program, for
+//     example MultiMail to its area list); the program is then ended.
+//     Prints
+//       until_ms=...
 //
 // COMMAND runs in DIRECTORY (it may be a wrapper such as strace or
 // /usr/bin/time in front of the reader).  Times are wall-clock from the
@@ -301,6 +306,25 @@ int RunSummary(const std::string& directory, unsigned count, char** command) {
   return 0;
 }
 
+int RunUntil(const std::string& directory, const std::string& text, char** command) {
+  Session s;
+  const double start = NowMs();
+  Start(s, directory, command);
+  WaitFor(s, text);
+  const double shown = NowMs();
+  kill(s.pid, SIGTERM);
+  for (int waited = 0; waited < 2000 && waitpid(s.pid, nullptr, WNOHANG) == 0; waited += 10) {
+    ReadSome(s, 10);
+  }
+  if (waitpid(s.pid, nullptr, WNOHANG) == 0) {
+    kill(s.pid, SIGKILL);
+    waitpid(s.pid, nullptr, 0);
+  }
+  close(s.master);
+  printf("until_ms=%.3f\n", shown - start);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,9 +337,11 @@ int main(int argc, char** argv) {
   if (mode == "menu") return RunMenu(argv[2], argv + 3);
   if (mode == "page") return RunPaging(argv[2], argv + 3);
   if (argc < 5) {
-    fprintf(stderr, "usage: pty_driver steps|mymail|summary DIRECTORY COUNT COMMAND [ARGS...]\n");
+    fprintf(stderr, "usage: pty_driver steps|mymail|summary DIRECTORY COUNT COMMAND [ARGS...]\n"
+                    "       pty_driver until DIRECTORY TEXT COMMAND [ARGS...]\n");
     return 2;
   }
+  if (mode == "until") return RunUntil(argv[2], argv[3], argv + 4);
   const unsigned count = static_cast<unsigned>(strtoul(argv[3], nullptr, 10));
   if (mode == "steps") return RunSteps(argv[2], count, argv + 4);
   if (mode == "mymail") return RunMyMail(argv[2], count, argv + 4);

@@ -16,6 +16,7 @@
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
 #include "converter/converter_state.h"
+#include "converter/extended_headers.h"
 #include "converter/message_run.h"
 #include "converter/packet_writers.h"
 #include "converter/qwk_header.h"
@@ -183,8 +184,7 @@ enum class SlotState { kFree, kConverting, kConverted };
 // converted.
 struct Pipeline {
   const FileMap* input = nullptr;
-  const ConferenceIndex* conferences = nullptr;
-  const std::vector<ThreadLinks>* threads = nullptr;
+  const PacketTables* tables = nullptr;
   std::mutex lock;
   std::condition_variable changed;
   MessageRun runs[kSlots];
@@ -236,7 +236,7 @@ void ConverterThread(Pipeline& p) {
     std::exception_ptr failure;
     MessageRun& run = p.runs[slot];
     try {
-      ConvertMessageRun(*p.conferences, *p.threads, run);
+      ConvertMessageRun(*p.tables, run);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -294,7 +294,7 @@ void ConvertRunsHere(Pipeline& p) {
   MessageRun& run = p.runs[0];
   while (!p.walk.ended) {
     WalkRun(*p.input, p.walk, run);
-    ConvertMessageRun(*p.conferences, *p.threads, run);
+    ConvertMessageRun(*p.tables, run);
     WriteRun(run);
   }
 }
@@ -311,12 +311,10 @@ unsigned ConvertersFor(const FileMap& input) {
 // Converts the messages that follow the packet's header block.  Returns
 // where the walk ended: at the file's end, at a fault, or with every
 // message number used.
-Walk ConvertRuns(const FileMap& input, const std::vector<ThreadLinks>& threads) {
-  const ConferenceIndex conferences = BuildConferenceIndex();
+Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
   Pipeline pipeline;
   pipeline.input = &input;
-  pipeline.conferences = &conferences;
-  pipeline.threads = &threads;
+  pipeline.tables = &tables;
   bool threaded = false;
   {
     PipelineThreads running{pipeline, {}};
@@ -341,6 +339,18 @@ Walk ConvertRuns(const FileMap& input, const std::vector<ThreadLinks>& threads) 
   return pipeline.walk;
 }
 
+// HEADERS.DAT of the archive or the QWKIN folder; "" when there is none or
+// it cannot be read (it only adds to what MESSAGES.DAT says).
+std::string ExtendedHeaders() {
+  if (QwkInputIsArchive()) {
+    const std::string* member = QwkArchiveMember("HEADERS.DAT");
+    return member ? *member : std::string();
+  }
+  std::string bytes;
+  if (DosReadWholeFile(g_converter_settings.qwk_in + "HEADERS.DAT", bytes) != 0) return "";
+  return bytes;
+}
+
 }  // namespace
 
 void ConvertMessages() {
@@ -359,7 +369,11 @@ void ConvertMessages() {
   // The packet's header block, skipped; a file without one is a read error.
   if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault);
   const std::vector<BoardMessage> board = BoardMessages(input.bytes);
-  const Walk walk = ConvertRuns(input.bytes, FindThreadLinks(board));
+  PacketTables tables;
+  tables.conferences = BuildConferenceIndex();
+  tables.threads = FindThreadLinks(board);
+  tables.utf8_headers = Utf8MessageOffsets(ExtendedHeaders());
+  const Walk walk = ConvertRuns(input.bytes, tables);
   // The mail index numbers messages in 16 bits: the rest are counted and
   // left out, and the packet holds the first kIndexMaxRecords whole.
   const size_t left_out = walk.numbers_used_up ? MessagesFrom(input.bytes, walk.at) : 0;

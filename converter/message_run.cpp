@@ -4,6 +4,7 @@
 #include "converter/body_lines.h"
 #include "converter/converter_console.h"
 #include "converter/converter_state.h"
+#include "converter/extended_headers.h"
 #include "converter/qwk_header.h"
 
 namespace {
@@ -14,7 +15,19 @@ struct MessageWork {
   QwkHeader header;
   BatchHeader lines;
   std::string line;
+  std::string converted;  // a UTF-8 message's blocks in CP 437
 };
+
+// A UTF-8 message (`block_count` blocks at `block`) turned into CP 437 in
+// `work.converted`: its addressee, sender and subject, and its text, which
+// then takes as many whole blocks as it needs.
+const char* Cp437Copy(MessageWork& work, const char* block, uint32_t block_count) {
+  std::string& copy = work.converted;
+  copy.assign(block, kQwkBlockSize);
+  for (size_t field : {21, 46, 71}) copy.replace(field, 25, Utf8FieldToCp437(block + field, 25));
+  if (block_count >= 2) copy += Utf8TextToCp437(block + kQwkBlockSize, (block_count - 1) * kQwkBlockSize);
+  return copy.data();
+}
 
 void AddIndexRecord(MessageRun& run, const QwkHeader& header, uint16_t number, uint16_t area) {
   MailIndexEntry entry;
@@ -74,8 +87,9 @@ void AddBody(MessageRun& run, const char* header_block, uint32_t block_count) {
 
 }  // namespace
 
-void ConvertMessageRun(const ConferenceIndex& conferences, const std::vector<ThreadLinks>& threads,
-                       MessageRun& run) {
+void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
+  const ConferenceIndex& conferences = tables.conferences;
+  const std::vector<ThreadLinks>& threads = tables.threads;
   run.batch.clear();
   run.index.clear();
   run.summary.clear();
@@ -85,7 +99,13 @@ void ConvertMessageRun(const ConferenceIndex& conferences, const std::vector<Thr
   uint16_t number = run.first_number;
   for (size_t k = 0; k < run.messages.size(); ++k, ++number) {
     const MessageSpan& span = run.messages[k];
+    const bool whole = !(run.unfinished && k + 1 == run.messages.size());
     const char* block = run.file + span.header;
+    uint32_t block_count = span.block_count;
+    if (IsUtf8Message(tables.utf8_headers, span.header)) {
+      block = Cp437Copy(work, block, whole ? block_count : 1);
+      if (whole) block_count = static_cast<uint32_t>(work.converted.size() / kQwkBlockSize);
+    }
     DecodeQwkHeader(block, work.header);
     const uint16_t area = AreaOfConference(conferences, work.header.conference);
     const std::string& area_name = ConferenceNameOf(conferences, area);
@@ -94,8 +114,8 @@ void ConvertMessageRun(const ConferenceIndex& conferences, const std::vector<Thr
     const size_t position = run.first_position + k;
     AddHeaderLines(run, work, number, area, area_name,
                    position < threads.size() ? threads[position] : ThreadLinks{});
-    if (run.unfinished && k + 1 == run.messages.size()) break;
-    AddBody(run, block, span.block_count);
+    if (!whole) break;
+    AddBody(run, block, block_count);
   }
   ConverterConsoleForm(run.console);
 }

@@ -39,6 +39,11 @@ struct MessageRun {
   std::string console;  // the same lines ending in LF, in their console form
 };
 
-// `threads` holds the links of every message of the packet, by position.
-void ConvertMessageRun(const ConferenceIndex& conferences, const std::vector<ThreadLinks>& threads,
-                       MessageRun& run);
+// What every run reads and none changes.
+struct PacketTables {
+  ConferenceIndex conferences;
+  std::vector<ThreadLinks> threads;    // of every message of the packet, by position
+  std::vector<uint64_t> utf8_headers;  // header offsets of the messages in UTF-8, ascending
+};
+
+void ConvertMessageRun(const PacketTables& tables, MessageRun& run);

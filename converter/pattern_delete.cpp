@@ -24,6 +24,9 @@ void TidyQwkInput() {
   }
   MustDelete(g_converter_files.messages);
   MustDelete(g_converter_files.control);
+  // Read when it was there, so it goes with them.
+  const std::string headers = g_converter_settings.qwk_in + "HEADERS.DAT";
+  if (DosFileExists(headers)) MustDelete(headers);
   PatternDelete(g_converter_settings.qwk_in + "????????.NDX");
   PatternDelete(g_converter_settings.qwk_in + "DOOR.ID");
 }

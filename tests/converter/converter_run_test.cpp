@@ -131,6 +131,7 @@ TEST_F(ConverterRunTest, QwkTidyDeletesOldPacketsAndTheQwkInput) {
   WriteFile("in/000.NDX", "x");
   WriteFile("in/4001.NDX", "x");
   WriteFile("in/door.id", "x");
+  WriteFile("in/headers.dat", "[80]\r\n");  // read by the run, so tidied too
   WriteFile("in/HELLO", "kept");
   fs::create_directories("out");
   for (const char* old : {"AREAS1.KOB", "USERA.KOB", "MAILQIDX.KOB", "X.KOB"}) WriteFile(std::string("out/") + old, "old");

@@ -1,0 +1,108 @@
+#include "converter/extended_headers.h"
+
+#include <algorithm>
+
+#include "platform/console_device.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// "[1a80]" -> 0x1a80; false for anything else.
+bool SectionOffset(const std::string& line, uint64_t& offset) {
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']' || line.size() > 18) return false;
+  offset = 0;
+  for (size_t k = 1; k + 1 < line.size(); ++k) {
+    const char c = line[k];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return false;
+    offset = offset * 16 + static_cast<uint64_t>(digit);
+  }
+  return true;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::vector<uint64_t> Utf8MessageOffsets(const std::string& headers_dat) {
+  std::vector<uint64_t> offsets;
+  bool in_section = false;
+  uint64_t section = 0;
+  size_t start = 0;
+  while (start < headers_dat.size()) {
+    size_t end = headers_dat.find('\n', start);
+    if (end == std::string::npos) end = headers_dat.size();
+    const std::string line = Trimmed(headers_dat.substr(start, end - start));
+    start = end + 1;
+    if (!line.empty() && line[0] == '[') {
+      in_section = SectionOffset(line, section);
+      continue;
+    }
+    if (!in_section) continue;
+    const size_t mark = line.find_first_of("=:");
+    if (mark == std::string::npos) continue;
+    if (Lower(Trimmed(line.substr(0, mark))) != "utf8") continue;
+    const std::string value = Lower(Trimmed(line.substr(mark + 1)));
+    if (value == "true" || value == "yes" || value == "1") offsets.push_back(section);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  return offsets;
+}
+
+bool IsUtf8Message(const std::vector<uint64_t>& offsets, uint64_t header) {
+  return std::binary_search(offsets.begin(), offsets.end(), header);
+}
+
+std::string Utf8FieldToCp437(const char* field, size_t width) {
+  size_t end = width;
+  // A lead byte among the last three whose character runs past the field.
+  for (size_t back = 1; back <= 3 && back <= end; ++back) {
+    const unsigned char byte = static_cast<unsigned char>(field[end - back]);
+    if (IsContinuation(byte)) continue;
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (length > back) end -= back;
+    break;
+  }
+  std::string text = Utf8ToCp437(std::string(field, end));
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Utf8TextToCp437(const char* text, size_t size) {
+  std::string out;
+  out.reserve(size);
+  size_t line = 0;
+  for (size_t k = 0; k < size; ++k) {
+    if (static_cast<unsigned char>(text[k]) != 0xE3) continue;
+    // E3h begins a character (U+3000 to U+3FFF) when two continuation
+    // bytes follow; else it ends the line.
+    if (k + 2 < size && IsContinuation(static_cast<unsigned char>(text[k + 1])) &&
+        IsContinuation(static_cast<unsigned char>(text[k + 2]))) {
+      k += 2;
+      continue;
+    }
+    out += Utf8ToCp437(std::string(text + line, k - line));
+    out += '\xE3';
+    line = k + 1;
+  }
+  out += Utf8ToCp437(std::string(text + line, size - line));
+  out.resize((out.size() + 127) / 128 * 128, ' ');
+  return out;
+}
