@@ -23,6 +23,11 @@
 //     "(S)elect message from summary", "+" until the last page, then "+"
 //     COUNT times more, each drawing the last page again.  Prints
 //       pages=... paging_ms=... end_pages=... end_ms=...
+//   pty_driver road DIRECTORY TEXT FIRST COMMAND [ARGS...]
+//     FIRST (a program without arguments, its output discarded) run to its
+//     end, then COMMAND in the terminal until TEXT is on the screen: a
+//     conversion and the reader, timed from the start of FIRST.  Prints
+//       road_ms=... first_ms=...
 //   pty_driver until DIRECTORY TEXT COMMAND [ARGS...]
 //     start to the first time TEXT is on the screen (any program, for
 //     example MultiMail to its area list); the program is then ended.
@@ -306,12 +311,8 @@ int RunSummary(const std::string& directory, unsigned count, char** command) {
   return 0;
 }
 
-int RunUntil(const std::string& directory, const std::string& text, char** command) {
-  Session s;
-  const double start = NowMs();
-  Start(s, directory, command);
-  WaitFor(s, text);
-  const double shown = NowMs();
+// Ends the program of the session once it has shown what was waited for.
+void EndSession(Session& s) {
   kill(s.pid, SIGTERM);
   for (int waited = 0; waited < 2000 && waitpid(s.pid, nullptr, WNOHANG) == 0; waited += 10) {
     ReadSome(s, 10);
@@ -321,6 +322,41 @@ int RunUntil(const std::string& directory, const std::string& text, char** comma
     waitpid(s.pid, nullptr, 0);
   }
   close(s.master);
+}
+
+int RunRoad(const std::string& directory, const std::string& text, const char* first, char** command) {
+  const double start = NowMs();
+  const pid_t pid = fork();
+  if (pid < 0) Fail("fork failed");
+  if (pid == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execl(first, first, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the first program failed");
+  const double first_done = NowMs();
+  Session s;
+  Start(s, directory, command);
+  WaitFor(s, text);
+  const double shown = NowMs();
+  EndSession(s);
+  printf("road_ms=%.3f first_ms=%.3f\n", shown - start, first_done - start);
+  return 0;
+}
+
+int RunUntil(const std::string& directory, const std::string& text, char** command) {
+  Session s;
+  const double start = NowMs();
+  Start(s, directory, command);
+  WaitFor(s, text);
+  const double shown = NowMs();
+  EndSession(s);
   printf("until_ms=%.3f\n", shown - start);
   return 0;
 }
@@ -338,10 +374,12 @@ int main(int argc, char** argv) {
   if (mode == "page") return RunPaging(argv[2], argv + 3);
   if (argc < 5) {
     fprintf(stderr, "usage: pty_driver steps|mymail|summary DIRECTORY COUNT COMMAND [ARGS...]\n"
-                    "       pty_driver until DIRECTORY TEXT COMMAND [ARGS...]\n");
+                    "       pty_driver until DIRECTORY TEXT COMMAND [ARGS...]\n"
+                    "       pty_driver road DIRECTORY TEXT FIRST COMMAND [ARGS...]\n");
     return 2;
   }
   if (mode == "until") return RunUntil(argv[2], argv[3], argv + 4);
+  if (mode == "road" && argc >= 6) return RunRoad(argv[2], argv[3], argv[4], argv + 5);
   const unsigned count = static_cast<unsigned>(strtoul(argv[3], nullptr, 10));
   if (mode == "steps") return RunSteps(argv[2], count, argv + 4);
   if (mode == "mymail") return RunMyMail(argv[2], count, argv + 4);

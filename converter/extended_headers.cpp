@@ -1,6 +1,7 @@
 #include "converter/extended_headers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/console_device.h"
 
@@ -40,21 +41,31 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
+// Lines are looked at in place: the file is large (a section per message)
+// and only its section names and Utf8 lines matter.
 std::vector<uint64_t> Utf8MessageOffsets(const std::string& headers_dat) {
   std::vector<uint64_t> offsets;
   bool in_section = false;
   uint64_t section = 0;
-  size_t start = 0;
-  while (start < headers_dat.size()) {
-    size_t end = headers_dat.find('\n', start);
-    if (end == std::string::npos) end = headers_dat.size();
-    const std::string line = Trimmed(headers_dat.substr(start, end - start));
-    start = end + 1;
-    if (!line.empty() && line[0] == '[') {
-      in_section = SectionOffset(line, section);
+  const char* at = headers_dat.data();
+  const char* const end = at + headers_dat.size();
+  while (at < end) {
+    const char* line_end = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (line_end == nullptr) line_end = end;
+    const char* first = at;
+    at = line_end + 1;
+    while (first < line_end && (*first == ' ' || *first == '\t')) ++first;
+    if (first == line_end) continue;
+    if (*first == '[') {
+      in_section = SectionOffset(Trimmed(std::string(first, line_end)), section);
       continue;
     }
-    if (!in_section) continue;
+    // Only a line whose key begins with "utf8" can mark the section.
+    if (!in_section || line_end - first < 5 || (first[0] | 0x20) != 'u' || (first[1] | 0x20) != 't' ||
+        (first[2] | 0x20) != 'f' || first[3] != '8') {
+      continue;
+    }
+    const std::string line(first, line_end);
     const size_t mark = line.find_first_of("=:");
     if (mark == std::string::npos) continue;
     if (Lower(Trimmed(line.substr(0, mark))) != "utf8") continue;
