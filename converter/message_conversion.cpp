@@ -140,11 +140,17 @@ std::vector<BoardMessage> BoardMessages(const FileMap& input) {
   size_t at = kQwkBlockSize;
   std::string field, fault;
   MessageSpan span;
+  size_t released = 0;  // the headers' pages go back as the walk passes them
   while (messages.size() < kIndexMaxRecords && SkipNonMessages(input, at, field)) {
     const bool whole = TakeMessage(input, at, span, field, fault);
     messages.push_back(DecodeBoardMessage(input.data + span.header));
     if (!whole) break;
+    if (at - released >= g_run_size) {
+      DosReleaseMapped(input, released, at - released);
+      released = at;
+    }
   }
+  DosReleaseMapped(input, released, input.size - released);
   return messages;
 }
 
