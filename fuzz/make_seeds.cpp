@@ -6,9 +6,11 @@
 // The files are named seed-<n>; inputs kept from findings live beside them
 // under other names and are left alone.
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,40 @@ std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+// A zip archive of these members, deflated (libzip).
+std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members) {
+  const std::string path = g_root + "/zip.tmp";
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) std::exit(1);
+  for (const auto& member : members) {
+    zip_source_t* source = zip_source_buffer(archive, member.second.data(), member.second.size(), 0);
+    if (source == nullptr || zip_file_add(archive, member.first.c_str(), source, 0) < 0) std::exit(1);
+  }
+  if (zip_close(archive) != 0) std::exit(1);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  return bytes;
+}
+
+void QwkArchiveSeeds() {
+  const char* t = "fuzz_qwk_archive";
+  const std::string control = Lines({"Board", "Place", "555", "Sysop", "0,MYBBS", "01-01-2026,00:00:00", "USER",
+                                     "", "0", "0", "0", "0", "Main"});
+  std::string header(128, ' ');
+  header.replace(0, 26, " 1      01-01-2600:00ALL ");
+  header.replace(116, 6, "2     ");
+  header[122] = '\xe1';
+  header[123] = header[124] = '\0';
+  std::string text = "Gr\xc3\xbc\xc3\x9f" "e \xe3\x81\x82\xe3";
+  text.resize(128, ' ');
+  Seed(t, 1, ZipOf({{"CONTROL.DAT", control}, {"MESSAGES.DAT", std::string(128, ' ') + header + text},
+                    {"HEADERS.DAT", "[80]\r\nUtf8 = true\r\n"}}));
+  Seed(t, 2, ZipOf({{"pkt/control.dat", control}, {"pkt/messages.dat", std::string(128, ' ')}}));
+  Seed(t, 3, "[1a80]\nUtf8: yes\nTo: x\n[zz]\nUtf8 = true\n");
 }
 
 void UserFileSeeds() {
@@ -252,6 +288,7 @@ int main(int argc, char** argv) {
   g_root = argv[1];
   mkdir(g_root.c_str(), 0755);
   UserFileSeeds();
+  QwkArchiveSeeds();
   AreaListSeeds();
   AccessFileSeeds();
   MailIndexSeeds();
