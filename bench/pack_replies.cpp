@@ -22,6 +22,7 @@
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_file_steps.h"
 #include "reader/console.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/packing/qwk_reply.h"
@@ -73,6 +74,7 @@ std::string ReplyText(int number) {
 
 void SetUpUser(bool qwk) {
   ResetReaderState();
+  ResetReplyStore();
   g_user.name = "Bench User";
   g_user.alias = "Bench Ghost";
   g_user.system_type = qwk ? "cQWK" : "MAXI";
@@ -185,6 +187,7 @@ void RunOnce(bool qwk, const std::string& base, int run) {
          static_cast<unsigned long long>(packed));
   ConsoleUseTerminal();
   ResetReaderState();
+  ResetReplyStore();
   if (chdir(base.c_str()) != 0 || system(clear.c_str()) != 0) Fail("cannot clean " + dir);
 }
 

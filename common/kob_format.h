@@ -53,6 +53,7 @@ struct UserFileFields {
   std::string name;          // offset 0, 25 bytes blank-padded
   uint16_t origin_sum = 0;   // 25
   std::string system_type;   // 27, 4 bytes
+  uint16_t stored_sum = 0;   // 31, as decoded; EncodeUserFile computes it
   uint16_t point_net = 0;    // 33
   uint16_t zone = 0;         // 35
   uint16_t net = 0;          // 37

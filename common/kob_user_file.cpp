@@ -66,6 +66,7 @@ UserFileFields DecodeUserFile(const std::string& image) {
   fields.name = TrimRight(record.substr(kNameOffset, kNameWidth));
   fields.origin_sum = GetWord(record, kOriginSumOffset);
   fields.system_type = record.substr(kSystemTypeOffset, kSystemTypeWidth);
+  fields.stored_sum = GetWord(record, kUserSumOffset);
   fields.point_net = GetWord(record, kPointNetOffset);
   fields.zone = GetWord(record, kZoneOffset);
   fields.net = GetWord(record, kNetOffset);

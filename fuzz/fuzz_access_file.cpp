@@ -9,8 +9,8 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
+#include "reader/area_table.h"
 #include "reader/composing/target_area.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
 

@@ -14,6 +14,8 @@
 #include "converter/message_conversion.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/console_device.h"
+#include "reader/area_table.h"
+#include "reader/batch_file.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 #include "reader/settings.h"

@@ -16,8 +16,7 @@
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
 #include "reader/composing/reply_file.h"
-#include "reader/main_menu.h"
-#include "reader/packet_loading.h"
+#include "reader/menu/welcome_screen.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 

@@ -9,7 +9,9 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
-#include "reader/main_menu.h"
+#include "reader/area_table.h"
+#include "reader/batch_file.h"
+#include "reader/menu/welcome_screen.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 

@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_packet.h"
 
+#include "reader/area_table.h"
+#include "reader/batch_file.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 

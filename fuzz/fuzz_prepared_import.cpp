@@ -15,7 +15,6 @@
 #include "fuzz/fuzz_support.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
+#include "reader/area_table.h"
+#include "reader/batch_file.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
 #include "reader/packet_loading.h"
@@ -14,7 +16,6 @@
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
-#include "reader/startup.h"
 
 namespace {
 

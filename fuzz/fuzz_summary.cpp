@@ -10,7 +10,6 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading/summary_select.h"

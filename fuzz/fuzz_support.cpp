@@ -16,6 +16,7 @@
 #include "platform/dos_file.h"
 #include "platform/printer.h"
 #include "platform/program_exit.h"
+#include "reader/composing/reply_file_steps.h"
 #include "reader/reader_state.h"
 #include "reader/settings.h"
 
@@ -204,6 +205,7 @@ void BeginReaderInput(const std::string& keys) {
   PrinterUseFile(FuzzDirectory() + "/.printer");
   ClearFaults();
   ResetReaderState();
+  ResetReplyStore();
   SetDefaultSettings(g_settings);
 }
 

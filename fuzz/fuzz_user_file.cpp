@@ -6,12 +6,14 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
+#include "reader/area_table.h"
+#include "reader/batch_file.h"
 #include "reader/composing/reply_file.h"
-#include "reader/main_menu.h"
+#include "reader/menu/startup.h"
+#include "reader/menu/welcome_screen.h"
 #include "reader/packet_loading.h"
 #include "reader/packing/packet_names.h"
 #include "reader/reader_state.h"
-#include "reader/startup.h"
 
 namespace {
 

@@ -320,6 +320,25 @@ void MustDelete(const std::string& path) { MustSucceed(DosDelete(path)); }
 
 void MustRename(const std::string& from, const std::string& to) { MustSucceed(DosRename(from, to)); }
 
+// One read for the size the file has, and one more that finds its end.
+std::string MustReadUpTo(const std::string& path, size_t limit) {
+  DosFile file;
+  MustOpenRead(path, file);
+  uint64_t size = MustFileSize(file);
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, limit)), '\0');
+  size_t got = bytes.empty() ? 0 : MustRead(file, &bytes[0], bytes.size());
+  bytes.resize(got);
+  // A file that grew since its size was taken is read on to the limit.
+  char more[512];
+  while (bytes.size() < limit) {
+    size_t n = MustRead(file, more, std::min(sizeof more, limit - bytes.size()));
+    if (n == 0) break;
+    bytes.append(more, n);
+  }
+  MustClose(file);
+  return bytes;
+}
+
 int DosReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();
   DosFile file;

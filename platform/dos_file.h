@@ -69,6 +69,9 @@ void MustRename(const std::string& from, const std::string& to);
 
 // Whole-file helpers for small files.
 int DosReadWholeFile(const std::string& path, std::string& contents);
+// The file's first `limit` bytes (all of it when shorter); a failure ends
+// the program with the run-time error report.
+std::string MustReadUpTo(const std::string& path, size_t limit);
 
 // --- Fault injection for tests -----------------------------------------
 // The n-th call (1-based, counted from now) of the given kind fails with

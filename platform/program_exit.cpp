@@ -45,3 +45,5 @@ void RunTimeError(int dos_error) {
                        ErrorText(dos_error) + "\n");
   throw ProgramExit{dos_error};
 }
+
+void StopProgram() { throw ProgramExit{0}; }

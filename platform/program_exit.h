@@ -24,6 +24,9 @@ enum DosError : int {
   kDosWriteFault = 101,
 };
 
+// The single planned way a program ends (exit code 0); does not return.
+[[noreturn]] void StopProgram();
+
 // Hook run just before the report is written; the converter uses it to print
 // its plain-language text for the common numbers.
 using RunTimeErrorHook = void (*)(int dos_error);

@@ -7,10 +7,8 @@
 #include "platform/dir_search.h"
 #include "platform/program_exit.h"
 #include "platform/program_start.h"
-#include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/reader_state.h"
-#include "reader/startup.h"
 
 namespace {
 
@@ -89,10 +87,8 @@ bool RunCommand(const std::string& command_line, int* exit_status) {
     program = command_line.substr(0, blank);
     arguments = command_line.substr(blank + 1);
   }
-  SuspendReplyFile();
   int error = program.empty() ? kDosFileNotFound
                               : StartProgram(program, SplitAtBlanks(arguments), exit_status);
-  ResumeReplyFile();
   if (error != 0) {
     WriteLine("Dos error");
     if (error == kDosNotEnoughMemory) WriteLine("Not enough memory to run " + program);
@@ -100,15 +96,11 @@ bool RunCommand(const std::string& command_line, int* exit_status) {
   return error == 0;
 }
 
-std::string FindFileName(const std::string& pattern) {
-  return FindFirstFile(pattern);
-}
-
 void LocatePacketFile(std::string& name, bool& missing, bool report) {
   // A name holding its own directory is searched as it stands.
   const bool own_directory = name.find('/') != std::string::npos;
   const std::string prefix = own_directory ? std::string() : g_settings.drive;
-  const std::string found = FindFileName(prefix + name);
+  const std::string found = FindFirstFile(prefix + name);
   if (!found.empty()) {
     name = found;
     return;

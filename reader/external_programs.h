@@ -6,11 +6,9 @@
 std::string ExpandCommand(const std::string& command_template,
                           const std::string& first, const std::string& second);
 // Runs a command line ("program args..."); true when the program started.
-// The reply file is closed around the child and reopened afterwards.  When
-// `exit_status` is given it receives the child's exit status.
+// When `exit_status` is given it receives the child's exit status.  Callers
+// that hold the reply store open suspend it around the call.
 bool RunCommand(const std::string& command_line, int* exit_status = nullptr);
-// First directory entry matching a name or DOS pattern, "" when none.
-std::string FindFileName(const std::string& pattern);
 void LocatePacketFile(std::string& name, bool& missing, bool report);
 void LocateProgram(std::string& name, bool& missing);
 // Start-up check of g_settings.editor and .packer; stops the program when

@@ -1,4 +1,4 @@
 // vemba: the offline mail reader.
-#include "reader/startup.h"
+#include "reader/menu/startup.h"
 
 int main() { return RunReader(); }

@@ -1,7 +1,7 @@
 #include "reader/reader_state.h"
 
+#include "platform/clock.h"
 #include "platform/table_heap.h"
-#include "reader/composing/reply_file_steps.h"
 
 ReaderSettings g_settings;
 ReadingState g_state;
@@ -18,7 +18,6 @@ std::string g_access_image;
 
 void ResetReaderState() {
   if (g_batch.file.IsOpen()) DosClose(g_batch.file);
-  ResetReplyStore();
   g_settings = ReaderSettings();
   g_state = ReadingState();
   g_clock = ClockSnapshot();
@@ -32,4 +31,15 @@ void ResetReaderState() {
   g_netmail_present = false;
   g_access_image.clear();
   TableHeapReset();
+}
+
+void TakeClockSnapshot() {
+  LocalTime now = PlatformNow();
+  g_clock.year = now.year;
+  g_clock.month = now.month;
+  g_clock.day = now.day;
+  g_clock.weekday = static_cast<uint16_t>(now.weekday + 1);
+  g_clock.hour = now.hour;
+  g_clock.minute = now.minute;
+  g_clock.second = now.second;
 }

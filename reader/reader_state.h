@@ -129,5 +129,8 @@ extern std::string g_origin_line;           // 80 max
 extern bool g_netmail_present;
 extern std::string g_access_image;          // the access file, read once
 
-// Puts every table back to its start-of-run value (closes open files).
+// Puts every table of this layer back to its start-of-run value (closes
+// the batch file); the reply store has its own ResetReplyStore.
 void ResetReaderState();
+// Takes the clock's date and time into g_clock.
+void TakeClockSnapshot();

@@ -5,10 +5,10 @@
 
 #include "common/fido_address.h"
 #include "common/settings_syntax.h"
+#include "platform/dir_search.h"
 #include "platform/program_exit.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
-#include "reader/startup.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void SetDefaultSettings(ReaderSettings& settings) {
 }
 
 void ReadSettingsFile(ReaderSettings& settings, uint16_t board_net, uint16_t board_node) {
-  const std::string found = FindFileName(kSettingsFileName);
+  const std::string found = FindFirstFile(kSettingsFileName);
   if (found.empty()) return;
   std::vector<std::string> lines;
   int error = ReadTextFileLines(found, lines);

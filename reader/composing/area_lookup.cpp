@@ -3,7 +3,7 @@
 #include "reader/composing/prepared_import.h"
 
 #include "common/name_case.h"
-#include "reader/packet_loading.h"
+#include "reader/area_table.h"
 #include "reader/reader_state.h"
 
 namespace {

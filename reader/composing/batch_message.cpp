@@ -1,8 +1,8 @@
 #include "reader/composing/batch_message.h"
 
 #include "common/name_case.h"
+#include "reader/batch_file.h"
 #include "reader/composing/composing_text.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // from, edited or stored as it is.
 #include "reader/composing/forward.h"
 
+#include "reader/area_table.h"
 #include "reader/composing/batch_message.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/prepared_import.h"
@@ -10,7 +11,6 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 #include "reader/reading_state.h"
 

@@ -9,7 +9,6 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 
 namespace {

@@ -5,15 +5,14 @@
 
 #include "common/name_case.h"
 #include "platform/program_exit.h"
+#include "reader/area_table.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 #include "reader/reading_state.h"
-#include "reader/startup.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/locale_charset.h"
 #include "platform/utf8_cp437.h"
 #include "reader/composing/prepared_import.h"
+#include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
 #include "reader/reader_state.h"
@@ -32,7 +33,10 @@ void ClosePreparedMessage(DosFile& file) {
 }
 
 bool RunEditorOnPreparedMessage() {
-  if (RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""))) return true;
+  SuspendReplyFile();
+  const bool started = RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""));
+  ResumeReplyFile();
+  if (started) return true;
   // "Dos error" stays readable before the next screen clears it.
   Delay(1000);
   return false;

@@ -19,5 +19,5 @@ void SetRemoveReplyStepHook(RemoveReplyStepHook hook);
 extern const char kRemoveReplyTemporary[];
 
 // Puts the reply store back to its start-of-run state (file closed, record
-// buffer cleared); called by ResetReaderState.
+// buffer cleared); called at each start-up beside ResetReaderState.
 void ResetReplyStore();

@@ -4,6 +4,7 @@
 #include "reader/composing/reply_quote.h"
 
 #include "common/name_case.h"
+#include "reader/area_table.h"
 #include "reader/composing/batch_message.h"
 #include "reader/composing/board_numbers.h"
 #include "reader/composing/composing_text.h"
@@ -12,7 +13,6 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 
 namespace {

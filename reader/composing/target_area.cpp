@@ -1,7 +1,7 @@
 #include "reader/composing/target_area.h"
 
+#include "reader/area_table.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 
 namespace {

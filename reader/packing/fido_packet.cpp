@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "platform/program_exit.h"
+#include "reader/area_table.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
 #include "reader/packing/fido_message.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/packet_names.h"
@@ -16,7 +17,6 @@
 #include "reader/packing/sending_address.h"
 #include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
-#include "reader/startup.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "reader/packing/earlier_archive.h"
 #include "reader/reader_state.h"
 #include "reader/reading_state.h"
-#include "reader/startup.h"
 
 bool NothingToPack() {
   ClearScreen();
@@ -77,7 +76,9 @@ void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_
     // holds the packed file, which until then is the replies' only copy.
     const FileStamp before = DosFileStamp(archive_path);
     int exit_status = 0;
+    SuspendReplyFile();
     packed = RunCommand(ExpandCommand(g_settings.packer, archive_path, packed_path), &exit_status);
+    ResumeReplyFile();
     if (packed && exit_status != 0) {
       WriteLine("The packer ended with exit status " + std::to_string(exit_status) + ".");
       packed = false;

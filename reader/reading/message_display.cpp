@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "platform/key_decoding.h"
+#include "reader/batch_file.h"
 #include "reader/console.h"
-#include "reader/packet_loading.h"
+#include "reader/reader_state.h"
 #include "reader/reading/ansi_screen.h"
 #include "reader/screen_size.h"
-#include "reader/reader_state.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "common/name_case.h"
 #include "common/settings_syntax.h"
 #include "platform/key_decoding.h"
+#include "platform/program_exit.h"
+#include "reader/area_table.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/reply_quote.h"
@@ -22,7 +24,6 @@
 #include "reader/reading/message_copy.h"
 #include "reader/reading/message_display.h"
 #include "reader/reading_state.h"
-#include "reader/startup.h"
 
 namespace {
 

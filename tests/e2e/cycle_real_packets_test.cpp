@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/console_device.h"
-#include "reader/main_menu.h"
+#include "reader/menu/startup.h"
 #include "reader/reader_state.h"
 #include "tests/e2e/cycle_e2e.h"
 

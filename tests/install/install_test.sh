@@ -93,7 +93,7 @@ done
 help_lines=$(sed -n '/kHelpText\[\] = {/,/};/p' "$source/reader/reading/read_loop.cpp" |
   sed -n 's/^ *"\(.*\)",$/\1/p')
 [ -n "$help_lines" ] || fail "no help text found in read_loop.cpp"
-menu_items=$(grep -o 'WriteLine("([A-Z])[^"]*")' "$source/reader/main_menu.cpp" |
+menu_items=$(grep -o 'WriteLine("([A-Z])[^"]*")' "$source/reader/menu/main_menu.cpp" |
   sed 's/WriteLine("\(.*\)")/\1/')
 [ -n "$menu_items" ] || fail "no menu items found in main_menu.cpp"
 if command -v groff >/dev/null 2>&1; then

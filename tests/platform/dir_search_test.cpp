@@ -81,6 +81,14 @@ TEST_F(DirSearchTest, FindsRegularFilesWithTheirStoredNames) {
   EXPECT_TRUE(FindFiles("SUMMARY?.KOB").empty());
 }
 
+TEST_F(DirSearchTest, FindFirstFileTakesAnyCaseAndNoDirectory) {
+  WriteFile("defaults.vmb", "");
+  mkdir("AREASQ.KOB", 0755);
+  EXPECT_EQ(FindFirstFile("DEFAULTS.VMB"), "defaults.vmb");
+  EXPECT_EQ(FindFirstFile("AREAS?.KOB"), "");
+  EXPECT_EQ(FindFirstFile("NOTHERE.VMB"), "");
+}
+
 TEST_F(DirSearchTest, DirectoryPrefixAndTextPrefix) {
   mkdir("in", 0755);
   WriteFile("in/AREASZ.KOB", "");

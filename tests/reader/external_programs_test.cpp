@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
 #include "reader/external_programs.h"
 #include "reader/reader_state.h"
@@ -117,15 +118,17 @@ TEST_F(ExternalProgramsTest, ReplyFileIsReopenedAfterTheChild) {
   OpenReplyFile();
   const std::string store = ReplyFileName();
   ASSERT_EQ(ReplyCount(), 0);
-  // The child puts a store of three records in place of the open one; the
+  // The editor puts a store of three records in place of the open one; the
   // reader sees it only when it reopened the file after the run.
   MakeFile("swap", "#!/bin/sh\nhead -c 576 /dev/zero > NEW.TMP && mv NEW.TMP " + store + "\n",
            0755);
-  EXPECT_TRUE(RunCommand("./swap x"));
+  g_settings.editor = "./swap $1";
+  EXPECT_TRUE(RunEditorOnPreparedMessage());
   EXPECT_TRUE(ReplyFileIsOpen());
   EXPECT_EQ(ReplyCount(), 2);
   // A failed start leaves it open as well.
-  EXPECT_FALSE(RunCommand("./absent x"));
+  g_settings.editor = "./absent $1";
+  EXPECT_FALSE(RunEditorOnPreparedMessage());
   EXPECT_TRUE(ReplyFileIsOpen());
   ShutReplyFile();
 }
@@ -345,14 +348,6 @@ TEST_F(ExternalProgramsTest, LocatePacketFile) {
   LocatePacketFile(name, missing, true);
   EXPECT_EQ(name, "areasb.kob");
   EXPECT_FALSE(missing);
-}
-
-TEST_F(ExternalProgramsTest, FindFileName) {
-  WriteFile("defaults.vmb", "");
-  MakeDir("AREASQ.KOB");
-  EXPECT_EQ(FindFileName("DEFAULTS.VMB"), "defaults.vmb");
-  EXPECT_EQ(FindFileName("AREAS?.KOB"), "");
-  EXPECT_EQ(FindFileName("NOTHERE.VMB"), "");
 }
 
 }  // namespace

@@ -13,9 +13,8 @@
 #include "platform/console_device.h"
 #include "platform/program_exit.h"
 #include "reader/composing/reply_file.h"
-#include "reader/main_menu.h"
 #include "reader/reader_state.h"
-#include "reader/startup.h"
+#include "reader/menu/startup.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "reader/main_menu.h"
 #include "reader/reader_state.h"
-#include "reader/startup.h"
+#include "reader/menu/startup.h"
 #include "tests/support/packet_builder.h"
 #include "tests/support/reader_test.h"
 

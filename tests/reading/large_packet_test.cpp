@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "reader/main_menu.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading/summary_select.h"
-#include "reader/startup.h"
+#include "reader/menu/startup.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"
 #include "tests/support/reader_test.h"

@@ -14,6 +14,7 @@
 #include "platform/printer.h"
 #include "platform/program_exit.h"
 #include "platform/table_heap.h"
+#include "reader/composing/reply_file_steps.h"
 #include "reader/reader_state.h"
 
 void ReaderTest::SetUp() {
@@ -31,11 +32,13 @@ void ReaderTest::SetUp() {
   PrinterUseFile(printer_);
   ClearFaults();
   ResetReaderState();
+  ResetReplyStore();
   SetLocaleIsUtf8ForTests(0);  // a test that wants a UTF-8 editor says so
 }
 
 void ReaderTest::TearDown() {
   ResetReaderState();
+  ResetReplyStore();
   ClearFaults();
   SetLocaleIsUtf8ForTests(0);
   PrinterUseFile("");

@@ -1,15 +1,19 @@
-#include "reader/startup.h"
+#include "reader/menu/startup.h"
 
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/printer.h"
-#include "platform/stop_signals.h"
 #include "platform/program_exit.h"
+#include "platform/stop_signals.h"
+#include "reader/area_table.h"
+#include "reader/batch_file.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_file_steps.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
-#include "reader/main_menu.h"
+#include "reader/menu/main_menu.h"
+#include "reader/menu/welcome_screen.h"
 #include "reader/packet_loading.h"
 #include "reader/packing/edit_journal.h"
 #include "reader/reader_state.h"
@@ -17,19 +21,6 @@
 #include "reader/reading_state.h"
 #include "reader/screen_size.h"
 #include "reader/settings.h"
-
-void StopProgram() { throw ProgramExit{0}; }
-
-void TakeClockSnapshot() {
-  LocalTime now = PlatformNow();
-  g_clock.year = now.year;
-  g_clock.month = now.month;
-  g_clock.day = now.day;
-  g_clock.weekday = static_cast<uint16_t>(now.weekday + 1);
-  g_clock.hour = now.hour;
-  g_clock.minute = now.minute;
-  g_clock.second = now.second;
-}
 
 // The saved position is used only when the new packet still holds its
 // message number.
@@ -45,6 +36,7 @@ static bool g_store_open = false;
 static void StartUp() {
   g_store_open = false;
   ResetReaderState();
+  ResetReplyStore();
   SetDefaultSettings(g_settings);
   ShowBanner();
   ReadSettingsFile(g_settings, 0, 0);
@@ -111,6 +103,7 @@ int RunReader() {
   ConsoleFlush();
   ConsoleClose();
   ResetReaderState();
+  ResetReplyStore();
   // A stop signal ends the reader only now, after its shut-down.
   RaiseArrivedStopSignal();
   return code;

@@ -1,4 +1,4 @@
-#include "reader/main_menu.h"
+#include "reader/menu/main_menu.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@
 #include "reader/reading/area_select.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading/summary_select.h"
-#include "reader/startup.h"
+#include "reader/menu/welcome_screen.h"
 
 namespace {
 

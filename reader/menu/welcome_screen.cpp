@@ -1,11 +1,13 @@
+// The banner, the seasonal greeting and the welcome screen with the packet's
+// figures.
+#include "reader/menu/welcome_screen.h"
+
 #include "common/fido_address.h"
 #include "common/name_case.h"
 #include "reader/console.h"
-#include "reader/main_menu.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_display.h"
-#include "reader/startup.h"
 
 void ShowBanner() {
   ClearScreen();
