@@ -10,19 +10,45 @@
 #include "reader/reader_state.h"
 #include "reader/screen_size.h"
 
-void ClearScreen() { ConsoleWrite("\x0c\x1b[2J\x1b[1;1H\r"); }
+// A text written since the last reset held an ESC: a colour may be on.
+static bool g_colour_may_be_on = false;
+
+void EndPacketColours() {
+  if (!g_colour_may_be_on) return;
+  ConsoleWrite("\x1b[0m");
+  g_colour_may_be_on = false;
+}
+
+void ForgetPacketColours() { g_colour_may_be_on = false; }
+
+void ClearScreen() {
+  EndPacketColours();
+  ConsoleWrite("\x0c\x1b[2J\x1b[1;1H\r");
+}
 
 void HighlightOn() {
-  if (g_settings.highlight) ConsoleWrite("\x1b[0m\x1b[1m");
+  if (!g_settings.highlight) return;
+  ConsoleWrite("\x1b[0m\x1b[1m");
+  g_colour_may_be_on = false;
 }
 
 void HighlightOff() {
-  if (g_settings.highlight) ConsoleWrite("\x1b[0m");
+  if (!g_settings.highlight) return;
+  ConsoleWrite("\x1b[0m");
+  g_colour_may_be_on = false;
 }
 
-void WriteText(const std::string& text) { ConsoleWrite(text); }
+static void NoteColours(const std::string& text) {
+  if (text.find('\x1b') != std::string::npos) g_colour_may_be_on = true;
+}
+
+void WriteText(const std::string& text) {
+  NoteColours(text);
+  ConsoleWrite(text);
+}
 
 void WriteLine(const std::string& text) {
+  NoteColours(text);
   ConsoleWrite(text);
   ConsoleWrite("\r\n");
 }

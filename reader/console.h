@@ -12,6 +12,14 @@ void ClearScreen();
 void HighlightOn();
 void HighlightOff();
 
+// Texts from the packet may carry colour sequences.  The reader takes them
+// off before its own lines: EndPacketColours writes ESC "[0m" when a text
+// written since the last reset held an ESC (and nothing otherwise, so
+// plain screens keep their exact bytes).  ClearScreen does it first.
+void EndPacketColours();
+// Forgets that a colour may be on (a new start of the reader).
+void ForgetPacketColours();
+
 void WriteText(const std::string& text);  // no line end
 void WriteLine(const std::string& text);  // text, then CR LF
 void NewLine();                           // CR LF

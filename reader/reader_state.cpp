@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/table_heap.h"
+#include "reader/console.h"
 
 ReaderSettings g_settings;
 ReadingState g_state;
@@ -29,6 +30,7 @@ void ResetReaderState() {
   g_files = PacketFileNames();
   g_origin_line.clear();
   g_netmail_present = false;
+  ForgetPacketColours();
   g_access_image.clear();
   TableHeapReset();
 }

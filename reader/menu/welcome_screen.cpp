@@ -61,6 +61,7 @@ void ShowWelcomeScreen() {
     address.node = g_user.node;
     board = FidoAddressText(address, true, false) + ".";
   }
+  EndPacketColours();
   WriteLine("User: " + g_user.name + " on " + board);
   if (!g_user.alias.empty()) WriteLine("Alias: " + g_user.alias);
   for (int i = 1; i <= 9; ++i)
@@ -68,6 +69,7 @@ void ShowWelcomeScreen() {
   if (!g_user.qwk) WriteLine(OriginLineWithSuffix());
   NewLine();
   NewLine();
+  EndPacketColours();
   WriteText("Press a key ");
   ReadKey();
 }

@@ -152,6 +152,7 @@ size_t DrawPage(const AreaListMode& mode, size_t start) {
 }
 
 void WriteAreaPrompt(bool next_page, bool previous_page) {
+  EndPacketColours();  // an area name may have set one
   WriteText("Which area or (Q)uit? ");
   if (!next_page && !previous_page) return;
   std::string more = "(";

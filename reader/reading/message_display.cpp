@@ -60,7 +60,6 @@ DrawnMessage g_drawn;
 const DrawnMessage* g_source = nullptr;
 
 constexpr size_t kMaxDrawnRow = 4096;
-const std::string kColoursOff = "\x1b[0m";
 
 // Where the display stands in its text.  `valid` is false beyond the
 // text's end.
@@ -229,7 +228,6 @@ struct Display {
   unsigned char* command_key = nullptr;
   std::string line;
   uint64_t line_start = 0;  // where the line in the buffer began
-  bool coloured = false;    // a line on screen may have left a colour on
   // Lines on screen since the page began.  Wider than the screen setting,
   // so that even SCREEN 255 pauses after 256 lines.
   unsigned line_count = 0;
@@ -243,7 +241,6 @@ bool WriteFinishedLine(Display& show) {
   std::string& line = show.line;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line == kSeparator) show.ended = true;
-  if (!show.to_file && line.find('\x1b') != std::string::npos) show.coloured = true;
   if (!show.to_file && IsDrawnRow(show.line_start)) {
     WriteText(line);
     NewLine();
@@ -272,18 +269,11 @@ bool WriteFinishedLine(Display& show) {
   return true;
 }
 
-// Resets what a message's colour sequences may have left on.
-void EndColours(Display& show) {
-  if (!show.coloured) return;
-  WriteText(kColoursOff);
-  show.coloured = false;
-}
-
 // The "<more>" prompt at the end of a page: Space shows the next page,
 // Enter one more line, Backspace the previous page; any other key ends the
 // display and goes back to the caller as its command.
 void MorePrompt(Display& show, Cursor& at) {
-  EndColours(show);
+  EndPacketColours();  // what the message set stays in the message
   WriteText("<more>\r");
   unsigned char key = ReadKeyWithMeanings(kMoreKeys);
   if (key == kDelete) key = kBackspace;
@@ -411,5 +401,5 @@ void ShowMessage(bool to_file, bool back_page, std::string* file_text,
     PushPage(start);
   }
   RunDisplay(show, at);
-  EndColours(show);
+  EndPacketColours();  // what the message set stays in the message
 }

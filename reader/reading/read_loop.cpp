@@ -342,6 +342,7 @@ void DropLinkOutside(int32_t& link) {
 
 void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
   run.counter = run.shown_counter;
+  EndPacketColours();
   WriteText("\r[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]");
   DropLinkOutside(run.previous_link);
   DropLinkOutside(run.next_link);

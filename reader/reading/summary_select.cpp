@@ -99,6 +99,7 @@ void DrawSummaryPage(SummaryReader& reader, uint64_t start) {
 }
 
 void WriteSummaryPrompt(bool previous_page, bool next_page) {
+  EndPacketColours();
   WriteText("Number of message, [" + std::to_string(g_index.lowest) + "-" +
             std::to_string(g_index.highest) + "] ");
   if (previous_page) WriteText("(-) ");

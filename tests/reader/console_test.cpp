@@ -22,6 +22,24 @@ TEST_F(ConsoleTest, ScreenSequencesFollowTheHighlightSwitch) {
   EXPECT_EQ(Output(), std::string("\x1b[0m\x1b[1m\x1b[0m"));
 }
 
+TEST_F(ConsoleTest, ColoursFromPacketTextAreTakenOffBeforeTheReadersLines) {
+  // Only after a text that held an ESC, and once.
+  WriteLine("plain");
+  ClearScreen();
+  EXPECT_EQ(Output(), std::string("plain\r\n\x0c\x1b[2J\x1b[1;1H\r"));
+  ClearOutput();
+  WriteText("\x1b[1;31mred area name");
+  ClearScreen();
+  ClearScreen();
+  EXPECT_EQ(Output(), std::string("\x1b[1;31mred area name\x1b[0m\x0c\x1b[2J\x1b[1;1H\r"
+                                  "\x0c\x1b[2J\x1b[1;1H\r"));
+  ClearOutput();
+  WriteLine("\x1b[32mgreen");
+  EndPacketColours();
+  EndPacketColours();
+  EXPECT_EQ(Output(), std::string("\x1b[32mgreen\r\n\x1b[0m"));
+}
+
 struct CommandCase {
   const char* keys;
   const char* result;

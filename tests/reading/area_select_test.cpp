@@ -108,6 +108,12 @@ TEST_F(AreaSelectTest, LongNamesAreCutAndWideNumbersTouchThePreviousCell) {
   EXPECT_NE(Output().find(" 99 (  1) An area name much longer tha100 (  1) Short"), std::string::npos);
 }
 
+TEST_F(AreaSelectTest, AColouredAreaNameLeavesNoColourOnThePrompt) {
+  AddArea(1, "\x1b[1;31mRed area", 1);
+  Select(1, "Q");
+  EXPECT_NE(Output().find("\r\n\r\n\x1b[0mWhich area or (Q)uit? "), std::string::npos) << Output();
+}
+
 // The rows of the cells of a screen (between the heading's empty line and
 // the empty line before the prompt).
 std::vector<std::string> CellRows(const std::string& screen) {
