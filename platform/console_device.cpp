@@ -31,8 +31,9 @@ struct ConsoleState {
   // Real device.
   bool exit_flush_registered = false;
   bool suspended = false;
-  std::string out_buffer;      // the reader's bytes, not rendered yet
-  std::string render_state;    // an escape sequence split between flushes
+  std::string out_buffer;      // rendered output not sent yet
+  std::string render_state;    // an escape sequence split between writes
+  bool render_colours_only = false;  // the mode `render_state` belongs to
   std::string raw_input;       // bytes read from standard input, not decoded
   std::string keys;            // decoded keys not read yet
   // Whether standard input is a terminal, asked once (-1: not yet) rather
@@ -186,7 +187,7 @@ std::string ReadTerminalLine() {
   if (TakeDecodedKeys(line)) return Utf8ToCp437(line);
   if (!line.empty()) {
     std::string no_state;
-    TerminalWrite(RenderForTerminal(Utf8ToCp437(line), no_state));
+    TerminalWrite(RenderForTerminal(Utf8ToCp437(line), no_state, true));
   }
   bool was_raw = TerminalIsRaw();
   TerminalEnterLineMode();
@@ -245,24 +246,33 @@ void ConsoleClose() {
   s.suspended = false;
 }
 
-void ConsoleWrite(const std::string& bytes) {
+// Renders `bytes` for the terminal into the output buffer.  A sequence left
+// unfinished by a write of the other kind is shown, not continued.
+static void RenderWrite(const std::string& bytes, bool colours_only) {
   ConsoleState& s = State();
   if (s.script) {
     s.capture += bytes;
     return;
   }
   RegisterExitFlush();
-  s.out_buffer += bytes;
+  if (colours_only != s.render_colours_only && !s.render_state.empty())
+    s.out_buffer += RenderUnfinishedSequence(s.render_state);
+  s.render_colours_only = colours_only;
+  s.out_buffer += RenderForTerminal(bytes, s.render_state, colours_only);
   if (s.out_buffer.size() >= kFlushThreshold) ConsoleFlush();
 }
+
+void ConsoleWrite(const std::string& bytes) { RenderWrite(bytes, false); }
+
+void ConsoleWriteText(const std::string& bytes) { RenderWrite(bytes, true); }
 
 void ConsoleWriteChar(char byte) { ConsoleWrite(std::string(1, byte)); }
 
 void ConsoleFlush() {
   ConsoleState& s = State();
   if (s.script || s.out_buffer.empty()) return;
-  std::string rendered = RenderForTerminal(s.out_buffer, s.render_state);
-  s.out_buffer.clear();
+  std::string rendered;
+  rendered.swap(s.out_buffer);
   TerminalWrite(rendered);
 }
 

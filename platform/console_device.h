@@ -19,6 +19,10 @@ void ConsoleClose();
 // exact byte stream (what tests capture); rendering to UTF-8 and terminal
 // safety happen at the device only.
 void ConsoleWrite(const std::string& bytes);
+// Text that may come from outside (a packet, the user): of its escape
+// sequences only plain colours (ESC "[" digits/";" "m") reach the terminal;
+// any other is shown as a visible mark.  The captured stream is the same.
+void ConsoleWriteText(const std::string& bytes);
 void ConsoleWriteChar(char byte);
 void ConsoleFlush();
 
@@ -65,5 +69,7 @@ void ConsoleUseTerminal();                     // back to the real device
 // as UTF-8, and any escape sequence other than ESC "[" digits/";" then "m",
 // "J" or "H" shown as a visible mark.  `state` carries an unfinished escape
 // sequence from one call to the next; start with an empty string.
-std::string RenderForTerminal(const std::string& bytes, std::string& state);
+// With `colours_only`, "J" and "H" sequences are shown as well.
+std::string RenderForTerminal(const std::string& bytes, std::string& state,
+                              bool colours_only = false);
 

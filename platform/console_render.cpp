@@ -36,8 +36,8 @@ bool IsParameterByte(unsigned char byte) {
   return (byte >= '0' && byte <= '9') || byte == ';';
 }
 
-bool IsSafeFinal(unsigned char byte) {
-  return byte == 'm' || byte == 'J' || byte == 'H';
+bool IsSafeFinal(unsigned char byte, bool colours_only) {
+  return byte == 'm' || (!colours_only && (byte == 'J' || byte == 'H'));
 }
 
 // An escape sequence that is not passed: a mark for the ESC, and what
@@ -52,7 +52,8 @@ void AppendRefused(std::string& out, const std::string& sequence) {
 // Feeds one byte to an unfinished sequence.  Returns true when the byte was
 // taken; false when the sequence was refused and the byte must be rendered
 // on its own.
-bool ContinueSequence(std::string& out, std::string& state, unsigned char byte) {
+bool ContinueSequence(std::string& out, std::string& state, unsigned char byte,
+                      bool colours_only) {
   if (state.size() == 1) {
     if (byte == '[') {
       state += static_cast<char>(byte);
@@ -61,7 +62,7 @@ bool ContinueSequence(std::string& out, std::string& state, unsigned char byte) 
   } else if (IsParameterByte(byte) && state.size() < kMaxSequence) {
     state += static_cast<char>(byte);
     return true;
-  } else if (IsSafeFinal(byte)) {
+  } else if (IsSafeFinal(byte, colours_only)) {
     out += state;
     out += static_cast<char>(byte);
     state.clear();
@@ -74,7 +75,7 @@ bool ContinueSequence(std::string& out, std::string& state, unsigned char byte) 
 
 }  // namespace
 
-std::string RenderForTerminal(const std::string& bytes, std::string& state) {
+std::string RenderForTerminal(const std::string& bytes, std::string& state, bool colours_only) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   const size_t size = bytes.size();
@@ -90,7 +91,7 @@ std::string RenderForTerminal(const std::string& bytes, std::string& state) {
       continue;
     }
     ++i;
-    if (!state.empty() && ContinueSequence(out, state, byte)) continue;
+    if (!state.empty() && ContinueSequence(out, state, byte, colours_only)) continue;
     if (byte == kEsc) {
       state.assign(1, static_cast<char>(kEsc));
     } else {

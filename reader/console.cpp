@@ -42,14 +42,16 @@ static void NoteColours(const std::string& text) {
   if (text.find('\x1b') != std::string::npos) g_colour_may_be_on = true;
 }
 
+// Texts go to the console as outside text: only the reader's own
+// sequences (ClearScreen, highlight) may move the cursor or erase.
 void WriteText(const std::string& text) {
   NoteColours(text);
-  ConsoleWrite(text);
+  ConsoleWriteText(text);
 }
 
 void WriteLine(const std::string& text) {
   NoteColours(text);
-  ConsoleWrite(text);
+  ConsoleWriteText(text);
   ConsoleWrite("\r\n");
 }
 

@@ -61,6 +61,41 @@ TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
   pty_.WaitExit();
 }
 
+TEST_F(TerminalE2eTest, AreaNamesAndSummaryLinesCannotMoveTheCursor) {
+  // Outside the messages (which draw such sequences on their own screen
+  // model) a packet's cursor moves and clears are shown, not obeyed: only
+  // the reader's own screen clearing reaches the terminal.
+  WriteFile("DEFAULTS.VMB", "EDITOR\r\n/bin/true $1\r\nPACKER\r\n/bin/true $1 $2\r\n");
+  PacketBuilder packet;
+  packet.Area(1, "Evil\x1b[1;1H\x1b[2Jname", "EVIL");
+  packet.Message(10, 1).Subject("Hi\x1b[5;5Hthere").Body({"Hi"});
+  packet.Write(dir_);
+  ASSERT_TRUE(pty_.Start(VEMBA_READER_BIN, {}, dir_));
+  ASSERT_TRUE(pty_.WaitFor("Press a key "));
+  ASSERT_TRUE(pty_.Send(" "));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit"));
+  size_t from = pty_.Output().size();
+  ASSERT_TRUE(pty_.Send("e"));
+  ASSERT_TRUE(pty_.WaitFor("Which area or (Q)uit? ", kPtyTimeoutMs, from));
+  ASSERT_TRUE(pty_.Send("q"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, pty_.Output().size()));
+  from = pty_.Output().size();
+  ASSERT_TRUE(pty_.Send("s"));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit : ", kPtyTimeoutMs, from));
+  const std::string out = pty_.Output();
+  EXPECT_NE(out.find("Evil\xE2\x86\x90[1;1H\xE2\x86\x90[2Jname"), std::string::npos) << out;
+  EXPECT_NE(out.find("Hi\xE2\x86\x90[5;5Hthere"), std::string::npos) << out;
+  size_t clears = 0, moves = 0;
+  for (size_t at = 0; (at = out.find("\x1b[2J\x1b[1;1H", at)) != std::string::npos; ++at) ++clears;
+  for (size_t at = 0; (at = out.find("\x1b[", at)) != std::string::npos; ++at)
+    if (out.find_first_not_of("0123456789;", at + 2) != std::string::npos &&
+        out[out.find_first_not_of("0123456789;", at + 2)] != 'm')
+      ++moves;
+  EXPECT_EQ(moves, 2 * clears) << out;  // each clear is ESC [2J and ESC [1;1H
+  pty_.Kill(SIGTERM);
+  pty_.WaitExit();
+}
+
 TEST_F(TerminalE2eTest, SignalsWhileWaitingForAKeyRestoreTheTerminal) {
   for (bool at_menu : {false, true}) {
     for (int signal_number : {SIGTERM, SIGHUP}) {

@@ -60,6 +60,23 @@ TEST(RenderForTerminal, TableOfCases) {
   }
 }
 
+TEST(RenderForTerminal, OutsideTextPassesColoursOnly) {
+  // Packet and typed text: the cursor moves and clears the reader itself
+  // writes are shown as marks there; colours still pass.
+  const RenderCase cases[] = {
+      {"clear screen is shown", "\x1B[2J", kMark + "[2J"},
+      {"cursor position is shown", "\x1B[1;1H", kMark + "[1;1H"},
+      {"empty parameters are shown", "\x1B[H\x1B[J", kMark + "[H" + kMark + "[J"},
+      {"colours pass", "\x1B[1;31mX\x1B[0m", "\x1B[1;31mX\x1B[0m"},
+      {"other sequences are shown", "\x1B[6n\x1B]0;t\x07", kMark + "[6n" + kMark + "]0;t\x07"},
+  };
+  for (const RenderCase& c : cases) {
+    std::string state;
+    std::string out = RenderForTerminal(c.bytes, state, true) + RenderUnfinishedSequence(state);
+    EXPECT_EQ(out, c.sent) << c.name;
+  }
+}
+
 TEST(RenderForTerminal, NoRefusedSequenceReachesTheTerminal) {
   // Whatever a packet holds, the only ESC sent is one of a passed sequence.
   const std::string hostile =
