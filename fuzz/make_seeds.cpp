@@ -158,6 +158,13 @@ void DisplaySeeds() {
   // Messages across the end of the first 32 KB window of the batch file.
   Seed(t, 6, JoinInput(Options({4, 32, 0, 0, 0, 0, 40}), {batch, "", " \x08 NNPP" "Xcopy.txt\rY"}));
   Seed(t, 7, JoinInput(Options({2, 1, 0, 0, 0, 0, 100}), {batch, "", "  \x08\x08\rNNNN"}));
+  // A message of ANSI art, drawn on the screen model, paged and paged back.
+  PacketBuilder art = FixturePacket();
+  art.Message(90, 1).To("All").From("Artist").Subject("[ANSI] Logo").Body(
+      {"\x1b[1;1H\x1b[2J\x1b[1;31m\xDB\xDB\x1b[5C\x1b[33mSUN",
+       "\x1b[3;1H\x1b[s\x1b[1;20Hx\x1b[u\x1b[Kgrass\x1b[0m", "\x1b[12;1Hlow"});
+  Seed(t, 8, JoinInput(Options({3, 2, 0, 0, 0, 0, 0}),
+                       {Bytes(art, PacketFile::kBatch), Bytes(art, PacketFile::kIndex), "NNNN \x08V\x08Q"}));
 }
 
 void SummarySeeds() {
