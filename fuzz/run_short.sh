@@ -31,7 +31,7 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEMBA_FUZZ=ON >/dev/null
+  -DVEMBA_FUZZ=ON -DVEMBA_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vemba-fuzz-short.XXXXXX")

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string RealData() {
-  const std::string shared = SharedDir();
-  return shared.empty() ? "" : shared + "/realdata/";
+  const std::string realdata = RealDataDir();
+  return realdata.empty() ? "" : realdata + "/";
 }
 
 #define REQUIRE_REAL_DATA()                                                       \

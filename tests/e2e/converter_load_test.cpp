@@ -68,9 +68,9 @@ TEST_F(ConverterLoadTest, ConvertedPacketOpensInQwkMode) {
 }
 
 TEST_F(ConverterLoadTest, RealSynchronetPacketOpensInTheReader) {
-  const std::string shared = SharedDir();
-  if (shared.empty()) GTEST_SKIP() << "shared/realdata is absent: real QWK packet not tested";
-  WriteFile("DEFAULTS.VMB", kReaderSettings + "QWKIN\r\n" + shared + "/realdata/synchronet-hispamsx/\r\n");
+  const std::string realdata = RealDataDir();
+  if (realdata.empty()) GTEST_SKIP() << "shared/realdata is absent: real QWK packet not tested";
+  WriteFile("DEFAULTS.VMB", kReaderSettings + "QWKIN\r\n" + realdata + "/synchronet-hispamsx/\r\n");
   ASSERT_EQ(RunConverterProgram(), 0) << converter_output_.substr(0, 2000);
   // 2,037 headers less 157 votes; the summary keeps its 10-column area name.
   EXPECT_NE(converter_output_.find(" 1880 DOVE-Net S From: "), std::string::npos);

@@ -112,9 +112,9 @@ std::string OneMessagePerConference(const ControlFile& control) {
 }
 
 // The folders of the shared packets: every one that holds a CONTROL.DAT.
-std::vector<std::string> PacketFolders(const std::string& shared) {
+std::vector<std::string> PacketFolders(const std::string& realdata) {
   std::vector<std::string> folders;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shared + "/realdata")) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(realdata)) {
     if (entry.is_regular_file() && entry.path().filename() == "CONTROL.DAT") {
       folders.push_back(entry.path().parent_path().string() + "/");
     }
@@ -302,12 +302,12 @@ class RealPacketCycleTest : public CycleTest {
 };
 
 TEST_F(RealPacketCycleTest, EveryPacketConvertsLoadsReadsToTheEndRepliesAndPacks) {
-  const std::string shared = SharedDir();
-  if (shared.empty()) GTEST_SKIP() << "shared/realdata is absent: no real QWK packet tested";
+  const std::string realdata = RealDataDir();
+  if (realdata.empty()) GTEST_SKIP() << "shared/realdata is absent: no real QWK packet tested";
   if (FindPeerProgram("zip").empty() || FindPeerProgram("unzip").empty()) {
     GTEST_SKIP() << "zip or unzip is not installed (apt-get install zip unzip): no cycle";
   }
-  const std::vector<std::string> folders = PacketFolders(shared);
+  const std::vector<std::string> folders = PacketFolders(realdata);
   ASSERT_FALSE(folders.empty());
 
   for (size_t n = 0; n < folders.size(); ++n) {
@@ -322,9 +322,9 @@ TEST_F(RealPacketCycleTest, EveryPacketConvertsLoadsReadsToTheEndRepliesAndPacks
 // terminal is safe whatever the packets hold (live board traffic with ANSI
 // cursor movements and CP 437 graphics).
 TEST_F(RealPacketCycleTest, EveryPacketPagesThroughInATerminal) {
-  const std::string shared = SharedDir();
-  if (shared.empty()) GTEST_SKIP() << "shared/realdata is absent: no real QWK packet tested";
-  const std::vector<std::string> folders = PacketFolders(shared);
+  const std::string realdata = RealDataDir();
+  if (realdata.empty()) GTEST_SKIP() << "shared/realdata is absent: no real QWK packet tested";
+  const std::vector<std::string> folders = PacketFolders(realdata);
   ASSERT_FALSE(folders.empty());
   for (size_t n = 0; n < folders.size(); ++n) {
     SCOPED_TRACE(folders[n]);

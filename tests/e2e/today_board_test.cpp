@@ -74,9 +74,9 @@ std::vector<RealMessage> RealMessages(const std::string& file) {
 class TodayBoardTest : public CycleTest {};
 
 TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
-  const std::string shared = SharedDir();
-  if (shared.empty()) GTEST_SKIP() << "shared/realdata is absent: the HISPAMSX packet is not tested";
-  const std::string real = shared + "/realdata/synchronet-hispamsx/";
+  const std::string realdata = RealDataDir();
+  if (realdata.empty()) GTEST_SKIP() << "shared/realdata is absent: the HISPAMSX packet is not tested";
+  const std::string real = realdata + "/synchronet-hispamsx/";
   const std::string control = ReadFile(real + "CONTROL.DAT");
   const std::string messages_dat = ReadFile(real + "MESSAGES.DAT");
   ASSERT_EQ(mkdir("down", 0755), 0);

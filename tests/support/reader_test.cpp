@@ -106,11 +106,9 @@ bool ReaderTest::FileExists(const std::string& name) {
   return stat(name.c_str(), &st) == 0;
 }
 
-std::string SharedDir() {
-#ifdef VEMBA_SHARED_DIR
+std::string RealDataDir() {
   struct stat st;
-  std::string dir = VEMBA_SHARED_DIR;
-  if (stat((dir + "/realdata").c_str(), &st) == 0) return dir;
-#endif
+  const std::string dir = VEMBA_REALDATA_DIR;
+  if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
   return "";
 }

@@ -37,5 +37,5 @@ class ReaderTest : public ::testing::Test {
   std::string old_cwd_;
 };
 
-// Where the shared folder (real QWK packets) is; "" when absent.
-std::string SharedDir();
+// The folder of real QWK packets (VEMBA_REALDATA_DIR); "" when absent.
+std::string RealDataDir();
