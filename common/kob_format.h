@@ -63,6 +63,10 @@ struct UserFileFields {
   std::string alias;         // 43, 25 bytes blank-padded
   bool has_bbs_id = false;
   std::string bbs_id;        // 120, 8 bytes blank-padded
+  // 116, 16 bits: in a QWK packet, the area number that stands for board
+  // conference 6682, whose own number would read as the mail index's end
+  // mark; -1 (the 1Ah padding) when no conference was given another number.
+  int16_t end_mark_area = -1;
 };
 // The 128-byte record: filled with 1Ah, fields written, sum at 31 computed.
 std::string EncodeUserFile(const UserFileFields& fields);

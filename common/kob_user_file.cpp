@@ -11,6 +11,7 @@ constexpr size_t kUserSumOffset = 31;
 constexpr size_t kPointNetOffset = 33, kZoneOffset = 35, kNetOffset = 37;
 constexpr size_t kNodeOffset = 39, kPointOffset = 41;
 constexpr size_t kAliasOffset = 43, kAliasWidth = 25;
+constexpr size_t kEndMarkAreaOffset = 116;
 constexpr size_t kBbsIdOffset = 120, kBbsIdWidth = 8;
 constexpr char kAbsent = '\x1A';
 
@@ -56,6 +57,9 @@ std::string EncodeUserFile(const UserFileFields& fields) {
   PutWord(record, kPointOffset, fields.point);
   if (fields.has_alias) PutText(record, kAliasOffset, fields.alias, kAliasWidth);
   if (fields.has_bbs_id) PutText(record, kBbsIdOffset, fields.bbs_id, kBbsIdWidth);
+  if (fields.end_mark_area >= 0) {
+    PutWord(record, kEndMarkAreaOffset, static_cast<uint16_t>(fields.end_mark_area));
+  }
   PutWord(record, kUserSumOffset, UserFileSum(record, fields.has_alias));
   return record;
 }
@@ -76,6 +80,11 @@ UserFileFields DecodeUserFile(const std::string& image) {
   if (fields.has_alias) fields.alias = TrimRight(record.substr(kAliasOffset, kAliasWidth));
   fields.has_bbs_id = record[kBbsIdOffset] != kAbsent;
   if (fields.has_bbs_id) fields.bbs_id = TrimRight(record.substr(kBbsIdOffset, kBbsIdWidth));
+  // The padding reads as 1A1Ah, the one number no area can have.
+  const uint16_t end_mark_area = GetWord(record, kEndMarkAreaOffset);
+  if (end_mark_area != kIndexEndMark && end_mark_area <= 0x7FFF) {
+    fields.end_mark_area = static_cast<int16_t>(end_mark_area);
+  }
   return fields;
 }
 

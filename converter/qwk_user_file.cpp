@@ -14,6 +14,7 @@ std::string QwkUserRecord() {
   PutBbsIdInAddressWords(g_board.bbs_id, fields);
   fields.has_bbs_id = true;
   fields.bbs_id = g_board.bbs_id;
+  fields.end_mark_area = g_board.end_mark_area;
   return EncodeUserFile(fields);
 }
 

@@ -64,6 +64,7 @@ void LoadUserRecord() {
   user.node = fields.node;
   user.point = fields.point;
   if (fields.has_bbs_id) user.bbs_id = fields.bbs_id;
+  user.end_mark_area = fields.end_mark_area;
 
   if (UserFileSum(image, fields.has_alias) != fields.stored_sum) {
     // An alias edited after the door made the sum: drop it, try without.

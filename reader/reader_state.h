@@ -77,6 +77,8 @@ struct UserRecord {
   bool qwk = false;
   uint16_t point_net = 0, zone = 0, net = 0, node = 0, point = 0;
   std::string bbs_id;      // 8 max
+  // A QWK packet's area that stands for board conference 6682; -1 none.
+  int16_t end_mark_area = -1;
 };
 
 struct AreaEntry {

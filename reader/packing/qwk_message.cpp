@@ -27,10 +27,18 @@ void PutField(OutputFile& out, QwkBlock& block, size_t offset, const std::string
   PutText(out, block, text.substr(0, kNameField));
 }
 
+// The board's conference of a reply's area: the area number, except for
+// the area the converter gave conference 6682 (whose number would end the
+// mail index).
+uint16_t ConferenceOf(const ReplyRecord& reply) {
+  if (g_user.end_mark_area >= 0 && reply.area == g_user.end_mark_area) return kIndexEndMark;
+  return static_cast<uint16_t>(reply.area);
+}
+
 // The header block with its count field still blank.
 void PutHeader(OutputFile& out, QwkBlock& block, const ReplyRecord& reply,
                const std::string& from) {
-  uint16_t area = static_cast<uint16_t>(reply.area);
+  const uint16_t area = ConferenceOf(reply);
   ClearBlock(block);
   PutByte(out, block, (reply.flags & kReplyPrivate) ? '*' : ' ');
   block.position = kNumberOffset;

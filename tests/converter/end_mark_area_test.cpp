@@ -58,10 +58,17 @@ TEST_F(EndMarkAreaTest, ConferenceOfTheEndMarkNumberMovesAndKeepsItsMessages) {
       EXPECT_NE(ReadFile("BATQMAIL.KOB").find("Group:  Sixty (" + std::to_string(c.area) + ")"),
                 std::string::npos);
     }
-    // The reader sees all three messages, the one after the moved one too.
+    // The reader sees all three messages, the one after the moved one too,
+    // and knows which area stands for the conference, so replies go there.
     ClearOutput();
     ASSERT_EQ(RunCaught([] { LoadPacketTables(); }), -1) << Output();
     EXPECT_EQ(g_index.count, 3);
+    EXPECT_EQ(g_user.end_mark_area, c.note.empty() ? -1 : c.area);
+    // Bytes 116 and 117 of the user file name that area, or stay padding.
+    const std::string user = ReadFile("USERQ.KOB");
+    ASSERT_EQ(user.size(), 128u);
+    const std::string area_word{static_cast<char>(c.area & 0xFF), static_cast<char>(c.area >> 8)};
+    EXPECT_EQ(user.substr(116, 2), c.note.empty() ? std::string("\x1A\x1A") : area_word);
   }
 }
 

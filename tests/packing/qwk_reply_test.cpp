@@ -138,6 +138,28 @@ TEST_F(QwkReplyTest, ReferenceFieldNamesTheAnsweredMessage) {
   }
 }
 
+// The area that stands for conference 6682 (whose number would end the
+// mail index) sends its replies to conference 6682; other areas keep their
+// number.
+TEST_F(QwkReplyTest, TheAreaOfConference6682SendsToThatConference) {
+  const struct {
+    int16_t end_mark_area;
+    const char* number;
+    uint16_t conference;
+  } cases[] = {{12, "6682", 6682}, {-1, "12", 12}, {7, "12", 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end_mark_area);
+    TearDown();
+    SetUp();
+    g_user.end_mark_area = c.end_mark_area;
+    AddReply(QwkReply(), {"Hi"});
+    const std::string packed = Pack();
+    ASSERT_GE(packed.size(), 256u);
+    EXPECT_EQ(packed.substr(128, 128), HeaderBlock(' ', c.number, "03-05-9614:07Jane Doe", "John Smith",
+                                                   "Hello", "2", c.conference));
+  }
+}
+
 TEST_F(QwkReplyTest, BlockCountFollowsTheTextLength) {
   // Text and trailer together: the line, its E3h and the 24-byte trailer.
   struct Case {
