@@ -54,6 +54,19 @@ struct LineCursor {
 // 14-column label, its text and CR LF.
 constexpr size_t kHeaderLineFrame = 11 + kHeaderValueWidth + 14 + 2;
 
+// A header line fits the 79 columns of a screen line.
+constexpr size_t kScreenLineWidth = 79;
+// Blanks before "Group:" that a long area name may take (two stay).
+constexpr size_t kGroupBlanksToGive = kHeaderValueWidth - 3 + 6 - 2;
+
+// How many blanks before "Group:" give way so that line 4 ends within
+// the screen line: only a long area name (up to 36 characters) needs it.
+size_t GroupBlanksGiven(const std::string& area_name, const std::string& area_number) {
+  const size_t width = kHeaderLineFrame - 2 + area_name.size() + area_number.size() + 3;
+  if (width <= kScreenLineWidth) return 0;
+  return std::min(width - kScreenLineWidth, kGroupBlanksToGive);
+}
+
 }  // namespace
 
 std::string FormatBatchHeader(const BatchHeader& header) {
@@ -66,10 +79,11 @@ void AppendBatchHeader(std::string& out, const BatchHeader& header) {
   const std::string number = UnsignedDecimal(header.number);
   const std::string area_number = UnsignedDecimal(header.area_number);
   const std::string status = header.is_private ? "Private" : "Public";
+  const size_t given = GroupBlanksGiven(header.area_name, area_number);
   const size_t start = out.size();
   out.resize(start + 4 * kHeaderLineFrame + number.size() + header.thread_text.size() +
              header.date_text.size() + status.size() + header.area_name.size() +
-             area_number.size() + 3);
+             area_number.size() + 3 - given);
   LineCursor line{&out[start]};
   line.Label("      To:  ");
   line.Field(header.to);
@@ -90,6 +104,12 @@ void AppendBatchHeader(std::string& out, const BatchHeader& header) {
   line.Label("Received:  ");
   line.Field(header.received ? "Yes" : "No ");
   line.Label("      Group:  ");
+  if (given > 0) {
+    // Close the gap before "Group:" by the blanks the name needs.
+    char* group = line.at - 8;
+    std::memmove(group - given, group, 8);
+    line.at -= given;
+  }
   line.Put(header.area_name);
   line.Label(" (");
   line.Put(area_number);

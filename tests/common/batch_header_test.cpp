@@ -47,6 +47,34 @@ TEST(BatchHeader, ConverterLayoutIsByteExact) {
   EXPECT_EQ(lines[3], "Received:  Yes                            Group:  Chat (4095)");
 }
 
+// A long area name closes the gap before "Group:" so that the line ends
+// within 79 columns; two blanks always stay.
+TEST(BatchHeader, LongAreaNamesKeepLineFourWithinTheScreen) {
+  const struct {
+    const char* name;
+    uint16_t area;
+    const char* line;
+  } cases[] = {
+      {"DOVE-Net Synchronet", 4014,
+       "Received:  No                             Group:  DOVE-Net Synchronet (4014)"},
+      {"DOVE-Net Synchronet D", 4014,
+       "Received:  No                             Group:  DOVE-Net Synchronet D (4014)"},
+      {"DOVE-Net Hardware/Software Help Desk", 4005,
+       "Received:  No               Group:  DOVE-Net Hardware/Software Help Desk (4005)"},
+      {"A name of thirty-six characters long", 65535,
+       "Received:  No              Group:  A name of thirty-six characters long (65535)"},
+  };
+  for (const auto& c : cases) {
+    BatchHeader header = ChatHeader();
+    header.area_name = c.name;
+    header.area_number = c.area;
+    const std::vector<std::string> lines = SplitLines(FormatBatchHeader(header));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], c.line);
+    EXPECT_LE(lines[3].size(), 79u);
+  }
+}
+
 TEST(BatchHeader, EverySecondFieldStartsAtColumn50) {
   BatchHeader header = ChatHeader();
   header.to = "An addressee name too long for the field";

@@ -306,15 +306,17 @@ TEST_F(MessageConversionTest, VoteRecordsAreNoMessages) {
   EXPECT_NE(summary.find("    2 Chat       From: Jane Doe"), std::string::npos) << summary;
 }
 
-// A conference name of up to 36 characters stands whole in the Group line;
-// the summary keeps its column of 10.
+// A conference name of up to 36 characters stands whole in the Group line,
+// which ends within 79 columns; the summary keeps its column of 10.
 TEST_F(MessageConversionTest, LongConferenceNamesInGroupLineAndSummary) {
   WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"0", "Main"}, {"4014", "DOVE-Net Synchronet Discussion"}}));
   QwkMessage m;
   m.conference = 4014;
   const std::vector<BatchMessage> converted = Convert({m});
   ASSERT_EQ(converted.size(), 1u);
-  EXPECT_EQ(converted[0].header[3].substr(50), "DOVE-Net Synchronet Discussion (4014)");
+  EXPECT_EQ(converted[0].header[3],
+            "Received:  No" + std::string(21, ' ') + "Group:  DOVE-Net Synchronet Discussion (4014)");
+  EXPECT_EQ(converted[0].header[3].size(), 79u);
   EXPECT_NE(ReadFile("SUMMARYQ.KOB").find("    1 DOVE-Net S From: "), std::string::npos);
 }
 
