@@ -36,10 +36,10 @@ void CheckStore(uint16_t replies_before) {
   FuzzCheck(count == replies_before || count == replies_before + 1, "at most one reply stored");
   FuzzCheck(ReplyTextFiles().size() == count, "one text file per stored reply");
   for (uint16_t k = 1; k <= count; ++k) {
-    ReadReply(k);
-    FuzzCheck(g_reply.to.size() <= 36 && g_reply.subject.size() <= 72, "header within bounds");
-    FuzzCheck(g_reply.destination.size() <= 31, "destination within 31");
-    const std::string text = ReadFuzzFile(g_reply.text_stem + ".VMB");
+    const ReplyRecord reply = ReadReply(k);
+    FuzzCheck(reply.to.size() <= 36 && reply.subject.size() <= 72, "header within bounds");
+    FuzzCheck(reply.destination.size() <= 31, "destination within 31");
+    const std::string text = ReadFuzzFile(reply.text_stem + ".VMB");
     FuzzCheck(!text.empty(), "a stored reply has its text");
   }
 }
@@ -54,7 +54,7 @@ void StoreEarlierReply() {
   g_reply.point = 1;
   g_reply.area = 1;
   WriteFuzzFile(g_reply.text_stem + ".VMB", "Earlier reply\r\n");
-  AppendReply();
+  AppendReply(g_reply);
 }
 
 }  // namespace

@@ -42,13 +42,8 @@ std::string MakeMessageSerial() { return SerialText(SerialSeconds()); }
 
 std::string UniqueMessageSerial() {
   std::set<std::string> taken;
-  const ReplyRecord filling = g_reply;
   const uint16_t count = ReplyCount();
-  for (uint16_t k = 1; k <= count; ++k) {
-    ReadReply(k);
-    taken.insert(g_reply.serial);
-  }
-  g_reply = filling;
+  for (uint16_t k = 1; k <= count; ++k) taken.insert(ReadReply(k).serial);
   uint32_t seconds = SerialSeconds();
   while (taken.count(SerialText(seconds)) != 0) ++seconds;
   return SerialText(seconds);

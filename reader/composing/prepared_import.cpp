@@ -345,7 +345,7 @@ bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
   const uint16_t flags = AskFlags(header, signature);
   FillRecord(header, flags, signature, reference);
   MustRename(kTextTemporary, stem + ".VMB");
-  AppendReply();
+  AppendReply(g_reply);
   outcome.stored = true;
   return true;
 }

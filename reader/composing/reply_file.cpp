@@ -174,18 +174,18 @@ uint16_t ReplyCount() {
   return records - 1 > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(records - 1);
 }
 
-void ReadReply(uint16_t k) {
+ReplyRecord ReadReply(uint16_t k) {
   EnsureOpen();
   std::string bytes(kReplyRecordSize, '\0');
   MustSeek(g_reply_file, static_cast<uint64_t>(k) * kReplyRecordSize);
   MustReadExact(g_reply_file, &bytes[0], kReplyRecordSize);
-  g_reply = DecodeReplyRecord(bytes);
+  return DecodeReplyRecord(bytes);
 }
 
-void AppendReply() {
+void AppendReply(const ReplyRecord& record) {
   uint64_t records = RecordsInFile();
   MustSeek(g_reply_file, records * kReplyRecordSize);
-  MustWrite(g_reply_file, EncodeReplyRecord(g_reply));
+  MustWrite(g_reply_file, EncodeReplyRecord(record));
   CloseStore();
   ReopenStore();
 }
@@ -230,8 +230,7 @@ void RemoveReply(uint16_t k) {
 void InsertReply(uint16_t k, const ReplyRecord& record) {
   const uint64_t records = RecordsInFile();
   if (k < 1 || k >= records) {
-    g_reply = record;
-    AppendReply();
+    AppendReply(record);
     return;
   }
   StoreChange change;
@@ -244,13 +243,8 @@ std::string NewReplyTextName() {
   // A stem that a record names is taken even when its file is gone: a new
   // text under that name would become the old record's text as well.
   std::set<std::string> named;
-  const ReplyRecord buffer = g_reply;
   const uint16_t count = ReplyCount();
-  for (uint16_t k = 1; k <= count; ++k) {
-    ReadReply(k);
-    named.insert(UpperCaseStem(g_reply.text_stem));
-  }
-  g_reply = buffer;
+  for (uint16_t k = 1; k <= count; ++k) named.insert(UpperCaseStem(ReadReply(k).text_stem));
   for (uint16_t c = 1; c <= 255; ++c) {
     std::string stem = "M" + HexDigits(c, 2) + AddressDigits();
     std::string name = stem + ".VMB";

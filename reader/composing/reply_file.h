@@ -34,13 +34,16 @@ constexpr uint16_t kReplyNetmail = 0x0080;
 std::string EncodeReplyRecord(const ReplyRecord& record);
 ReplyRecord DecodeReplyRecord(const std::string& bytes192);
 
-extern ReplyRecord g_reply;  // the shared record buffer
+// The reply being written: filled step by step while it is composed,
+// then stored with AppendReply(g_reply).
+extern ReplyRecord g_reply;
 
 std::string ReplyFileName();  // "M00" + Z + NN + nn + ".VMB"
 void OpenReplyFile();
 uint16_t ReplyCount();
-void ReadReply(uint16_t k);
-void AppendReply();
+// Record k (1 to ReplyCount()).
+ReplyRecord ReadReply(uint16_t k);
+void AppendReply(const ReplyRecord& record);
 void RemoveReply(uint16_t k);
 // Puts `record` in place k (1 to ReplyCount() + 1), the later ones moving
 // up by one, in one replacement of the store.

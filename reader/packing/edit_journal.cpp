@@ -24,13 +24,10 @@ bool SameStem(const std::string& a, const std::string& b) {
 
 // The number of the record that names `stem`, 0 when none does.
 uint16_t RecordNaming(const std::string& stem) {
-  const ReplyRecord buffer = g_reply;
   uint16_t found = 0;
   for (uint16_t k = 1, count = ReplyCount(); k <= count && found == 0; ++k) {
-    ReadReply(k);
-    if (SameStem(g_reply.text_stem, stem)) found = k;
+    if (SameStem(ReadReply(k).text_stem, stem)) found = k;
   }
-  g_reply = buffer;
   return found;
 }
 

@@ -48,8 +48,7 @@ FidoReplyContext ContextFor(const ReplyRecord& reply) {
 
 // Packs reply `number` when its text file opens; its path joins `packed`.
 void PackReply(OutputFile& out, uint16_t number, std::vector<std::string>& packed) {
-  ReadReply(number);
-  ReplyRecord reply = g_reply;
+  const ReplyRecord reply = ReadReply(number);
   FidoReplyContext context = ContextFor(reply);
   std::string path = ReplyTextPath(reply.text_stem);
   ReplyText text;

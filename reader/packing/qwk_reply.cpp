@@ -28,8 +28,7 @@ void ReportReply(uint16_t number, const ReplyRecord& reply) {
 
 void PackReply(OutputFile& out, QwkBlock& block, uint16_t number, const std::string& from,
                std::vector<std::string>& packed) {
-  ReadReply(number);
-  ReplyRecord reply = g_reply;
+  const ReplyRecord reply = ReadReply(number);
   std::string path = ReplyTextPath(reply.text_stem);
   ReplyText text;
   if (!OpenReplyText(path, text)) return;

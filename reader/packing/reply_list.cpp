@@ -50,8 +50,7 @@ void DrawPage(int first, int last) {
   WriteLine(ListRow("", "  ", "To", "Subject", "Area"));
   WriteLine(RuleLine());
   for (int i = first; i <= last; i++) {
-    ReadReply(static_cast<uint16_t>(i));
-    const ReplyRecord& reply = g_reply;
+    const ReplyRecord reply = ReadReply(static_cast<uint16_t>(i));
     WriteLine(ListRow(UnsignedText(static_cast<uint16_t>(i)), ReplyMarks(reply), reply.to,
                       reply.subject, reply.destination));
   }
@@ -93,8 +92,7 @@ uint16_t ReadReplyNumber() {
 void CarryOut(char command) {
   uint16_t number = ReadReplyNumber();
   if (number == 0) return;
-  ReadReply(number);
-  ReplyRecord reply = g_reply;  // its own copy: RemoveReply copies through g_reply
+  ReplyRecord reply = ReadReply(number);
   switch (command) {
     case 'E': EditReply(number, reply); break;
     case 'S': ShowReply(reply); break;

@@ -42,8 +42,7 @@ class ComposingTest : public ReaderTest {
 
   // The stored reply k and its text file's bytes.
   ReplyRecord Stored(uint16_t k) {
-    ReadReply(k);
-    return g_reply;
+    return ReadReply(k);
   }
   std::string StoredText(uint16_t k) { return ReadFile(Stored(k).text_stem + ".VMB"); }
 

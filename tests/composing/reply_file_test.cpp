@@ -34,8 +34,7 @@ class ReplyFileTest : public ComposingTest {
  protected:
   void Store(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      g_reply = AreaReply(name, 1);
-      AppendReply();
+      AppendReply(AreaReply(name, 1));
     }
   }
   std::vector<std::string> StoredNames() {
@@ -384,13 +383,13 @@ TEST_F(ReplyFileTest, TextNamesTakeTheLowestFreeNumber) {
 // the public area message of the old record).
 TEST_F(ReplyFileTest, TextNamesPassOverNamesThatRecordsHold) {
   Store({"Ann"});  // text M012FA6B, never written
-  g_reply = AreaReply("Bob", 1);
-  g_reply.text_stem = "m022fa6b";
-  AppendReply();
+  ReplyRecord bob = AreaReply("Bob", 1);
+  bob.text_stem = "m022fa6b";
+  AppendReply(bob);
   WriteFile("M032FA6B.VMB", "a text without its record");
   g_reply = AreaReply("Buffer", 1);
   EXPECT_EQ(NewReplyTextName(), "M042FA6B");
-  EXPECT_EQ(g_reply.to, "Buffer");  // the shared record buffer is left alone
+  EXPECT_EQ(g_reply.to, "Buffer");  // the reply being written is left alone
 }
 
 TEST_F(ReplyFileTest, TextNamesMatchRegardlessOfCase) {

@@ -96,7 +96,7 @@ TEST_F(StoreFaultsTest, AReopenThatFailsAfterTheAppendIsLeftToTheNextUse) {
   g_reply.to = "A";
   g_reply.zone = -1;
   InjectFault(FaultKind::kOpen, 1, kDosTooManyOpenFiles);  // the store is open: this is the reopen
-  EXPECT_EQ(RunCaught([] { AppendReply(); }), -1);
+  EXPECT_EQ(RunCaught([] { AppendReply(g_reply); }), -1);
   EXPECT_FALSE(ReplyFileIsOpen());
   InjectFault(FaultKind::kOpen, 1, kDosTooManyOpenFiles);
   EXPECT_EQ(RunCaught([] { ReplyCount(); }), 4);
@@ -107,10 +107,10 @@ TEST_F(StoreFaultsTest, AReopenThatFailsAfterTheAppendIsLeftToTheNextUse) {
 
 TEST_F(StoreFaultsTest, AReopenThatFailsAfterARemovalIsLeftToTheNextUse) {
   for (const char* to : {"A", "B"}) {
-    g_reply = ReplyRecord();
-    g_reply.to = to;
-    g_reply.zone = -1;
-    AppendReply();
+    ReplyRecord record;
+    record.to = to;
+    record.zone = -1;
+    AppendReply(record);
   }
   ReplyCount();
   // RemoveReply opens the old store to copy it; the reopen of the new one

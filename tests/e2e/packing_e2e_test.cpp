@@ -45,8 +45,7 @@ class PackingE2eTest : public ReaderTest {
     ReplyRecord reply = reply_fields;
     reply.text_stem = NewReplyTextName();
     WriteFile(reply.text_stem + ".VMB", text);
-    g_reply = reply;
-    AppendReply();
+    AppendReply(reply);
     reply_file_ = ReplyFileName();
     text_file_ = reply.text_stem + ".VMB";
     ShutReplyFile();

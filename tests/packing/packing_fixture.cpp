@@ -88,15 +88,13 @@ std::string PackingTest::AddReply(ReplyRecord reply, const std::vector<std::stri
   reply.text_stem = NewReplyTextName();
   std::string name = reply.text_stem + ".VMB";
   WriteFile(name, JoinLines(lines, "\r\n"));
-  g_reply = reply;
-  AppendReply();
+  AppendReply(reply);
   return name;
 }
 
 void PackingTest::AddReplyWithoutText(ReplyRecord reply, const std::string& stem) {
   reply.text_stem = stem;
-  g_reply = reply;
-  AppendReply();
+  AppendReply(reply);
 }
 
 void PackingTest::WriteStore(const std::vector<ReplyRecord>& records) {

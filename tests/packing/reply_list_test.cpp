@@ -479,8 +479,7 @@ TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {
   std::string store = ReadFile(ReplyFileName());
   for (uint16_t n = 1; n <= 4; n++) {
     SCOPED_TRACE(n);
-    ReadReply(n);
-    ReplyRecord taken = g_reply;
+    ReplyRecord taken = ReadReply(n);
     RemoveReply(n);
     ASSERT_NE(ReadFile(ReplyFileName()), store);
     InsertReply(n, taken);

@@ -137,8 +137,7 @@ void SessionTest::LayOut(Board board, const std::vector<UserReply>& replies) {
     record.text_stem = NewReplyTextName();
     WriteFile(record.text_stem + ".VMB", reply.text);
     stored_texts_.push_back(record.text_stem + ".VMB");
-    g_reply = record;
-    AppendReply();
+    AppendReply(record);
   }
   ShutReplyFile();
   ResetReaderState();
@@ -171,8 +170,7 @@ NextStartView SessionTest::NextStart(const std::string& keys) {
   view.store_loads = RunCaught([&] {
                        OpenReplyFile();
                        for (uint16_t k = 1, n = ReplyCount(); k <= n; ++k) {
-                         ReadReply(k);
-                         records.push_back(g_reply);
+                         records.push_back(ReadReply(k));
                        }
                      }) == -1;
   std::vector<std::string> stems;
