@@ -89,13 +89,13 @@ void CheckArea(const std::string& line, ImportHeader& header) {
 ImportHeader ReadHeader(DosFile& file) {
   ImportHeader header;
   std::string line;
-  ReadTextLine(file, line);
+  ReadTextLine(file, line, g_settings.eight_bit);
   EchoHeaderLine(line, StartsWith(line, "To: "), header);
   header.to = TextFrom(line, 4, kToMax);
-  ReadTextLine(file, line);
+  ReadTextLine(file, line, g_settings.eight_bit);
   EchoHeaderLine(line, StartsWith(line, "Subject: "), header);
   header.subject = TextFrom(line, 9, kSubjectMax);
-  ReadTextLine(file, line);
+  ReadTextLine(file, line, g_settings.eight_bit);
   header.netmail = StartsWith(line, "At: ");
   EchoHeaderLine(line, header.netmail || StartsWith(line, "Area: "), header);
   if (header.well_formed) {
@@ -158,7 +158,7 @@ TextCounts CopyText(DosFile& in, DosFile& out, const std::string& path) {
   TextCounts counts;
   bool started = false;
   std::string line;
-  while (ReadTextLine(in, line)) {
+  while (ReadTextLine(in, line, g_settings.eight_bit)) {
     if (!line.empty()) started = true;
     if (line.size() >= kLongLine) {
       counts.text += static_cast<uint32_t>(line.size());

@@ -16,7 +16,8 @@ struct ImportOutcome {
 // stored reply) clears it once the reply is back.
 ImportOutcome ImportPreparedMessage(uint32_t reference = 0, bool refusal_keeps_mark = false);
 // One line of a text file, at most 255 characters; false at the end.
-bool ReadTextLine(DosFile& file, std::string& line);
+// `eight_bit` (the 8BIT setting) keeps the bytes 7Fh and up.
+bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit);
 
 // What the line reader could not keep since the last reset: characters
 // dropped because 8BIT is off, and characters of a UTF-8 editor that CP 437

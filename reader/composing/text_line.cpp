@@ -5,7 +5,6 @@
 #include "platform/locale_charset.h"
 #include "platform/utf8_cp437.h"
 #include "reader/composing/prepared_import.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ constexpr unsigned char kEndOfFileMark = 0x1A;
 
 TextLineLosses g_losses;
 
-bool KeptCharacter(unsigned char c) {
+bool KeptCharacter(unsigned char c, bool eight_bit) {
   if (c == 0x01 || c == 0x02) return true;
   if (c >= 0x20 && c <= 0x7E) return true;
-  return c >= 0x7F && g_settings.eight_bit;
+  return c >= 0x7F && eight_bit;
 }
 
 void Append(std::string& line, char c) {
@@ -62,7 +61,7 @@ bool ReadRawLine(DosFile& file, std::string& raw) {
 
 TextLineLosses& PreparedTextLosses() { return g_losses; }
 
-bool ReadTextLine(DosFile& file, std::string& line) {
+bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit) {
   line.clear();
   std::string raw;
   if (!ReadRawLine(file, raw)) return false;
@@ -71,7 +70,7 @@ bool ReadTextLine(DosFile& file, std::string& line) {
     unsigned char c = static_cast<unsigned char>(byte);
     if (c == '\t') {
       AppendTab(line);
-    } else if (KeptCharacter(c)) {
+    } else if (KeptCharacter(c, eight_bit)) {
       Append(line, static_cast<char>(c));
     } else if (c >= 0x80 && line.size() < kLineMax) {
       ++g_losses.dropped;  // an 8-bit character 8BIT would have kept

@@ -5,7 +5,7 @@
 #include "common/fido_address.h"
 #include "common/name_case.h"
 #include "reader/console.h"
-#include "reader/packing/fido_packet.h"
+#include "reader/packing/sending_address.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_display.h"
 
@@ -30,7 +30,7 @@ void ShowGreeting() {
 
 // The origin line as packing will put it into messages.
 static std::string OriginLineWithSuffix() {
-  std::string suffix = OriginSuffix(g_user.zone, g_user.net, g_user.node);
+  std::string suffix = OriginSuffix(g_user, g_user.zone, g_user.net, g_user.node);
   if (g_origin_line.empty()) return " * Origin: " + suffix;
   std::string origin = g_origin_line;
   if (origin.size() + suffix.size() > 78) origin.resize(78 - std::min<size_t>(78, suffix.size()));

@@ -7,7 +7,6 @@
 #include "reader/packing/packet_header.h"
 #include "reader/packing/seen_by_line.h"
 #include "reader/packing/sending_address.h"
-#include "reader/reader_state.h"
 
 const char kProgramMark[] = "VEMBA 1.60";
 
@@ -84,13 +83,14 @@ std::string FourD(const FidoAddress& address, bool with_point) {
   return text;
 }
 
-std::string SendingAddressWithPoint(const FidoReplyContext& context) {
+std::string SendingAddressWithPoint(const PackingContext& run, const FidoReplyContext& context) {
   FidoAddress address = context.sending;
-  address.point = g_user.point;
+  address.point = run.user.point;
   return FourD(address, true);
 }
 
-void WriteFixedFields(OutputFile& out, const ReplyRecord& reply, const FidoReplyContext& context) {
+void WriteFixedFields(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
+                      const FidoReplyContext& context) {
   WriteWord(out, kMessageType);
   if (IsNetmailReply(reply)) {
     WriteWord(out, context.sending.node);
@@ -98,22 +98,22 @@ void WriteFixedFields(OutputFile& out, const ReplyRecord& reply, const FidoReply
     WriteWord(out, context.sending.net);
     WriteWord(out, Word(reply.net));
   } else {
-    WriteWord(out, g_user.point);
-    WriteWord(out, g_user.node);
-    WriteWord(out, g_user.point_net);
-    WriteWord(out, g_user.net);
+    WriteWord(out, run.user.point);
+    WriteWord(out, run.user.node);
+    WriteWord(out, run.user.point_net);
+    WriteWord(out, run.user.net);
   }
   WriteWord(out, static_cast<uint16_t>(reply.flags & ~kAliasFlag));
   WriteWord(out, 0);  // cost
 }
 
-void WriteNetmailControlLines(OutputFile& out, const ReplyRecord& reply,
+void WriteNetmailControlLines(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
                               const FidoReplyContext& context) {
-  OutputText(out, std::string(1, kKludge) + "FMPT " + UnsignedText(g_user.point) + kCr);
+  OutputText(out, std::string(1, kKludge) + "FMPT " + UnsignedText(run.user.point) + kCr);
   if (reply.point != 0) {
     OutputText(out, std::string(1, kKludge) + "TOPT " + UnsignedText(Word(reply.point)) + kCr);
   }
-  if (Word(reply.zone) != g_user.zone) {
+  if (Word(reply.zone) != run.user.zone) {
     FidoAddress to;
     to.zone = Word(reply.zone);
     to.net = Word(reply.net);
@@ -123,22 +123,24 @@ void WriteNetmailControlLines(OutputFile& out, const ReplyRecord& reply,
   }
 }
 
-void WriteIdentityLines(OutputFile& out, const ReplyRecord& reply, const FidoReplyContext& context) {
-  OutputText(out, std::string(1, kKludge) + "MSGID: " + SendingAddressWithPoint(context) + " " +
+void WriteIdentityLines(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
+                        const FidoReplyContext& context) {
+  OutputText(out, std::string(1, kKludge) + "MSGID: " + SendingAddressWithPoint(run, context) + " " +
                       reply.serial + kCr);
-  if (g_settings.use_pid || IsNetmailReply(reply)) {
+  if (run.use_pid || IsNetmailReply(reply)) {
     OutputText(out, std::string(1, kKludge) + "PID: " + kProgramMark + kCr);
   }
   // The text's character set, so that boards and tossers convert its 8-bit
   // characters right; without 8BIT the text is 7-bit and needs none.
-  if (g_settings.eight_bit) OutputText(out, std::string(1, kKludge) + "CHRS: CP437 2" + kCr);
+  if (run.eight_bit) OutputText(out, std::string(1, kKludge) + "CHRS: CP437 2" + kCr);
   OutputText(out, std::string(1, kKludge) + "TZUTC: " + TzutcText(reply.date) + kCr);
 }
 
 // Writes the lines of the reply text, with SOFTCR joining lines that end in
 // a blank into one paragraph.  Kludge lines are never joined: a kludge
 // glued to a paragraph would be lost as a control line.
-void WriteTextLines(OutputFile& out, const ReplyRecord& reply, ReplyText& text) {
+void WriteTextLines(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
+                    ReplyText& text) {
   bool echo = !IsNetmailReply(reply);
   bool pending_break = false;
   std::string line;
@@ -146,7 +148,7 @@ void WriteTextLines(OutputFile& out, const ReplyRecord& reply, ReplyText& text) 
     if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
     if (echo) line = DefuseEchoLine(line);
     line = DefuseSeenByLine(line);
-    if (!g_settings.soft_cr) {
+    if (!run.soft_cr) {
       OutputText(out, line + kCr);
       continue;
     }
@@ -166,43 +168,45 @@ void WriteTextLines(OutputFile& out, const ReplyRecord& reply, ReplyText& text) 
   if (pending_break) OutputText(out, kCr);
 }
 
-void WriteNetmailTrailer(OutputFile& out, const FidoReplyContext& context) {
+void WriteNetmailTrailer(OutputFile& out, const PackingContext& run,
+                         const FidoReplyContext& context) {
   OutputText(out, kCrLf);
   OutputText(out, std::string(1, kKludge) + "via " + kProgramMark + " on Point " +
-                      SendingAddressWithPoint(context) + kCrLf);
+                      SendingAddressWithPoint(run, context) + kCrLf);
 }
 
-std::string SignatureLine(int16_t number) {
+std::string SignatureLine(const PackingContext& run, int16_t number) {
   if (number < 1 || number > 9) return "";
-  return g_settings.sign[number];
+  return run.sign[number];
 }
 
-void WriteEchoTrailer(OutputFile& out, const ReplyRecord& reply, const FidoReplyContext& context) {
+void WriteEchoTrailer(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
+                      const FidoReplyContext& context) {
   bool no_origin = (context.access & kAccessNoOrigin) != 0;
-  bool tag_line = g_settings.use_tag && no_origin;
+  bool tag_line = run.use_tag && no_origin;
   if (reply.node != 0) {
-    std::string signature = SignatureLine(reply.node);
+    std::string signature = SignatureLine(run, reply.node);
     // An empty signature line leaves a lone line feed, as it always has.
     OutputText(out, signature.empty() ? std::string("\n") : "... " + signature + kCrLf);
   }
-  if (g_settings.visible) OutputText(out, std::string("... ") + kProgramMark + kCrLf);
+  if (run.visible) OutputText(out, std::string("... ") + kProgramMark + kCrLf);
   if (tag_line) {
     OutputText(out, std::string(" * ") + kProgramMark + " *" + kCrLf);
-  } else if (g_settings.use_pid || g_settings.visible) {
+  } else if (run.use_pid || run.visible) {
     OutputText(out, std::string("---") + kCrLf);
   } else {
     OutputText(out, std::string("--- ") + kProgramMark + kCrLf);
   }
   if (!no_origin) {
     const std::string& origin =
-        (context.access & kAccessOwnOrigin) != 0 ? g_settings.origin : g_origin_line;
+        (context.access & kAccessOwnOrigin) != 0 ? run.own_origin : run.origin_line;
     OutputText(out, OriginLineWithSuffix(origin, context.origin_suffix) + kCrLf);
   }
   if (!tag_line) {
     OutputText(out, "SEEN-BY: " + UnsignedText(context.sending.net) + "/" +
                         UnsignedText(context.sending.node) + kCrLf);
-    OutputText(out, std::string(1, kKludge) + "PATH: " + UnsignedText(g_user.point_net) + "/" +
-                        UnsignedText(g_user.point) + kCrLf);
+    OutputText(out, std::string(1, kKludge) + "PATH: " + UnsignedText(run.user.point_net) + "/" +
+                        UnsignedText(run.user.point) + kCrLf);
   }
 }
 
@@ -210,14 +214,14 @@ void WriteEchoTrailer(OutputFile& out, const ReplyRecord& reply, const FidoReply
 
 bool IsNetmailReply(const ReplyRecord& reply) { return reply.zone != -1; }
 
-bool SentUnderAlias(const ReplyRecord& reply) {
+bool SentUnderAlias(const UserRecord& user, const ReplyRecord& reply) {
   // A reply stored under an alias the user no longer has keeps the name
   // rather than leaving the from field empty.
-  return (reply.flags & kAliasFlag) != 0 && !g_user.alias.empty();
+  return (reply.flags & kAliasFlag) != 0 && !user.alias.empty();
 }
 
-std::string FidoFromName(const ReplyRecord& reply) {
-  return SentUnderAlias(reply) ? g_user.alias : g_user.name;
+std::string FidoFromName(const UserRecord& user, const ReplyRecord& reply) {
+  return SentUnderAlias(user, reply) ? user.alias : user.name;
 }
 
 std::string DefuseEchoLine(const std::string& line) {
@@ -232,24 +236,24 @@ std::string DefuseEchoLine(const std::string& line) {
   return result;
 }
 
-void WriteFidoMessage(OutputFile& out, const ReplyRecord& reply, ReplyText& text,
-                      const FidoReplyContext& context) {
-  WriteFixedFields(out, reply, context);
+void WriteFidoMessage(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
+                      ReplyText& text, const FidoReplyContext& context) {
+  WriteFixedFields(out, run, reply, context);
   WriteString(out, reply.date);
   WriteString(out, reply.to);
-  WriteString(out, FidoFromName(reply));
+  WriteString(out, FidoFromName(run.user, reply));
   WriteString(out, reply.subject);
   if (IsNetmailReply(reply)) {
-    WriteNetmailControlLines(out, reply, context);
+    WriteNetmailControlLines(out, run, reply, context);
   } else {
     OutputText(out, "AREA:" + reply.destination + kCr);
   }
-  WriteIdentityLines(out, reply, context);
-  WriteTextLines(out, reply, text);
+  WriteIdentityLines(out, run, reply, context);
+  WriteTextLines(out, run, reply, text);
   if (IsNetmailReply(reply)) {
-    WriteNetmailTrailer(out, context);
+    WriteNetmailTrailer(out, run, context);
   } else {
-    WriteEchoTrailer(out, reply, context);
+    WriteEchoTrailer(out, run, reply, context);
   }
   OutputByte(out, 0);
 }

@@ -9,6 +9,7 @@
 #include "common/fido_address.h"
 #include "reader/composing/reply_file.h"
 #include "reader/packing/output_file.h"
+#include "reader/packing/packing_context.h"
 #include "reader/packing/reply_text.h"
 
 // The program mark of the PID, tear, tag and via lines.
@@ -24,14 +25,14 @@ struct FidoReplyContext {
 bool IsNetmailReply(const ReplyRecord& reply);
 // True when the reply goes out under the user's alias: it has the alias
 // mark and the packet's user has an alias.
-bool SentUnderAlias(const ReplyRecord& reply);
+bool SentUnderAlias(const UserRecord& user, const ReplyRecord& reply);
 // The from name: the alias when SentUnderAlias, else the user's name.
-std::string FidoFromName(const ReplyRecord& reply);
+std::string FidoFromName(const UserRecord& user, const ReplyRecord& reply);
 
 // The message: type, addresses, attribute, cost, the four strings, the text
 // and its closing zero byte.
-void WriteFidoMessage(OutputFile& out, const ReplyRecord& reply, ReplyText& text,
-                      const FidoReplyContext& context);
+void WriteFidoMessage(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
+                      ReplyText& text, const FidoReplyContext& context);
 
 // A line of an area message that could pass for a tear or origin line,
 // changed so it cannot ("---" -> "-+-", " * Origin:" -> " ! Origin:").

@@ -12,6 +12,7 @@
 #include "reader/packing/fido_message.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/packet_names.h"
+#include "reader/packing/packing_context.h"
 #include "reader/packing/packing_end.h"
 #include "reader/packing/reply_text.h"
 #include "reader/packing/sending_address.h"
@@ -20,12 +21,12 @@
 
 namespace {
 
-void ReportReply(uint16_t number, const ReplyRecord& reply) {
+void ReportReply(const PackingContext& run, uint16_t number, const ReplyRecord& reply) {
   std::string line = "Packing message: " + RightAligned(UnsignedText(number), 3) + "  ";
   if (IsNetmailReply(reply)) line += " (Netmail)";
   if (reply.flags & kReplyPrivate) line += " (Private)";
   if (reply.flags & kReplyCrash) line += " (Crash)";
-  if (SentUnderAlias(reply)) line += " (Alias)";
+  if (SentUnderAlias(run.user, reply)) line += " (Alias)";
   WriteLine(line);
   WriteLine("    To: " + reply.to);
   WriteLine("  Subj: " + reply.subject);
@@ -34,27 +35,28 @@ void ReportReply(uint16_t number, const ReplyRecord& reply) {
 
 // The sending address and origin suffix of the reply's area.  An AKA index
 // beyond the list stops packing ("GETAKA error").
-FidoReplyContext ContextFor(const ReplyRecord& reply) {
+FidoReplyContext ContextFor(const PackingContext& run, const ReplyRecord& reply) {
   FidoReplyContext context;
   context.access = AreaAccess(reply.area);
-  if (!GetAka(g_akas, AreaAka(reply.area), context.sending)) {
+  if (!GetAka(run.user, g_akas, AreaAka(reply.area), context.sending)) {
     WriteLine("GETAKA error");
     StopProgram();
   }
   context.origin_suffix =
-      OriginSuffix(context.sending.zone, context.sending.net, context.sending.node);
+      OriginSuffix(run.user, context.sending.zone, context.sending.net, context.sending.node);
   return context;
 }
 
 // Packs reply `number` when its text file opens; its path joins `packed`.
-void PackReply(OutputFile& out, uint16_t number, std::vector<std::string>& packed) {
+void PackReply(OutputFile& out, const PackingContext& run, uint16_t number,
+               std::vector<std::string>& packed) {
   const ReplyRecord reply = ReadReply(number);
-  FidoReplyContext context = ContextFor(reply);
+  FidoReplyContext context = ContextFor(run, reply);
   std::string path = ReplyTextPath(reply.text_stem);
   ReplyText text;
   if (!OpenReplyText(path, text)) return;
-  ReportReply(number, reply);
-  WriteFidoMessage(out, reply, text, context);
+  ReportReply(run, number, reply);
+  WriteFidoMessage(out, run, reply, text, context);
   CloseReplyText(text);
   packed.push_back(path);
   NewLine();
@@ -64,9 +66,10 @@ void PackReply(OutputFile& out, uint16_t number, std::vector<std::string>& packe
 void WritePacket(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
   WriteWholeOutput(out, path, [&] {
     WritePacketHeader(out, g_user, g_clock);
+    const PackingContext run = CurrentPackingContext();
     int count = ReplyCount();
     for (int i = 1; i <= count && out.error == 0; i++) {
-      PackReply(out, static_cast<uint16_t>(i), packed);
+      PackReply(out, run, static_cast<uint16_t>(i), packed);
     }
     WriteWord(out, 0);
   });

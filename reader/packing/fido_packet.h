@@ -1,6 +1,4 @@
+// "(P)ack the responses" for a FidoNet packet.
 #pragma once
-#include <cstdint>
-#include <string>
+
 void PackFidoReplies();
-// " (" + system-type prefix + zone ":" net "/" node "." point ")"
-std::string OriginSuffix(uint16_t zone, uint16_t net, uint16_t node);

@@ -3,7 +3,6 @@
 #include "common/name_case.h"
 #include "reader/console.h"
 #include "reader/packing/seen_by_line.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -30,15 +29,15 @@ void PutField(OutputFile& out, QwkBlock& block, size_t offset, const std::string
 // The board's conference of a reply's area: the area number, except for
 // the area the converter gave conference 6682 (whose number would end the
 // mail index).
-uint16_t ConferenceOf(const ReplyRecord& reply) {
-  if (g_user.end_mark_area >= 0 && reply.area == g_user.end_mark_area) return kIndexEndMark;
+uint16_t ConferenceOf(const UserRecord& user, const ReplyRecord& reply) {
+  if (user.end_mark_area >= 0 && reply.area == user.end_mark_area) return kIndexEndMark;
   return static_cast<uint16_t>(reply.area);
 }
 
 // The header block with its count field still blank.
-void PutHeader(OutputFile& out, QwkBlock& block, const ReplyRecord& reply,
-               const std::string& from) {
-  const uint16_t area = ConferenceOf(reply);
+void PutHeader(OutputFile& out, QwkBlock& block, const PackingContext& run,
+               const ReplyRecord& reply, const std::string& from) {
+  const uint16_t area = ConferenceOf(run.user, reply);
   ClearBlock(block);
   PutByte(out, block, (reply.flags & kReplyPrivate) ? '*' : ' ');
   block.position = kNumberOffset;
@@ -46,7 +45,7 @@ void PutHeader(OutputFile& out, QwkBlock& block, const ReplyRecord& reply,
   block.position = kDateOffset;
   PutText(out, block, reply.date);
   // The To follows the date directly: at 21 with the 13-character date.
-  std::string to = g_settings.qwk_caps ? UpperCaseLetters(reply.to) : reply.to;
+  std::string to = run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to;
   PutText(out, block, to.substr(0, kNameField));
   PutField(out, block, kFromOffset, from);
   PutField(out, block, kSubjectOffset, reply.subject);
@@ -66,22 +65,24 @@ void PutLine(OutputFile& out, QwkBlock& block, const std::string& line) {
 
 // A subject or addressee longer than the header's 25 characters goes first
 // into the text as an extended-QWK line, so the board shows it whole.
-void PutExtendedLines(OutputFile& out, QwkBlock& block, const ReplyRecord& reply) {
+void PutExtendedLines(OutputFile& out, QwkBlock& block, const PackingContext& run,
+                      const ReplyRecord& reply) {
   if (reply.subject.size() > kNameField) PutLine(out, block, "Subject: " + reply.subject);
   if (reply.to.size() > kNameField) {
-    PutLine(out, block, "To: " + (g_settings.qwk_caps ? UpperCaseLetters(reply.to) : reply.to));
+    PutLine(out, block, "To: " + (run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to));
   }
 }
 
-void PutTrailer(OutputFile& out, QwkBlock& block, const ReplyRecord& reply) {
-  if (reply.node >= 1 && reply.node <= 9 && !g_settings.sign[reply.node].empty()) {
-    PutLine(out, block, "... " + g_settings.sign[reply.node]);
+void PutTrailer(OutputFile& out, QwkBlock& block, const PackingContext& run,
+                const ReplyRecord& reply) {
+  if (reply.node >= 1 && reply.node <= 9 && !run.sign[reply.node].empty()) {
+    PutLine(out, block, "... " + run.sign[reply.node]);
   }
-  if (g_settings.visible) {
+  if (run.visible) {
     PutLine(out, block, std::string("... ") + kQwkProgramMark);
     PutLine(out, block, "---");
   }
-  if (g_settings.qwk_tear) {
+  if (run.qwk_tear) {
     PutLine(out, block, std::string("--- ") + kQwkProgramMark);
   } else {
     PutLine(out, block, "---");
@@ -118,20 +119,20 @@ void WriteQwkFirstBlock(OutputFile& out, QwkBlock& block, const std::string& bbs
   }
 }
 
-void WriteQwkReply(OutputFile& out, QwkBlock& block, const ReplyRecord& reply, ReplyText& text,
-                   const std::string& from) {
-  PutHeader(out, block, reply, from);
+void WriteQwkReply(OutputFile& out, QwkBlock& block, const PackingContext& run,
+                   const ReplyRecord& reply, ReplyText& text, const std::string& from) {
+  PutHeader(out, block, run, reply, from);
   uint64_t header_block = BlocksWritten(out);
   std::string header = block.bytes;
   FlushBlock(out, block);
-  PutExtendedLines(out, block, reply);
+  PutExtendedLines(out, block, run, reply);
 
   std::string line;
   while (ReadReplyLine(text, line)) {
     if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
     PutLine(out, block, DefuseSeenByLine(DefuseQwkLine(line)));
   }
-  PutTrailer(out, block, reply);
+  PutTrailer(out, block, run, reply);
   FlushBlock(out, block);
 
   // The header is written again in place, now with its block count.

@@ -8,6 +8,7 @@
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/packing/packet_names.h"
+#include "reader/packing/packing_context.h"
 #include "reader/packing/packing_end.h"
 #include "reader/packing/qwk_message.h"
 #include "reader/packing/reply_text.h"
@@ -26,14 +27,14 @@ void ReportReply(uint16_t number, const ReplyRecord& reply) {
             UnsignedText(static_cast<uint16_t>(reply.area)) + ")");
 }
 
-void PackReply(OutputFile& out, QwkBlock& block, uint16_t number, const std::string& from,
-               std::vector<std::string>& packed) {
+void PackReply(OutputFile& out, QwkBlock& block, const PackingContext& run, uint16_t number,
+               const std::string& from, std::vector<std::string>& packed) {
   const ReplyRecord reply = ReadReply(number);
   std::string path = ReplyTextPath(reply.text_stem);
   ReplyText text;
   if (!OpenReplyText(path, text)) return;
   ReportReply(number, reply);
-  WriteQwkReply(out, block, reply, text, from);
+  WriteQwkReply(out, block, run, reply, text, from);
   CloseReplyText(text);
   packed.push_back(path);
   NewLine();
@@ -43,11 +44,12 @@ void PackReply(OutputFile& out, QwkBlock& block, uint16_t number, const std::str
 void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
   WriteWholeOutput(out, path, [&] {
     QwkBlock block;
-    WriteQwkFirstBlock(out, block, g_user.bbs_id);
-    std::string from = g_settings.qwk_caps ? UpperCaseLetters(g_user.name) : g_user.name;
+    const PackingContext run = CurrentPackingContext();
+    WriteQwkFirstBlock(out, block, run.user.bbs_id);
+    std::string from = run.qwk_caps ? UpperCaseLetters(run.user.name) : run.user.name;
     int count = ReplyCount();
     for (int i = 1; i <= count && out.error == 0; i++) {
-      PackReply(out, block, static_cast<uint16_t>(i), from, packed);
+      PackReply(out, block, run, static_cast<uint16_t>(i), from, packed);
     }
   });
 }

@@ -1,8 +1,6 @@
 #include "reader/packing/sending_address.h"
 
 #include "reader/console.h"
-#include "reader/packing/fido_packet.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -11,12 +9,13 @@ const char kEmptyOrigin[] = " * Origin: ";
 
 }  // namespace
 
-bool GetAka(const std::vector<FidoAddress>& akas, uint8_t index, FidoAddress& address) {
+bool GetAka(const UserRecord& user, const std::vector<FidoAddress>& akas, uint8_t index,
+            FidoAddress& address) {
   if (index == 0) {
     address = FidoAddress();
-    address.zone = g_user.zone;
-    address.net = g_user.net;
-    address.node = g_user.node;
+    address.zone = user.zone;
+    address.net = user.net;
+    address.node = user.node;
     return true;
   }
   if (index > akas.size()) return false;
@@ -25,10 +24,10 @@ bool GetAka(const std::vector<FidoAddress>& akas, uint8_t index, FidoAddress& ad
   return true;
 }
 
-std::string OriginSuffix(uint16_t zone, uint16_t net, uint16_t node) {
-  std::string suffix = " (" + g_user.system_prefix + UnsignedText(zone) + ":" +
+std::string OriginSuffix(const UserRecord& user, uint16_t zone, uint16_t net, uint16_t node) {
+  std::string suffix = " (" + user.system_prefix + UnsignedText(zone) + ":" +
                        UnsignedText(net) + "/" + UnsignedText(node) + "." +
-                       UnsignedText(g_user.point) + ")";
+                       UnsignedText(user.point) + ")";
   if (suffix.size() > kOriginSuffixMax) suffix.resize(kOriginSuffixMax);
   return suffix;
 }

@@ -16,9 +16,9 @@ class ImportHelpersTest : public ComposingTest {
     MustOpenRead("T.TXT", file);
     std::vector<std::string> lines;
     std::string line;
-    while (ReadTextLine(file, line)) lines.push_back(line);
+    while (ReadTextLine(file, line, g_settings.eight_bit)) lines.push_back(line);
     // The end stays the end.
-    EXPECT_FALSE(ReadTextLine(file, line));
+    EXPECT_FALSE(ReadTextLine(file, line, g_settings.eight_bit));
     EXPECT_EQ(line, "");
     DosClose(file);
     return lines;

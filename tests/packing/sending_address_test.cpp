@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "reader/packing/fido_packet.h"
 #include "reader/packing/sending_address.h"
 #include "reader/reader_state.h"
 #include "tests/support/reader_test.h"
@@ -32,7 +31,7 @@ TEST_F(SendingAddressTest, GetAkaByIndex) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.index));
     FidoAddress address{9, 9, 9, 9};
-    EXPECT_EQ(GetAka(akas, c.index, address), c.found);
+    EXPECT_EQ(GetAka(g_user, akas, c.index, address), c.found);
     if (!c.found) continue;
     EXPECT_EQ(address.zone, c.zone);
     EXPECT_EQ(address.net, c.net);
@@ -41,12 +40,12 @@ TEST_F(SendingAddressTest, GetAkaByIndex) {
 }
 
 TEST_F(SendingAddressTest, OriginSuffixCarriesPrefixAndPoint) {
-  EXPECT_EQ(OriginSuffix(2, 250, 107), " (VEMB 2:250/107.3)");
+  EXPECT_EQ(OriginSuffix(g_user, 2, 250, 107), " (VEMB 2:250/107.3)");
   g_user.system_prefix = "PCBoard ";
   g_user.point = 0;
-  EXPECT_EQ(OriginSuffix(65535, 65535, 65535), " (PCBoard 65535:65535/65535.0)");
+  EXPECT_EQ(OriginSuffix(g_user, 65535, 65535, 65535), " (PCBoard 65535:65535/65535.0)");
   g_user.system_prefix = std::string(40, 'p');
-  EXPECT_EQ(OriginSuffix(1, 2, 3), " (" + std::string(34, 'p'));  // cut to 36
+  EXPECT_EQ(OriginSuffix(g_user, 1, 2, 3), " (" + std::string(34, 'p'));  // cut to 36
 }
 
 TEST_F(SendingAddressTest, OriginLineIsCutForTheSuffix) {
