@@ -1,8 +1,10 @@
 #include "converter/qwk_archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -27,14 +29,23 @@ struct OpenArchive {
   }
 };
 
-// Reads member `index` of `size` bytes whole; libzip checks its CRC when
-// the read reaches the member's end.
-ArchiveRead ReadMember(zip_t* archive, zip_uint64_t index, zip_uint64_t size, std::string& bytes) {
-  zip_file_t* member = zip_fopen_index(archive, index, 0);
+struct WantedMember {
+  zip_uint64_t index = 0;
+  zip_stat_t stat;
+  bool inflate_whole = false;  // plain deflate, its bytes within the archive
+  std::string* bytes = nullptr;
+  ArchiveRead result = ArchiveRead::kOk;
+};
+
+// Reads the member whole through libzip's own decompression; libzip checks
+// its CRC when the read reaches the member's end.  For members stored in a
+// way other than plain deflate.
+ArchiveRead ReadThroughLibzip(zip_t* archive, const WantedMember& wanted, std::string& bytes) {
+  zip_file_t* member = zip_fopen_index(archive, wanted.index, 0);
   if (member == nullptr) return ArchiveRead::kDamaged;
   ArchiveRead result = ArchiveRead::kOk;
   try {
-    bytes.resize(static_cast<size_t>(size));
+    bytes.resize(static_cast<size_t>(wanted.stat.size));
   } catch (const std::bad_alloc&) {
     result = ArchiveRead::kTooLarge;
   }
@@ -53,6 +64,56 @@ ArchiveRead ReadMember(zip_t* archive, zip_uint64_t index, zip_uint64_t size, st
   return result;
 }
 
+// A plain deflated member: its compressed bytes taken from libzip as they
+// lie, inflated in one call by libdeflate (about twice zlib's speed for a
+// whole buffer) straight into `bytes`, and checked against the CRC the
+// archive gives.
+ArchiveRead InflateWhole(zip_t* archive, const WantedMember& wanted, std::string& bytes) {
+  const size_t packed_size = static_cast<size_t>(wanted.stat.comp_size);
+  std::unique_ptr<char[]> packed(new (std::nothrow) char[packed_size + 1]);
+  if (!packed) return ArchiveRead::kTooLarge;
+  zip_file_t* member = zip_fopen_index(archive, wanted.index, ZIP_FL_COMPRESSED);
+  if (member == nullptr) return ArchiveRead::kDamaged;
+  size_t got = 0;
+  ArchiveRead result = ArchiveRead::kOk;
+  // One byte more than the archive names, to see a member longer than that.
+  while (got <= packed_size) {
+    const zip_int64_t n = zip_fread(member, packed.get() + got, packed_size + 1 - got);
+    if (n < 0) result = ArchiveRead::kDamaged;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (zip_fclose(member) != 0 || got != packed_size) result = ArchiveRead::kDamaged;
+  if (result != ArchiveRead::kOk) return result;
+  try {
+    bytes.resize(static_cast<size_t>(wanted.stat.size));
+  } catch (const std::bad_alloc&) {
+    return ArchiveRead::kTooLarge;
+  }
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  if (inflater == nullptr) return ArchiveRead::kTooLarge;
+  // Without a place for the inflated size, libdeflate succeeds only when
+  // the data fill `bytes` exactly.
+  const libdeflate_result inflated =
+      libdeflate_deflate_decompress(inflater, packed.get(), packed_size, &bytes[0], bytes.size(), nullptr);
+  libdeflate_free_decompressor(inflater);
+  if (inflated != LIBDEFLATE_SUCCESS) return ArchiveRead::kDamaged;
+  if (libdeflate_crc32(0, bytes.data(), bytes.size()) != wanted.stat.crc) return ArchiveRead::kDamaged;
+  return ArchiveRead::kOk;
+}
+
+// Whether the member, as the archive of `archive_size` bytes describes it,
+// is deflated without encryption, with its CRC and compressed size known.
+bool InflatesWhole(const zip_stat_t& stat, size_t archive_size) {
+  const zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+  return (stat.valid & needed) == needed && stat.comp_method == ZIP_CM_DEFLATE &&
+         stat.encryption_method == ZIP_EM_NONE && stat.size > 0 && stat.comp_size <= archive_size;
+}
+
+ArchiveRead ReadMember(zip_t* archive, const WantedMember& wanted, std::string& bytes) {
+  return wanted.inflate_whole ? InflateWhole(archive, wanted, bytes) : ReadThroughLibzip(archive, wanted, bytes);
+}
+
 // The archive in `bytes` opened for reading; false when it is damaged.
 bool OpenFromBytes(const char* bytes, size_t size, OpenArchive& open) {
   zip_error_t error;
@@ -66,18 +127,11 @@ bool OpenFromBytes(const char* bytes, size_t size, OpenArchive& open) {
   return open.archive != nullptr;
 }
 
-struct WantedMember {
-  zip_uint64_t index = 0;
-  zip_uint64_t size = 0;
-  std::string* bytes = nullptr;
-  ArchiveRead result = ArchiveRead::kOk;
-};
-
 // Reads one member through an archive opened for it alone, so that members
 // are inflated side by side.
 void ReadOnItsOwn(const char* bytes, size_t size, WantedMember& member) {
   OpenArchive open;
-  member.result = OpenFromBytes(bytes, size, open) ? ReadMember(open.archive, member.index, member.size, *member.bytes)
+  member.result = OpenFromBytes(bytes, size, open) ? ReadMember(open.archive, member, *member.bytes)
                                                    : ArchiveRead::kDamaged;
 }
 
@@ -102,13 +156,14 @@ ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector
     if (stat.size > most) return ArchiveRead::kTooLarge;
     WantedMember member;
     member.index = k;
-    member.size = stat.size;
+    member.stat = stat;
+    member.inflate_whole = InflatesWhole(stat, size);
     member.bytes = &members[name];
     found.push_back(member);
   }
   // The largest here, the others each on a thread of its own (or here too,
   // where no thread can be started).
-  std::sort(found.begin(), found.end(), [](const WantedMember& a, const WantedMember& b) { return a.size > b.size; });
+  std::sort(found.begin(), found.end(), [](const WantedMember& a, const WantedMember& b) { return a.stat.size > b.stat.size; });
   std::vector<std::thread> helpers;
   size_t here_from = found.size();
   for (size_t k = 1; k < found.size(); ++k) {
@@ -119,9 +174,9 @@ ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector
       break;
     }
   }
-  if (!found.empty()) found[0].result = ReadMember(open.archive, found[0].index, found[0].size, *found[0].bytes);
+  if (!found.empty()) found[0].result = ReadMember(open.archive, found[0], *found[0].bytes);
   for (size_t k = here_from; k < found.size(); ++k) {
-    found[k].result = ReadMember(open.archive, found[k].index, found[k].size, *found[k].bytes);
+    found[k].result = ReadMember(open.archive, found[k], *found[k].bytes);
   }
   for (std::thread& helper : helpers) helper.join();
   ArchiveRead result = ArchiveRead::kOk;

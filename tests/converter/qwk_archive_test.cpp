@@ -2,7 +2,9 @@
 // newest .QWK of the QWKIN folder, read in memory and converted like its
 // unpacked files; damaged archives refused with one line and no packet.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -78,6 +80,7 @@ TEST_F(QwkArchiveTest, AnArchiveGivesThePacketOfItsUnpackedFiles) {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> archives;
     bool unpacked_too;  // CONTROL.DAT and MESSAGES.DAT beside the archives
     std::string packet_line;
+    bool stored = false;  // members stored as they are, not deflated
   } cases[] = {
       {"QWKIN names the archive", "in/MYBBS.QWK", {{"in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}}},
        false, "Packet  :  in/MYBBS.QWK"},
@@ -88,6 +91,9 @@ TEST_F(QwkArchiveTest, AnArchiveGivesThePacketOfItsUnpackedFiles) {
        {{"in/old.qwk", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", MessagesDat({})}}},
         {"in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}}},
        false, "Packet  :  in/MYBBS.QWK"},
+      {"members stored, not deflated", "in/MYBBS.QWK",
+       {{"in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}}}, false, "Packet  :  in/MYBBS.QWK",
+       true},
       {"unpacked files go first", "in/",
        {{"in/NEWER.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", MessagesDat({})}}}}, true, ""},
   };
@@ -97,7 +103,7 @@ TEST_F(QwkArchiveTest, AnArchiveGivesThePacketOfItsUnpackedFiles) {
     fs::create_directories("in");
     auto when = fs::file_time_type::clock::now() - std::chrono::hours(2);
     for (const auto& archive : c.archives) {
-      ASSERT_TRUE(WriteZip(archive.first, archive.second));
+      ASSERT_TRUE(WriteZip(archive.first, archive.second, c.stored));
       fs::last_write_time(archive.first, when);
       when += std::chrono::minutes(1);
     }
@@ -121,6 +127,23 @@ TEST_F(QwkArchiveTest, ADamagedOrIncompleteArchiveGetsOneLineAndNoPacket) {
   std::string flipped = good;
   const size_t data = good.find("MESSAGES.DAT") + 12 + 20;  // inside its deflated bytes
   flipped[data] = static_cast<char>(flipped[data] ^ 0x55);
+  // The same text under another CRC, in the local and the central header
+  // alike: the inflated bytes no longer match it.
+  std::string crc_changed = good;
+  const uint32_t crc = libdeflate_crc32(0, messages_.data(), messages_.size());
+  const std::string crc_bytes = {static_cast<char>(crc), static_cast<char>(crc >> 8), static_cast<char>(crc >> 16),
+                                 static_cast<char>(crc >> 24)};
+  int crcs_changed = 0;
+  for (size_t at = crc_changed.find(crc_bytes); at != std::string::npos; at = crc_changed.find(crc_bytes, at + 4)) {
+    crc_changed[at] = static_cast<char>(crc_changed[at] ^ 1);
+    ++crcs_changed;
+  }
+  ASSERT_EQ(crcs_changed, 2);
+  ASSERT_TRUE(WriteZip("stored.zip", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}, true));
+  std::string stored_flipped = ReadFile("stored.zip");
+  const size_t text = stored_flipped.find("Hi all");
+  ASSERT_NE(text, std::string::npos);
+  stored_flipped[text] = 'h';
   ASSERT_TRUE(WriteZip("no_control.zip", {{"MESSAGES.DAT", messages_}}));
   ASSERT_TRUE(WriteZip("no_messages.zip", {{"CONTROL.DAT", control_}, {"HEADERS.DAT", "[80]\r\n"}}));
   const struct {
@@ -131,6 +154,8 @@ TEST_F(QwkArchiveTest, ADamagedOrIncompleteArchiveGetsOneLineAndNoPacket) {
       {"no zip at all", "Hello, this is text\r\n", "Damaged QWK archive: in/MYBBS.QWK"},
       {"cut short", good.substr(0, good.size() / 2), "Damaged QWK archive: in/MYBBS.QWK"},
       {"a byte of its text changed", flipped, "Damaged QWK archive: in/MYBBS.QWK"},
+      {"its CRC changed", crc_changed, "Damaged QWK archive: in/MYBBS.QWK"},
+      {"a byte of a stored member changed", stored_flipped, "Damaged QWK archive: in/MYBBS.QWK"},
       {"empty file", "", "Damaged QWK archive: in/MYBBS.QWK"},
       {"without CONTROL.DAT", ReadFile("no_control.zip"), "No CONTROL.DAT in in/MYBBS.QWK"},
       {"without MESSAGES.DAT", ReadFile("no_messages.zip"), "No MESSAGES.DAT in in/MYBBS.QWK"},

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
-// Writes a zip archive at `path` holding `members` (name, bytes), deflated;
-// false when libzip fails.
-bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members);
+// Writes a zip archive at `path` holding `members` (name, bytes), deflated
+// (or stored as they are); false when libzip fails.
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members,
+              bool stored = false);
