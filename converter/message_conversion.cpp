@@ -39,8 +39,14 @@ constexpr size_t kDefaultRunSize = 1024 * 1024;
 constexpr size_t kSlots = 8;  // runs walked, converting or waiting to be written
 constexpr unsigned kMostConverters = 6;
 
+// A file of fewer runs is converted without threads, unless a number of
+// threads was asked for: below about 10 MB, starting them (their stacks,
+// heaps and first page faults) costs more than the work they share.
+constexpr size_t kThreadedFromRuns = 10;
+
 size_t g_run_size = kDefaultRunSize;
 unsigned g_most_converters = kMostConverters;
+bool g_converters_asked = false;
 
 // MESSAGES.DAT, open and in memory; closed on every way out.
 struct MessageInput {
@@ -305,10 +311,11 @@ void ConvertRunsHere(Pipeline& p) {
   }
 }
 
-// How many converter threads for `input`: none for a file of one run.
+// How many converter threads for `input`: none for a file of one run, nor
+// for a small one unless they were asked for.
 unsigned ConvertersFor(const FileMap& input) {
   const size_t runs = input.size / g_run_size + 1;
-  if (runs < 2) return 0;
+  if (runs < 2 || (!g_converters_asked && runs < kThreadedFromRuns)) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   const size_t wanted = std::min<size_t>({g_most_converters, std::max(2u, cores) - 1, runs});
   return static_cast<unsigned>(wanted);
@@ -345,16 +352,18 @@ Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
   return pipeline.walk;
 }
 
-// HEADERS.DAT of the archive or the QWKIN folder; "" when there is none or
-// it cannot be read (it only adds to what MESSAGES.DAT says).
-std::string ExtendedHeaders() {
+// The messages HEADERS.DAT marks as UTF-8, from the archive or the QWKIN
+// folder; none when there is no HEADERS.DAT or it cannot be read (it only
+// adds to what MESSAGES.DAT says).
+std::vector<uint64_t> Utf8Messages() {
   if (QwkInputIsArchive()) {
+    if (const std::vector<uint64_t>* found = QwkArchiveUtf8Messages()) return *found;
     const std::string* member = QwkArchiveMember("HEADERS.DAT");
-    return member ? *member : std::string();
+    return member ? Utf8MessageOffsets(*member) : std::vector<uint64_t>();
   }
   std::string bytes;
-  if (DosReadWholeFile(g_converter_settings.qwk_in + "HEADERS.DAT", bytes) != 0) return "";
-  return bytes;
+  if (DosReadWholeFile(g_converter_settings.qwk_in + "HEADERS.DAT", bytes) != 0) return {};
+  return Utf8MessageOffsets(bytes);
 }
 
 }  // namespace
@@ -378,7 +387,7 @@ void ConvertMessages() {
   PacketTables tables;
   tables.conferences = BuildConferenceIndex();
   tables.threads = FindThreadLinks(board);
-  tables.utf8_headers = Utf8MessageOffsets(ExtendedHeaders());
+  tables.utf8_headers = Utf8Messages();
   const Walk walk = ConvertRuns(input.bytes, tables);
   // The mail index numbers messages in 16 bits: the rest are counted and
   // left out, and the packet holds the first kIndexMaxRecords whole.
@@ -400,4 +409,5 @@ void ConvertMessages() {
 void SetMessageRuns(size_t run_size, unsigned converters) {
   g_run_size = run_size > 0 ? run_size : kDefaultRunSize;
   g_most_converters = converters > 0 ? converters : kMostConverters;
+  g_converters_asked = converters > 0;
 }

@@ -1,11 +1,13 @@
 #include "converter/qwk_input.h"
 
 #include <map>
+#include <new>
 #include <vector>
 
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
 #include "converter/converter_state.h"
+#include "converter/extended_headers.h"
 #include "converter/qwk_archive.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
@@ -22,6 +24,9 @@ struct QwkInput {
   bool archive = false;
   std::string path;
   std::map<std::string, std::string> members;
+  // HEADERS.DAT's UTF-8 messages, found on the thread that inflated it.
+  bool utf8_found = false;
+  std::vector<uint64_t> utf8_offsets;
 };
 
 QwkInput g_input;
@@ -52,8 +57,19 @@ void ReadArchive(const std::string& path) {
     DosClose(file);
     RunTimeError(error);
   }
+  // HEADERS.DAT is read while MESSAGES.DAT still inflates: its UTF-8
+  // messages are found there and then.
+  const auto ready = [](const std::string& name, const std::string& member) {
+    if (name != "HEADERS.DAT") return;
+    try {
+      g_input.utf8_offsets = Utf8MessageOffsets(member);
+      g_input.utf8_found = true;
+    } catch (const std::bad_alloc&) {
+      // Found again later, where running out of memory is reported.
+    }
+  };
   const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "MESSAGES.DAT", "HEADERS.DAT"},
-                                              kMostMemberSize, g_input.members);
+                                              kMostMemberSize, g_input.members, ready);
   const bool cut = FileMapWasCut(bytes);
   DosUnmapFile(bytes);
   MustClose(file);
@@ -91,5 +107,7 @@ const std::string* QwkArchiveMember(const std::string& name) {
   auto found = g_input.members.find(name);
   return found == g_input.members.end() ? nullptr : &found->second;
 }
+
+const std::vector<uint64_t>* QwkArchiveUtf8Messages() { return g_input.utf8_found ? &g_input.utf8_offsets : nullptr; }
 
 void ResetQwkInput() { g_input = QwkInput{}; }

@@ -6,7 +6,9 @@
 // unpacked.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Decides where the packet is and reads an archive's members.  A damaged
 // archive, one without CONTROL.DAT or MESSAGES.DAT and one too large for
@@ -18,5 +20,8 @@ const std::string& QwkArchivePath();
 // A member's bytes by its upper-case name, nullptr when the archive has
 // none (or the packet is no archive).
 const std::string* QwkArchiveMember(const std::string& name);
+// The header offsets of the messages HEADERS.DAT marks as UTF-8, as found
+// while the archive was read; nullptr when they were not found then.
+const std::vector<uint64_t>* QwkArchiveUtf8Messages();
 // Forgets the archive (start and end of a run).
 void ResetQwkInput();
