@@ -48,7 +48,7 @@ void ShowWelcomeScreen() {
   opening.offset = 0;
   int32_t previous = -1, next = -1;
   unsigned char key = 0;
-  ShowMessage(false, false, nullptr, opening, previous, next, key);
+  ShowMessage(false, opening, previous, next, key);
   NewLine();
   CapitalizeName(g_user.name);
   std::string board;

@@ -1,5 +1,6 @@
 // One message of the batch file on the screen, page by page behind the
-// "<more>" prompt, or whole into a text (export, hardcopy).
+// "<more>" prompt.  Export and hardcopy take the message's lines from
+// message_text.cpp instead.
 //
 // Damaged packets: a message that runs to the end of the batch file without
 // its separator line, or an index offset beyond the file's end, ends the
@@ -22,6 +23,7 @@
 #include "reader/console.h"
 #include "reader/reader_state.h"
 #include "reader/reading/ansi_screen.h"
+#include "reader/reading/message_text.h"
 #include "reader/screen_size.h"
 
 namespace {
@@ -29,9 +31,7 @@ namespace {
 constexpr int kPageStackSize = 16;
 constexpr int64_t kEmptyPage = -1;
 constexpr size_t kMaxLine = 255;
-constexpr size_t kLinkColumn = 50;
 const std::string kSeparator = kSeparatorLine;
-const std::string kSeenBy = "SEEN-BY: ";
 
 const unsigned char kBackspace = 0x08, kDelete = 0x7f, kEnter = 0x0d, kSpace = ' ';
 
@@ -108,44 +108,6 @@ void PageBack(Cursor& at) {
   }
 }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool EndsLine(const Cursor& at) { return !at.valid || at.current == '\r' || at.current == '\n'; }
-
-// The decimal number under the cursor, 0 to 65535; -1 (no link) when it
-// does not fit 16 bits, rather than a wrapped value that could name
-// another message.
-int32_t ReadNumberAt(Cursor& at) {
-  uint32_t value = 0;
-  while (at.valid && IsDigit(at.current)) {
-    if (value <= 0xFFFF) value = value * 10 + static_cast<uint32_t>(at.current - '0');
-    Advance(at, 1);
-  }
-  return value > 0xFFFF ? -1 : static_cast<int32_t>(value);
-}
-
-// The thread links after the message number on the first line: a number
-// right after the blanks is the previous message; the next number found on
-// the line is the next message.  The scan stops at the line's end (CR, and
-// LF too for a file without CRs) and at the file's end, also on its way to
-// the number's column: a first line shorter than that has no links.
-void ReadThreadLinks(Cursor& at, int32_t& previous_link, int32_t& next_link) {
-  for (size_t k = 0; k < kLinkColumn; ++k) {
-    if (EndsLine(at)) return;
-    Advance(at, 1);
-  }
-  while (at.valid && IsDigit(at.current)) Advance(at, 1);
-  while (at.valid && at.current == ' ') Advance(at, 1);
-  if (EndsLine(at)) return;
-  if (IsDigit(at.current)) previous_link = ReadNumberAt(at);
-  while (!EndsLine(at) && !IsDigit(at.current)) Advance(at, 1);
-  if (EndsLine(at)) return;
-  next_link = ReadNumberAt(at);
-}
-
-bool IsControlLine(const std::string& line) {
-  return (!line.empty() && line[0] == '\x01') || line.compare(0, kSeenBy.size(), kSeenBy) == 0;
-}
-
 // A quote has its first ">" within its first five characters, with no "<"
 // before it.
 bool IsQuoteLine(const std::string& line) {
@@ -177,11 +139,6 @@ std::vector<std::string> RawMessageLines(uint64_t start) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-std::string WithoutLineEnd(std::string line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  return line;
 }
 
 // Draws the message at `start` on the screen model when its text moves the
@@ -223,8 +180,6 @@ bool DrawMessage(uint64_t start, bool has_header) {
 }
 
 struct Display {
-  bool to_file = false;
-  std::string* file_text = nullptr;
   unsigned char* command_key = nullptr;
   std::string line;
   uint64_t line_start = 0;  // where the line in the buffer began
@@ -241,26 +196,16 @@ bool WriteFinishedLine(Display& show) {
   std::string& line = show.line;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line == kSeparator) show.ended = true;
-  if (!show.to_file && IsDrawnRow(show.line_start)) {
+  if (IsDrawnRow(show.line_start)) {
     WriteText(line);
     NewLine();
     return true;
   }
   if (IsControlLine(line)) {
     if (!g_settings.kludges) return false;
-    if (show.to_file) {
-      std::string copy = line;
-      if (copy[0] == '\x01') copy[0] = '@';
-      *show.file_text += copy + "\r\n";
-      return false;
-    }
     WriteText(line);
     NewLine();
     return true;
-  }
-  if (show.to_file) {
-    *show.file_text += line + "\r\n";
-    return false;
   }
   if (!IsQuoteLine(line)) HighlightOn();
   WriteText(line);
@@ -301,7 +246,6 @@ void HandleLineEnd(Display& show, Cursor& at) {
   bool on_screen = WriteFinishedLine(show);
   if (on_screen) ++show.line_count;
   show.line.clear();
-  if (show.to_file) return;
   if (KeyWaiting()) {
     show.running = false;  // the key stays for the caller
     return;
@@ -329,53 +273,15 @@ void RunDisplay(Display& show, Cursor& at) {
   }
 }
 
-// A copy (export, hardcopy) takes the batch file's own bytes, and leaves
-// the page starts of the message on screen as they were, so Backspace at
-// the prompt still pages back through what the screen shows.
-void CopyMessage(std::string* file_text, const MailIndexEntry& entry, int32_t& previous_link,
-                 int32_t& next_link, unsigned char& command_key) {
-  int64_t saved_pages[kPageStackSize];
-  std::copy(g_page_starts, g_page_starts + kPageStackSize, saved_pages);
-  const bool saved_pushed = g_just_pushed;
-  const DrawnMessage* saved_source = g_source;
-  g_source = nullptr;
-  ClearPageStack();
-  previous_link = -1;
-  next_link = -1;
-  Display show;
-  show.to_file = true;
-  show.file_text = file_text;
-  show.command_key = &command_key;
-  Cursor at;
-  if (entry.number > 0) {
-    GoTo(at, entry.offset);
-    ReadThreadLinks(at, previous_link, next_link);
-    GoTo(at, entry.offset);
-  } else {
-    GoTo(at, 0);
-  }
-  RunDisplay(show, at);
-  std::copy(saved_pages, saved_pages + kPageStackSize, g_page_starts);
-  g_just_pushed = saved_pushed;
-  g_source = saved_source;
-}
-
 }  // namespace
 
-void ShowMessage(bool to_file, bool back_page, std::string* file_text,
-                 const MailIndexEntry& entry, int32_t& previous_link,
+void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_link,
                  int32_t& next_link, unsigned char& command_key) {
-  if (to_file) {
-    CopyMessage(file_text, entry, previous_link, next_link, command_key);
-    return;
-  }
   if (!back_page) {
     ClearPageStack();
-    previous_link = -1;
-    next_link = -1;
+    ReadMessageLinks(entry, previous_link, next_link);
   }
   Display show;
-  show.file_text = file_text;
   show.command_key = &command_key;
   while (KeyWaiting()) ReadKey();
 
@@ -386,10 +292,6 @@ void ShowMessage(bool to_file, bool back_page, std::string* file_text,
   } else {
     g_source = nullptr;
     g_drawn.active = false;
-    if (entry.number > 0) {
-      GoTo(at, entry.offset);
-      ReadThreadLinks(at, previous_link, next_link);
-    }
     // The opening text (number 0) starts the file; its start is recorded
     // like a message's, so that Backspace on its first page draws it again.
     uint64_t start = entry.number > 0 ? entry.offset : 0;

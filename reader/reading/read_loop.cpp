@@ -369,7 +369,7 @@ unsigned char ShowCurrent(ReadRun& run) {
   ClearScreen();
   MailIndexEntry entry = ReadIndexEntry(run.current);
   unsigned char key = 0;
-  ShowMessage(false, run.back_page, nullptr, entry, run.previous_link, run.next_link, key);
+  ShowMessage(run.back_page, entry, run.previous_link, run.next_link, key);
   run.back_page = false;
   return UpperLetter(key);
 }

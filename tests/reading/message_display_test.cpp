@@ -9,6 +9,7 @@
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_display.h"
+#include "reader/reading/message_text.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"
 #include "tests/support/reader_test.h"
@@ -57,14 +58,14 @@ class DisplayTest : public ReaderTest {
   // Shows the k-th message (1-based index position) on the screen.
   void Show(uint16_t position, bool back_page = false) {
     key_ = 0;
-    ShowMessage(false, back_page, nullptr, ReadIndexEntry(position), previous_, next_, key_);
+    ShowMessage(back_page, ReadIndexEntry(position), previous_, next_, key_);
   }
 
   std::string Copy(uint16_t position) {
-    std::string text;
-    key_ = 0;
-    ShowMessage(true, false, &text, ReadIndexEntry(position), previous_, next_, key_);
-    return text;
+    const MessageText message = BuildMessageText(ReadIndexEntry(position));
+    previous_ = message.previous_link;
+    next_ = message.next_link;
+    return MessageFileText(message, g_settings.kludges);
   }
 
   PacketMessage& Long(uint16_t number, int body_lines) {
@@ -392,7 +393,7 @@ TEST_F(DisplayTest, OpeningTextAndBackspaceAtItsFirstPrompt) {
   entry.area = 0;
   entry.offset = 0;
   Keys("\x08 q");
-  ShowMessage(false, false, nullptr, entry, previous_, next_, key_);
+  ShowMessage(false, entry, previous_, next_, key_);
   std::string first = Lines(Numbered(1, 6));
   EXPECT_EQ(Output(), first + kMore + kClear + first + kMore + Lines(Numbered(7, 10)) + kSeparator + "\r\n");
   EXPECT_EQ(previous_, -1);
