@@ -70,7 +70,9 @@ std::vector<Area> HeapFullOfAreas() {
   for (size_t k = 0;; ++k) {
     Area area{k == 0 ? "Local area" : AreaName(k), k == 0 ? "LOCAL" : AreaTag(k), 0x13,
               k < 2 ? 0 : static_cast<int>(k % (kAkas + 1))};
-    if (k > 1) area.access = k % 7 == 0 ? 0x00 : k % 5 == 0 ? 0x06 : 0x12;
+    if (k > 1) area.access = k % 7 == 0   ? 0
+                  : k % 5 == 0 ? kAccessPublic | kAccessNoOrigin
+                               : kAccessPublic | kAccessAliasOrCrash;
     if (area.aka > akas_taken) {
       area.aka = ++akas_taken;  // each new AKA appears in area order
       used += kAkaCost;

@@ -89,12 +89,12 @@ void SetUpUser(bool qwk) {
   AreaEntry local;
   local.number = 0;
   local.name = local.tag = "LOCAL";
-  local.access = 0x03;
+  local.access = kAccessPrivate | kAccessPublic;
   AreaEntry echo;
   echo.number = 1;
   echo.name = "Bench echo";
   echo.tag = "BENCHECHO";
-  echo.access = 0x12;
+  echo.access = kAccessPublic | kAccessAliasOrCrash;
   echo.aka_index = 1;
   g_areas = {local, echo};
   g_akas = {FidoAddress{1, 100, 7, 0}};

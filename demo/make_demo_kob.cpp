@@ -21,13 +21,13 @@ struct DemoArea {
 };
 
 const DemoArea kAreas[] = {
-    {0, "Local sysop area", "LOCAL", 0x03, 0, 0, 0},
+    {0, "Local sysop area", "LOCAL", kAccessPrivate | kAccessPublic, 0, 0, 0},
     // Replies and forwards become netmail when the area is named NETMAIL.
-    {1, "NETMAIL", "NETMAIL", 0x13, 0, 0, 0},
-    {2, "FidoNet chat", "FIDOCHAT", 0x12, 0, 0, 0},
-    {3, "Retro computing", "RETROPC", 0x02, 0, 0, 0},
-    {4, "Amateur radio (zone 1)", "HAMRADIO", 0x06, 1, 100, 5},
-    {5, "Board news (read only)", "BOARDNEWS", 0x00, 0, 0, 0},
+    {1, "NETMAIL", "NETMAIL", kAccessPrivate | kAccessPublic | kAccessAliasOrCrash, 0, 0, 0},
+    {2, "FidoNet chat", "FIDOCHAT", kAccessPublic | kAccessAliasOrCrash, 0, 0, 0},
+    {3, "Retro computing", "RETROPC", kAccessPublic, 0, 0, 0},
+    {4, "Amateur radio (zone 1)", "HAMRADIO", kAccessPublic | kAccessNoOrigin, 1, 100, 5},
+    {5, "Board news (read only)", "BOARDNEWS", 0, 0, 0, 0},
 };
 
 struct DemoMessage {

@@ -37,8 +37,8 @@ void CheckStore(uint16_t replies_before) {
   FuzzCheck(ReplyTextFiles().size() == count, "one text file per stored reply");
   for (uint16_t k = 1; k <= count; ++k) {
     const ReplyRecord reply = ReadReply(k);
-    FuzzCheck(reply.to.size() <= 36 && reply.subject.size() <= 72, "header within bounds");
-    FuzzCheck(reply.destination.size() <= 31, "destination within 31");
+    FuzzCheck(reply.to.size() <= kReplyToMax && reply.subject.size() <= kReplySubjectMax, "header within bounds");
+    FuzzCheck(reply.destination.size() <= kReplyDestinationMax, "destination within 31");
     const std::string text = ReadFuzzFile(reply.text_stem + ".VMB");
     FuzzCheck(!text.empty(), "a stored reply has its text");
   }

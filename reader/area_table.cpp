@@ -57,7 +57,7 @@ void SetAccess(AreaEntry& area) {
     return;
   }
   bool open = area.number == 0 || area.tag == "NETMAIL" || g_user.qwk;
-  area.access = open ? 3 : 2;
+  area.access = open ? kAccessPrivate | kAccessPublic : kAccessPublic;
   area.aka_index = 0;
 }
 

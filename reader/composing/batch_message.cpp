@@ -3,12 +3,12 @@
 #include "common/name_case.h"
 #include "reader/batch_file.h"
 #include "reader/composing/composing_text.h"
+#include "reader/composing/reply_record.h"
 #include "reader/reader_state.h"
 
 namespace {
 
 constexpr size_t kLineMax = 255;
-constexpr size_t kSubjectMax = 72;
 constexpr size_t kAddressMax = 36;
 constexpr size_t kNameMax = 36;
 constexpr size_t kHeaderFieldWidth = 25;
@@ -86,7 +86,7 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
   CapitalizeName(header.from);
   header.to = header.to.substr(0, kNameMax);
   header.from = header.from.substr(0, kNameMax);
-  header.subject = header.subject.substr(0, kSubjectMax);
+  header.subject = header.subject.substr(0, kReplySubjectMax);
   return header;
 }
 
@@ -101,7 +101,7 @@ BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header) {
     }
     if (g_user.qwk && ExtendedField(line, "Subject: ", header.subject, value)) {
       start.has_subject = true;
-      start.subject = value.substr(0, kSubjectMax);
+      start.subject = value.substr(0, kReplySubjectMax);
     } else if (g_user.qwk && ExtendedField(line, "To: ", header.to, value)) {
       CapitalizeName(value);
       header.to = value.substr(0, kNameMax);
@@ -110,7 +110,7 @@ BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header) {
       header.from = value.substr(0, kNameMax);
     } else if (StartsWith(line, "RE: ")) {
       start.has_subject = true;
-      start.subject = line.substr(4, kSubjectMax);
+      start.subject = line.substr(4, kReplySubjectMax);
     } else if (StartsWith(line, "FROM-ADDRESS: ")) {
       start.has_address = true;
       start.address = line.substr(14, kAddressMax);

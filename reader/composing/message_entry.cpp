@@ -14,7 +14,6 @@
 namespace {
 
 constexpr size_t kNameMax = 36;
-constexpr size_t kSubjectMax = 72;
 constexpr size_t kAddressMax = 36;
 
 void WriteHeader(const std::string& to, const std::string& subject, const std::string& third) {
@@ -41,7 +40,7 @@ void EnterMessage(int16_t area) {
   WriteText("To: ");
   const std::string to = ReadPromptAnswer(kNameMax);
   WriteText("Subject: ");
-  const std::string subject = ReadPromptAnswer(kSubjectMax);
+  const std::string subject = ReadPromptAnswer(kReplySubjectMax);
   NewLine();
   WriteHeader(to, subject, "Area: " + AreaLineText(area).substr(0, kNameMax));
   EditAndImport();
@@ -64,7 +63,7 @@ void EnterNetmail() {
     return;
   }
   WriteText("Subject: ");
-  const std::string subject = ReadPromptAnswer(kSubjectMax);
+  const std::string subject = ReadPromptAnswer(kReplySubjectMax);
   NewLine();
   WriteHeader(to, subject, "At: " + NormalAddressText(address));
   EditAndImport();

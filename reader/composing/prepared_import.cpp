@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr size_t kToMax = 36;
-constexpr size_t kSubjectMax = 72;
 constexpr size_t kAddressMax = 36;
-constexpr size_t kDestinationMax = 31;
 constexpr size_t kLongLine = 80;
 constexpr uint16_t kNoticePause = 1000;
 constexpr int16_t kNetmailRecordArea = 255;
@@ -27,11 +24,6 @@ constexpr int16_t kNetmailRecordArea = 255;
 // record is about to be stored: a run stopped while the questions are
 // asked leaves no reply text without its record.
 constexpr const char* kTextTemporary = "REPLYTXT.$$$";
-
-constexpr uint8_t kAccessPrivate = 0x01;
-constexpr uint8_t kAccessPublic = 0x02;
-constexpr uint8_t kAccessAliasOrCrash = 0x10;
-constexpr uint8_t kAccessAliasRequired = 0x40;
 
 struct ImportHeader {
   bool well_formed = true;
@@ -91,10 +83,10 @@ ImportHeader ReadHeader(DosFile& file) {
   std::string line;
   ReadTextLine(file, line, g_settings.eight_bit);
   EchoHeaderLine(line, StartsWith(line, "To: "), header);
-  header.to = TextFrom(line, 4, kToMax);
+  header.to = TextFrom(line, 4, kReplyToMax);
   ReadTextLine(file, line, g_settings.eight_bit);
   EchoHeaderLine(line, StartsWith(line, "Subject: "), header);
-  header.subject = TextFrom(line, 9, kSubjectMax);
+  header.subject = TextFrom(line, 9, kReplySubjectMax);
   ReadTextLine(file, line, g_settings.eight_bit);
   header.netmail = StartsWith(line, "At: ");
   EchoHeaderLine(line, header.netmail || StartsWith(line, "Area: "), header);
@@ -261,14 +253,14 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature, u
   g_reply.date = StoredDateText();
   g_reply.flags = flags;
   if (header.netmail) {
-    g_reply.destination = NormalAddressText(header.address).substr(0, kDestinationMax);
+    g_reply.destination = NormalAddressText(header.address).substr(0, kReplyDestinationMax);
     g_reply.zone = static_cast<int16_t>(header.address.zone);
     g_reply.net = static_cast<int16_t>(header.address.net);
     g_reply.node = static_cast<int16_t>(header.address.node);
     g_reply.point = static_cast<int16_t>(header.address.point);
     g_reply.area = kNetmailRecordArea;
   } else {
-    g_reply.destination = AreaTag(header.area).substr(0, kDestinationMax);
+    g_reply.destination = AreaTag(header.area).substr(0, kReplyDestinationMax);
     g_reply.zone = -1;
     g_reply.net = 0;
     g_reply.node = signature;

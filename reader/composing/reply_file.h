@@ -1,38 +1,11 @@
-// The reply store: the reply file of 192-byte records and its one shared
-// record buffer.
+// The reply store: the reply file of 192-byte records (reply_record.h)
+// and the reply being written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-constexpr size_t kReplyRecordSize = 192;
-
-struct ReplyRecord {
-  std::string to;           // 36 max
-  std::string subject;      // 72 max
-  std::string date;         // 19 max
-  std::string serial;       // 8
-  int16_t zone = 0;         // -1 for an area message
-  int16_t net = 0;
-  int16_t node = 0;         // area message: signature number 0..9
-  int16_t point = 0;        // area message: area number
-  uint16_t flags = 0;
-  std::string text_stem;    // 8, e.g. M012FA6B
-  std::string destination;  // 31 max
-  int16_t area = 0;         // area message: area number; netmail: 255
-  // QWK reply: the board's number of the message it answers, 0 for none.
-  // Kept in the date field's last four bytes, which the 13-character QWK
-  // date leaves zero, so stores written without it read as 0.
-  uint32_t reference = 0;
-};
-
-constexpr uint16_t kReplyPrivate = 0x0001;
-constexpr uint16_t kReplyCrash = 0x0002;
-constexpr uint16_t kReplyAlias = 0x0004;
-constexpr uint16_t kReplyNetmail = 0x0080;
-
-std::string EncodeReplyRecord(const ReplyRecord& record);
-ReplyRecord DecodeReplyRecord(const std::string& bytes192);
+#include "reader/composing/reply_record.h"
 
 // The reply being written: filled step by step while it is composed,
 // then stored with AppendReply(g_reply).

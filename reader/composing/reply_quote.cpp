@@ -20,7 +20,6 @@ namespace {
 constexpr size_t kLineMax = 255;
 constexpr size_t kAreaNameMax = 36;
 constexpr size_t kDateMax = 36;
-constexpr size_t kSubjectMax = 72;
 
 // Tear, origin, SEEN-BY and quote-header lines of the answered message.
 bool IsTearOrOrigin(const std::string& line) {
@@ -182,7 +181,7 @@ std::string QuoteInitials(const std::string& from) {
 std::string ReplySubject(const std::string& answered) {
   const bool has_re = answered.size() >= 3 && UpperLetter(static_cast<unsigned char>(answered[0])) == 'R' &&
                       UpperLetter(static_cast<unsigned char>(answered[1])) == 'E' && answered[2] == ':';
-  return (has_re ? answered : "Re: " + answered).substr(0, kSubjectMax);
+  return (has_re ? answered : "Re: " + answered).substr(0, kReplySubjectMax);
 }
 
 size_t QuoteWidth() {

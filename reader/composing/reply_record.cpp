@@ -2,22 +2,22 @@
 #include <algorithm>
 
 #include "common/kob_format.h"
-#include "reader/composing/reply_file.h"
+#include "reader/composing/reply_record.h"
 
 namespace {
 
 // Offsets and widths of the string fields (length byte included).
-constexpr size_t kToOffset = 0, kToMax = 36;
-constexpr size_t kSubjectOffset = 37, kSubjectMax = 72;
-constexpr size_t kDateOffset = 110, kDateMax = 19;
-constexpr size_t kSerialOffset = 130, kSerialMax = 8;
+constexpr size_t kToOffset = 0, kToMax = kReplyToMax;
+constexpr size_t kSubjectOffset = 37, kSubjectMax = kReplySubjectMax;
+constexpr size_t kDateOffset = 110, kDateMax = kReplyDateMax;
+constexpr size_t kSerialOffset = 130, kSerialMax = kReplySerialMax;
 constexpr size_t kZoneOffset = 139;
 constexpr size_t kNetOffset = 141;
 constexpr size_t kNodeOffset = 143;
 constexpr size_t kPointOffset = 145;
 constexpr size_t kFlagsOffset = 147;
-constexpr size_t kStemOffset = 149, kStemMax = 8;
-constexpr size_t kDestinationOffset = 158, kDestinationMax = 31;
+constexpr size_t kStemOffset = 149, kStemMax = kReplyStemMax;
+constexpr size_t kDestinationOffset = 158, kDestinationMax = kReplyDestinationMax;
 constexpr size_t kAreaOffset = 190;
 // After a date of at most 15 characters, the QWK reference (32 bits).
 constexpr size_t kReferenceOffset = 126, kReferenceDateMax = 15;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t kAccessPrivateOrPublic = 0x03;
 constexpr size_t kAddressTextMax = 36;
 constexpr uint16_t kNoticePause = 1000;
 
@@ -24,7 +23,7 @@ bool TargetAreaAccepts(int16_t area) {
     Refuse("Not a valid area");
     return false;
   }
-  if ((AreaAccess(area) & kAccessPrivateOrPublic) == 0) {
+  if ((AreaAccess(area) & (kAccessPrivate | kAccessPublic)) == 0) {
     Refuse("Read only area");
     return false;
   }

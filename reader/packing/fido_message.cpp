@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint16_t kMessageType = 2;
 constexpr uint16_t kAliasFlag = kReplyAlias;
-constexpr uint8_t kAccessNoOrigin = 0x04;
-constexpr uint8_t kAccessOwnOrigin = 0x20;
 const char kKludge = '\x01';
 const char kProgramLine = '\x02';
 const char kCr[] = "\r";
