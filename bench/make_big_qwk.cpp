@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/random.h"
+#include "common/qwk_format.h"
 
 namespace {
 
@@ -96,22 +97,20 @@ int ConferenceNumber(Random& random) {
 }
 
 std::string HeaderBlock(Random& random, uint32_t number, int conference, size_t blocks) {
-  std::string block(kBlock, ' ');
+  QwkHeaderFields fields;
   const uint32_t status = random.Next() % 10;
-  block[0] = status == 0 ? '*' : status < 4 ? '-' : ' ';
-  Put(block, 1, std::to_string(number), 7);
+  fields.status = status == 0 ? '*' : status < 4 ? '-' : ' ';
+  fields.number = std::to_string(number);
   const unsigned month = random.Between(1, 12), day = random.Between(1, 28);
-  Put(block, 8, TwoDigits(month) + "-" + TwoDigits(day) + "-25", 8);
-  Put(block, 16, TwoDigits(random.Between(0, 23)) + ":" + TwoDigits(random.Between(0, 59)), 5);
-  Put(block, 21, kNames[random.Next() % kNameCount], 25);
-  Put(block, 46, kNames[random.Next() % kNameCount], 25);
-  Put(block, 71, "Re: benchmark thread " + std::to_string(random.Next() % 5000), 25);
-  Put(block, 108, std::to_string(random.Next() % 1000), 8);
-  Put(block, 116, std::to_string(blocks), 6);
-  block[122] = static_cast<char>(0xE1);
-  block[123] = static_cast<char>(conference & 0xFF);
-  block[124] = static_cast<char>((conference >> 8) & 0xFF);
-  return block;
+  fields.date = TwoDigits(month) + "-" + TwoDigits(day) + "-25";
+  fields.time = TwoDigits(random.Between(0, 23)) + ":" + TwoDigits(random.Between(0, 59));
+  fields.to = kNames[random.Next() % kNameCount];
+  fields.from = kNames[random.Next() % kNameCount];
+  fields.subject = "Re: benchmark thread " + std::to_string(random.Next() % 5000);
+  fields.reference = std::to_string(random.Next() % 1000);
+  fields.block_count = std::to_string(blocks);
+  fields.conference = static_cast<uint16_t>(conference & 0xFFFF);
+  return EncodeQwkHeader(fields);
 }
 
 std::string ControlFile() {

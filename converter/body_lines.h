@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <string>
 
-constexpr unsigned char kQwkLineEnd = 0xE3;
+#include "common/qwk_format.h"
+
 constexpr size_t kBodyLineWidth = 79;
 
 // The line being collected stands at the end of the text the lines go to,

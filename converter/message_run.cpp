@@ -24,7 +24,8 @@ struct MessageWork {
 const char* Cp437Copy(MessageWork& work, const char* block, uint32_t block_count) {
   std::string& copy = work.converted;
   copy.assign(block, kQwkBlockSize);
-  for (size_t field : {21, 46, 71}) copy.replace(field, 25, Utf8FieldToCp437(block + field, 25));
+  for (size_t field : {kQwkToOffset, kQwkFromOffset, kQwkSubjectOffset})
+    copy.replace(field, kQwkNameWidth, Utf8FieldToCp437(block + field, kQwkNameWidth));
   if (block_count >= 2) copy += Utf8TextToCp437(block + kQwkBlockSize, (block_count - 1) * kQwkBlockSize);
   return copy.data();
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kNameWidth = 25;
+constexpr size_t kNameWidth = kQwkNameWidth;
 
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -49,7 +49,7 @@ std::string MonthName(const std::string& field) {
 
 void CollectBlockCount(const char* block, std::string& collected) {
   collected.clear();
-  for (size_t k = 116; k < 122; ++k) {
+  for (size_t k = kQwkBlockCountOffset; k < kQwkBlockCountOffset + kQwkBlockCountWidth; ++k) {
     if (block[k] != ' ') collected.push_back(block[k]);
   }
 }
@@ -72,29 +72,32 @@ QwkHeader DecodeQwkHeader(const std::string& block) {
 }
 
 void DecodeQwkHeader(const char* block, QwkHeader& header) {
-  header.status = static_cast<unsigned char>(block[0]);
+  header.status = static_cast<unsigned char>(block[kQwkStatusOffset]);
   // Word-capitalised in place: the rule of WordCapitalised.
-  header.to.assign(block + 21, kNameWidth);
+  header.to.assign(block + kQwkToOffset, kNameWidth);
   for (char& c : header.to) {
     if (c == '\0') c = ' ';
   }
   CapitalizeName(header.to);
   header.to.resize(kNameWidth, ' ');
-  header.from.assign(block + 46, kNameWidth);
+  header.from.assign(block + kQwkFromOffset, kNameWidth);
   CapitalizeName(header.from);
   header.from.resize(kNameWidth, ' ');
-  header.subject.assign(block + 71, kNameWidth);
-  // "15 Jun 93 21:04:00  ": the month name is always three characters.
+  header.subject.assign(block + kQwkSubjectOffset, kNameWidth);
+  // "15 Jun 93 21:04:00  " from "06-15-93" and "21:04": the month name is
+  // always three characters.
+  const char* const qwk_date = block + kQwkDateOffset;
   char date[20];
-  std::memcpy(date, block + 11, 2);
+  std::memcpy(date, qwk_date + 3, 2);
   date[2] = ' ';
-  std::memcpy(date + 3, MonthName(std::string(block + 8, 2)).data(), 3);
+  std::memcpy(date + 3, MonthName(std::string(qwk_date, 2)).data(), 3);
   date[6] = ' ';
-  std::memcpy(date + 7, block + 14, 2);
+  std::memcpy(date + 7, qwk_date + 6, 2);
   date[9] = ' ';
-  std::memcpy(date + 10, block + 16, 5);
+  std::memcpy(date + 10, block + kQwkTimeOffset, kQwkTimeWidth);
   std::memcpy(date + 15, ":00  ", 5);
   header.date_text.assign(date, sizeof date);
-  header.conference = static_cast<uint16_t>(static_cast<unsigned char>(block[123]) |
-                                            (static_cast<unsigned char>(block[124]) << 8));
+  header.conference =
+      static_cast<uint16_t>(static_cast<unsigned char>(block[kQwkConferenceOffset]) |
+                            (static_cast<unsigned char>(block[kQwkConferenceOffset + 1]) << 8));
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr size_t kQwkBlockSize = 128;
+#include "common/qwk_format.h"
 
 struct QwkHeader {
   unsigned char status = 0;  // offset 0: 0 or "V" = no message, "*" "+" private, blank unread

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "common/fido_address.h"
+#include "common/qwk_format.h"
 
 uint32_t BoardNumberField(const char* field, size_t width) {
   size_t k = 0;
@@ -22,10 +23,11 @@ uint32_t BoardNumberField(const char* field, size_t width) {
 
 BoardMessage DecodeBoardMessage(const char* header_block) {
   BoardMessage message;
-  message.conference = static_cast<uint16_t>(static_cast<unsigned char>(header_block[123]) |
-                                             (static_cast<unsigned char>(header_block[124]) << 8));
-  message.number = BoardNumberField(header_block + 1, 7);
-  message.reference = BoardNumberField(header_block + 108, 8);
+  message.conference =
+      static_cast<uint16_t>(static_cast<unsigned char>(header_block[kQwkConferenceOffset]) |
+                            (static_cast<unsigned char>(header_block[kQwkConferenceOffset + 1]) << 8));
+  message.number = BoardNumberField(header_block + kQwkNumberOffset, kQwkNumberWidth);
+  message.reference = BoardNumberField(header_block + kQwkReferenceOffset, kQwkReferenceWidth);
   return message;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/qwk_format.h"
+
 namespace {
 
 struct Conference {
@@ -186,29 +188,27 @@ std::string ControlFile(size_t messages) {
 }
 
 std::string MessagesFile(const std::vector<Message>& messages) {
-  std::string out = Field("Produced by the demo packet generator", 128);
+  std::string out = Field("Produced by the demo packet generator", kQwkBlockSize);
   int number = 1;
   for (const Message& m : messages) {
     std::string text;
     for (const std::string& l : m.lines) text += l + "\xe3";
-    size_t blocks = (text.size() + 127) / 128;
-    text.resize(blocks * 128, ' ');
-    std::string h(128, ' ');
-    h[0] = m.status;
-    h.replace(1, 7, Field(std::to_string(number), 7));
-    h.replace(8, 8, m.date);
-    h.replace(16, 5, m.time);
-    h.replace(21, 25, Field(m.to, 25));
-    h.replace(46, 25, Field(m.from, 25));
-    h.replace(71, 25, Field(m.subject, 25));
-    h.replace(108, 8, Field(m.reference ? std::to_string(m.reference) : "", 8));
-    h.replace(116, 6, Field(std::to_string(blocks + 1), 6));
-    h[122] = '\xe1';
-    h[123] = static_cast<char>(m.conference & 0xff);
-    h[124] = static_cast<char>(m.conference >> 8);
-    h[125] = static_cast<char>(number & 0xff);
-    h[126] = static_cast<char>(number >> 8);
-    out += h + text;
+    size_t blocks = (text.size() + kQwkBlockSize - 1) / kQwkBlockSize;
+    text.resize(blocks * kQwkBlockSize, ' ');
+    QwkHeaderFields h;
+    h.status = m.status;
+    h.number = std::to_string(number);
+    h.date = m.date;
+    h.time = m.time;
+    h.to = m.to;
+    h.from = m.from;
+    h.subject = m.subject;
+    h.reference = m.reference ? std::to_string(m.reference) : "";
+    h.block_count = std::to_string(blocks + 1);
+    h.conference = m.conference;
+    h.has_logical_number = true;
+    h.logical_number = static_cast<uint16_t>(number);
+    out += EncodeQwkHeader(h) + text;
     ++number;
   }
   return out;

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qwk_format.h"
 #include "reader/packing/output_file.h"
-
-constexpr size_t kQwkBlockSize = 128;
 
 struct QwkBlock {
   std::string bytes = std::string(kQwkBlockSize, ' ');

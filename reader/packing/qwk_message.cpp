@@ -6,24 +6,12 @@
 
 namespace {
 
-const char kLineEnd = '\xE3';
 const char kProgramLine = '\x02';
 const char kQwkProgramMark[] = "VEMBA QWK 1.60";
-constexpr size_t kNameField = 25;
-
-constexpr size_t kNumberOffset = 1;
-constexpr size_t kDateOffset = 8;
-constexpr size_t kFromOffset = 46;
-constexpr size_t kSubjectOffset = 71;
-constexpr size_t kReferenceOffset = 108;
-constexpr size_t kBlockCountOffset = 116;
-constexpr size_t kActiveOffset = 122;
-constexpr size_t kConferenceOffset = 123;
-constexpr uint8_t kActive = 0xE1;
 
 void PutField(OutputFile& out, QwkBlock& block, size_t offset, const std::string& text) {
   block.position = offset;
-  PutText(out, block, text.substr(0, kNameField));
+  PutText(out, block, text.substr(0, kQwkNameWidth));
 }
 
 // The board's conference of a reply's area: the area number, except for
@@ -40,35 +28,35 @@ void PutHeader(OutputFile& out, QwkBlock& block, const PackingContext& run,
   const uint16_t area = ConferenceOf(run.user, reply);
   ClearBlock(block);
   PutByte(out, block, (reply.flags & kReplyPrivate) ? '*' : ' ');
-  block.position = kNumberOffset;
+  block.position = kQwkNumberOffset;
   PutText(out, block, UnsignedText(area));
-  block.position = kDateOffset;
+  block.position = kQwkDateOffset;
   PutText(out, block, reply.date);
   // The To follows the date directly: at 21 with the 13-character date.
   std::string to = run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to;
-  PutText(out, block, to.substr(0, kNameField));
-  PutField(out, block, kFromOffset, from);
-  PutField(out, block, kSubjectOffset, reply.subject);
+  PutText(out, block, to.substr(0, kQwkNameWidth));
+  PutField(out, block, kQwkFromOffset, from);
+  PutField(out, block, kQwkSubjectOffset, reply.subject);
   // The board's number of the message answered: the board threads the reply.
   // Eight characters at most; a damaged store's larger value gives "0".
   const std::string reference = std::to_string(reply.reference <= 99999999u ? reply.reference : 0u);
-  block.bytes.replace(kReferenceOffset, reference.size(), reference);
-  block.bytes[kActiveOffset] = static_cast<char>(kActive);
-  block.bytes[kConferenceOffset] = static_cast<char>(area & 0xFF);
-  block.bytes[kConferenceOffset + 1] = static_cast<char>(area >> 8);
+  block.bytes.replace(kQwkReferenceOffset, reference.size(), reference);
+  block.bytes[kQwkActiveOffset] = static_cast<char>(kQwkActiveMark);
+  block.bytes[kQwkConferenceOffset] = static_cast<char>(area & 0xFF);
+  block.bytes[kQwkConferenceOffset + 1] = static_cast<char>(area >> 8);
 }
 
 void PutLine(OutputFile& out, QwkBlock& block, const std::string& line) {
   PutText(out, block, line);
-  PutByte(out, block, static_cast<uint8_t>(kLineEnd));
+  PutByte(out, block, static_cast<uint8_t>(kQwkLineEnd));
 }
 
 // A subject or addressee longer than the header's 25 characters goes first
 // into the text as an extended-QWK line, so the board shows it whole.
 void PutExtendedLines(OutputFile& out, QwkBlock& block, const PackingContext& run,
                       const ReplyRecord& reply) {
-  if (reply.subject.size() > kNameField) PutLine(out, block, "Subject: " + reply.subject);
-  if (reply.to.size() > kNameField) {
+  if (reply.subject.size() > kQwkNameWidth) PutLine(out, block, "Subject: " + reply.subject);
+  if (reply.to.size() > kQwkNameWidth) {
     PutLine(out, block, "To: " + (run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to));
   }
 }
@@ -137,6 +125,6 @@ void WriteQwkReply(OutputFile& out, QwkBlock& block, const PackingContext& run,
 
   // The header is written again in place, now with its block count.
   std::string count = std::to_string(BlocksWritten(out) - header_block);
-  header.replace(kBlockCountOffset, count.size(), count);
+  header.replace(kQwkBlockCountOffset, count.size(), count);
   OutputRewrite(out, header_block * kQwkBlockSize, header);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/qwk_format.h"
+
 // Lines 1 to 10 of a control file (line 11, the conference count, and the
 // conference list are added by ControlDat).
 struct QwkBoardLines {
@@ -70,23 +72,21 @@ inline std::string Field(const std::string& text, size_t width, char fill = ' ')
 }
 
 inline std::string QwkMessageBlocks(const QwkMessage& m) {
-  const size_t text_blocks = (m.text.size() + 127) / 128;
-  std::string header(128, ' ');
-  header[0] = m.status;
-  header.replace(1, 7, Field(m.number, 7));
-  header.replace(8, 8, Field(m.date, 8));
-  header.replace(16, 5, Field(m.time, 5));
-  header.replace(21, 25, Field(m.to, 25));
-  header.replace(46, 25, Field(m.from, 25));
-  header.replace(71, 25, Field(m.subject, 25));
-  header.replace(108, 8, Field(m.reference, 8));
-  header.replace(116, 6, Field(m.blocks.empty() ? std::to_string(text_blocks + 1) : m.blocks, 6));
-  header[122] = '\xe1';
-  header[123] = static_cast<char>(m.conference & 0xFF);
-  header[124] = static_cast<char>(m.conference >> 8);
+  const size_t text_blocks = (m.text.size() + kQwkBlockSize - 1) / kQwkBlockSize;
+  QwkHeaderFields fields;
+  fields.status = m.status;
+  fields.number = m.number;
+  fields.date = m.date;
+  fields.time = m.time;
+  fields.to = m.to;
+  fields.from = m.from;
+  fields.subject = m.subject;
+  fields.reference = m.reference;
+  fields.block_count = m.blocks.empty() ? std::to_string(text_blocks + 1) : m.blocks;
+  fields.conference = m.conference;
   std::string body = m.text;
-  body.resize(text_blocks * 128, m.pad);
-  return header + body;
+  body.resize(text_blocks * kQwkBlockSize, m.pad);
+  return EncodeQwkHeader(fields) + body;
 }
 
 // The packet's header block and every message.
