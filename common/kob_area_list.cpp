@@ -19,8 +19,14 @@ std::string ReadAreaField(const std::string& text, size_t& pos) {
 }  // namespace
 
 std::string EncodeAreaList(const std::vector<AreaListEntry>& entries) {
+  size_t size = 0;
+  for (const AreaListEntry& entry : entries) size += entry.name.size() + entry.tag.size() + 2;
   std::string bytes;
-  for (const AreaListEntry& entry : entries) bytes += entry.name + "|" + entry.tag + "|";
+  bytes.reserve(size);
+  for (const AreaListEntry& entry : entries) {
+    bytes.append(entry.name).push_back('|');
+    bytes.append(entry.tag).push_back('|');
+  }
   return bytes;
 }
 

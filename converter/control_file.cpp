@@ -1,5 +1,6 @@
 #include "converter/control_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/kob_format.h"
@@ -130,6 +131,7 @@ void ReadControlFile() {
 std::string AreaListBytes() {
   const ConferenceIndex conferences = BuildConferenceIndex();
   std::vector<AreaListEntry> entries;
+  entries.reserve(static_cast<size_t>(std::max<int32_t>(g_board.highest + 1, 0)));
   for (int32_t area = 0; area <= g_board.highest; ++area) {
     const int slot = ConferenceSlotOf(conferences, area);
     if (slot < 0) {
