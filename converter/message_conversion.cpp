@@ -356,11 +356,7 @@ Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
 // folder; none when there is no HEADERS.DAT or it cannot be read (it only
 // adds to what MESSAGES.DAT says).
 std::vector<uint64_t> Utf8Messages() {
-  if (QwkInputIsArchive()) {
-    if (const std::vector<uint64_t>* found = QwkArchiveUtf8Messages()) return *found;
-    const std::string* member = QwkArchiveMember("HEADERS.DAT");
-    return member ? Utf8MessageOffsets(*member) : std::vector<uint64_t>();
-  }
+  if (QwkInputIsArchive()) return QwkArchiveUtf8Messages();
   std::string bytes;
   if (DosReadWholeFile(g_converter_settings.qwk_in + "HEADERS.DAT", bytes) != 0) return {};
   return Utf8MessageOffsets(bytes);

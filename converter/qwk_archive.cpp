@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -30,7 +28,6 @@ struct OpenArchive {
 };
 
 struct WantedMember {
-  std::string name;
   zip_uint64_t index = 0;
   zip_stat_t stat;
   bool inflate_whole = false;  // plain deflate, its bytes within the archive
@@ -111,16 +108,9 @@ bool InflatesWhole(const zip_stat_t& stat, size_t archive_size) {
          stat.encryption_method == ZIP_EM_NONE && stat.size > 0 && stat.comp_size <= archive_size;
 }
 
-// Members smaller than this are read on the calling thread: starting a
-// thread would cost more than it saves.
-constexpr zip_uint64_t kOwnThreadFrom = 256 * 1024;
-
-ArchiveRead ReadMember(zip_t* archive, WantedMember& wanted, const ArchiveMemberReady& ready) {
-  std::string& bytes = *wanted.bytes;
-  wanted.result =
-      wanted.inflate_whole ? InflateWhole(archive, wanted, bytes) : ReadThroughLibzip(archive, wanted, bytes);
-  if (wanted.result == ArchiveRead::kOk && ready) ready(wanted.name, bytes);
-  return wanted.result;
+ArchiveRead ReadMember(zip_t* archive, const WantedMember& wanted) {
+  return wanted.inflate_whole ? InflateWhole(archive, wanted, *wanted.bytes)
+                              : ReadThroughLibzip(archive, wanted, *wanted.bytes);
 }
 
 // The archive in `bytes` opened for reading; false when it is damaged.
@@ -136,22 +126,10 @@ bool OpenFromBytes(const char* bytes, size_t size, OpenArchive& open) {
   return open.archive != nullptr;
 }
 
-// Reads one member through an archive opened for it alone, so that members
-// are inflated side by side.
-void ReadOnItsOwn(const char* bytes, size_t size, WantedMember& member, const ArchiveMemberReady& ready) {
-  OpenArchive open;
-  if (OpenFromBytes(bytes, size, open)) {
-    ReadMember(open.archive, member, ready);
-  } else {
-    member.result = ArchiveRead::kDamaged;
-  }
-}
-
 }  // namespace
 
 ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector<std::string>& wanted,
-                               size_t most, std::map<std::string, std::string>& members,
-                               const ArchiveMemberReady& ready) {
+                               size_t most, std::map<std::string, std::string>& members) {
   members.clear();
   if (size == 0) return ArchiveRead::kDamaged;  // a download that never came
   OpenArchive open;
@@ -168,33 +146,17 @@ ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector
     if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() || members.count(name) > 0) continue;
     if (stat.size > most) return ArchiveRead::kTooLarge;
     WantedMember member;
-    member.name = name;
     member.index = k;
     member.stat = stat;
     member.inflate_whole = InflatesWhole(stat, size);
     member.bytes = &members[name];
     found.push_back(member);
   }
-  // The largest here, the other large ones each on a thread of its own (or
-  // here too, where no thread can be started), the small ones here last.
-  std::sort(found.begin(), found.end(), [](const WantedMember& a, const WantedMember& b) { return a.stat.size > b.stat.size; });
-  std::vector<std::thread> helpers;
-  size_t here_from = found.size();
-  for (size_t k = 1; k < found.size(); ++k) {
-    if (found[k].stat.size < kOwnThreadFrom) {
-      here_from = k;
-      break;
-    }
-    try {
-      helpers.emplace_back(ReadOnItsOwn, bytes, size, std::ref(found[k]), std::cref(ready));
-    } catch (const std::system_error&) {
-      here_from = k;
-      break;
-    }
-  }
-  if (!found.empty()) ReadMember(open.archive, found[0], ready);
-  for (size_t k = here_from; k < found.size(); ++k) ReadMember(open.archive, found[k], ready);
-  for (std::thread& helper : helpers) helper.join();
+  // One after the other, each inflated in one piece: the heap's pages freed
+  // by one member's compressed bytes serve the next (threads, measured,
+  // gave nothing for packets of a few megabytes: their page faults contend
+  // for the same locks).
+  for (WantedMember& member : found) member.result = ReadMember(open.archive, member);
   ArchiveRead result = ArchiveRead::kOk;
   for (const WantedMember& member : found) {
     if (member.result == ArchiveRead::kTooLarge) return ArchiveRead::kTooLarge;

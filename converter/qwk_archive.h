@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,12 +13,6 @@ enum class ArchiveRead { kOk, kDamaged, kTooLarge };
 // `wanted` (upper-case names); `members` gets each found one under its
 // wanted name (the first of a name wins).  kDamaged when the archive or a
 // wanted member cannot be read whole and checked; kTooLarge when a wanted
-// member is larger than `most` bytes or memory runs out.  Large members are
-// read side by side on threads of their own; `ready`, when given, is called
-// with each member's name and bytes on the thread that read it, as soon as
-// it is read whole and checked, so that work on it can begin there (it must
-// not throw).
-using ArchiveMemberReady = std::function<void(const std::string& name, const std::string& bytes)>;
+// member is larger than `most` bytes or memory runs out.
 ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector<std::string>& wanted,
-                               size_t most, std::map<std::string, std::string>& members,
-                               const ArchiveMemberReady& ready = nullptr);
+                               size_t most, std::map<std::string, std::string>& members);

@@ -1,7 +1,6 @@
 #include "converter/qwk_input.h"
 
 #include <map>
-#include <new>
 #include <vector>
 
 #include "converter/converter_console.h"
@@ -12,6 +11,7 @@
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
+#include "platform/heap_reuse.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -24,8 +24,7 @@ struct QwkInput {
   bool archive = false;
   std::string path;
   std::map<std::string, std::string> members;
-  // HEADERS.DAT's UTF-8 messages, found on the thread that inflated it.
-  bool utf8_found = false;
+  // The messages HEADERS.DAT marks as UTF-8, found as soon as it is read.
   std::vector<uint64_t> utf8_offsets;
 };
 
@@ -57,19 +56,8 @@ void ReadArchive(const std::string& path) {
     DosClose(file);
     RunTimeError(error);
   }
-  // HEADERS.DAT is read while MESSAGES.DAT still inflates: its UTF-8
-  // messages are found there and then.
-  const auto ready = [](const std::string& name, const std::string& member) {
-    if (name != "HEADERS.DAT") return;
-    try {
-      g_input.utf8_offsets = Utf8MessageOffsets(member);
-      g_input.utf8_found = true;
-    } catch (const std::bad_alloc&) {
-      // Found again later, where running out of memory is reported.
-    }
-  };
   const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "MESSAGES.DAT", "HEADERS.DAT"},
-                                              kMostMemberSize, g_input.members, ready);
+                                              kMostMemberSize, g_input.members);
   const bool cut = FileMapWasCut(bytes);
   DosUnmapFile(bytes);
   MustClose(file);
@@ -78,6 +66,13 @@ void ReadArchive(const std::string& path) {
   if (read == ArchiveRead::kTooLarge) StopConverter("QWK archive too large for memory: " + path);
   for (const char* needed : {"CONTROL.DAT", "MESSAGES.DAT"}) {
     if (g_input.members.count(needed) == 0) StopConverter(std::string("No ") + needed + " in " + path);
+  }
+  // Its UTF-8 messages are all the converter takes from HEADERS.DAT: found
+  // now, its memory then serves the conversion.
+  auto headers = g_input.members.find("HEADERS.DAT");
+  if (headers != g_input.members.end()) {
+    g_input.utf8_offsets = Utf8MessageOffsets(headers->second);
+    g_input.members.erase(headers);
   }
 }
 
@@ -95,6 +90,9 @@ void OpenQwkInput() {
   if (archive.empty()) return;  // the unpacked files, as ever
   g_input.archive = true;
   g_input.path = archive;
+  // The members' compressed bytes, HEADERS.DAT and the conversion's texts
+  // follow one another in the same pages.
+  ReuseFreedLargeBlocks();
   ConverterWriteLine("Packet  :  " + archive);
   ReadArchive(archive);
 }
@@ -108,6 +106,6 @@ const std::string* QwkArchiveMember(const std::string& name) {
   return found == g_input.members.end() ? nullptr : &found->second;
 }
 
-const std::vector<uint64_t>* QwkArchiveUtf8Messages() { return g_input.utf8_found ? &g_input.utf8_offsets : nullptr; }
+const std::vector<uint64_t>& QwkArchiveUtf8Messages() { return g_input.utf8_offsets; }
 
 void ResetQwkInput() { g_input = QwkInput{}; }

@@ -17,11 +17,11 @@ void OpenQwkInput();
 bool QwkInputIsArchive();
 // The archive's path, as the run found it.
 const std::string& QwkArchivePath();
-// A member's bytes by its upper-case name, nullptr when the archive has
-// none (or the packet is no archive).
+// A member's bytes by its upper-case name (CONTROL.DAT or MESSAGES.DAT),
+// nullptr when the archive has none (or the packet is no archive).
 const std::string* QwkArchiveMember(const std::string& name);
-// The header offsets of the messages HEADERS.DAT marks as UTF-8, as found
-// while the archive was read; nullptr when they were not found then.
-const std::vector<uint64_t>* QwkArchiveUtf8Messages();
+// The header offsets of the messages the archive's HEADERS.DAT marks as
+// UTF-8, ascending (found as it is read; it is not kept).
+const std::vector<uint64_t>& QwkArchiveUtf8Messages();
 // Forgets the archive (start and end of a run).
 void ResetQwkInput();

@@ -3,12 +3,14 @@
 // nothing changes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/kob_format.h"
 #include "converter/extended_headers.h"
 #include "tests/converter/qwk_fixture.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -84,6 +86,21 @@ TEST_F(Utf8MessageTest, AMarkedMessageReadsInCp437) {
   // line breaks it as ever.
   EXPECT_EQ(lines[18], "Gr\xc3\xbc\xc3\x9f" "e ");
   EXPECT_EQ(lines[19], "\x81\x82!");
+}
+
+TEST_F(Utf8MessageTest, HeadersFileOfAnArchiveMarksTheSameMessages) {
+  const std::string headers = "[80]\r\nUtf8 = true\r\n";
+  WriteFile("HEADERS.DAT", headers);
+  ASSERT_EQ(Run(), 0) << console_;
+  const std::string unpacked = ReadFile("BATQMAIL.KOB");
+  std::filesystem::create_directories("in");
+  ASSERT_TRUE(WriteZip("in/PACKET.QWK",
+                       {{"CONTROL.DAT", ReadFile("CONTROL.DAT")}, {"MESSAGES.DAT", messages_}, {"HEADERS.DAT", headers}}));
+  WriteFile("DEFAULTS.VMB", "QWKIN\r\nin/PACKET.QWK\r\n");
+  ASSERT_EQ(Run(), 0) << console_;
+  EXPECT_NE(console_.find("Packet  :  in/PACKET.QWK"), std::string::npos) << console_;
+  EXPECT_EQ(ReadFile("BATQMAIL.KOB"), unpacked);
+  EXPECT_NE(unpacked.find("Gr\x81\xe1" "e ?!"), std::string::npos) << "the marked message in CP 437";
 }
 
 TEST_F(Utf8MessageTest, WithoutOrWithADamagedHeadersFileNothingChanges) {
