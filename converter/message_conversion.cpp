@@ -47,6 +47,11 @@ constexpr size_t kThreadedFromRuns = 10;
 size_t g_run_size = kDefaultRunSize;
 unsigned g_most_converters = kMostConverters;
 bool g_converters_asked = false;
+// The runs this thread converts alone are smaller: the room of their texts
+// is taken once and used again for every run, so the fewer pages it takes
+// the fewer page faults (the files are the same whatever the run size).
+constexpr size_t kRunHereSize = 256 * 1024;
+size_t g_walk_run_size = kDefaultRunSize;  // what the walk is at now
 
 // MESSAGES.DAT, open and in memory; closed on every way out.
 struct MessageInput {
@@ -108,7 +113,7 @@ bool TakeMessage(const FileMap& input, size_t& at, MessageSpan& span, std::strin
   return true;
 }
 
-// Lists the messages of the next run until they take `g_run_size` bytes.
+// Lists the messages of the next run until they take `g_walk_run_size` bytes.
 // The walk ends at the file's end (the bytes of a last block cut short are
 // not read), at a fault, with the faulty message listed as unfinished, or
 // when every message number is given.
@@ -121,7 +126,7 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
   const size_t start = walk.at;
   std::string field;
   MessageSpan span;
-  while (walk.at - start < g_run_size && SkipNonMessages(input, walk.at, field)) {
+  while (walk.at - start < g_walk_run_size && SkipNonMessages(input, walk.at, field)) {
     if (walk.listed + run.messages.size() == kIndexMaxRecords) {
       // Every message number is given: the walk ends before this message.
       walk.numbers_used_up = true;
@@ -328,6 +333,7 @@ Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
   Pipeline pipeline;
   pipeline.input = &input;
   pipeline.tables = &tables;
+  g_walk_run_size = g_run_size;
   bool threaded = false;
   {
     PipelineThreads running{pipeline, {}};
@@ -348,7 +354,10 @@ Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
     }
     if (threaded) WriteConvertedRuns(pipeline);
   }
-  if (!threaded) ConvertRunsHere(pipeline);
+  if (!threaded) {
+    g_walk_run_size = std::min(g_run_size, kRunHereSize);
+    ConvertRunsHere(pipeline);
+  }
   return pipeline.walk;
 }
 

@@ -8,9 +8,9 @@
 void ConvertMessages();
 
 // For tests, which cross run boundaries with small packets: how many bytes
-// of MESSAGES.DAT a run takes at least (0: the usual megabyte), and at
-// most how many threads convert runs (0: the usual number).  A file of one
-// run is converted without threads, and so is a file of fewer than ten runs
-// unless a number of threads is given here.  The files written are the
-// same whatever they are.
+// of MESSAGES.DAT a run takes at least (0: the usual megabyte, or a quarter
+// of it where no threads convert), and at most how many threads convert
+// runs (0: the usual number).  A file of one run is converted without
+// threads, and so is a file of fewer than ten runs unless a number of
+// threads is given here.  The files written are the same whatever they are.
 void SetMessageRuns(size_t run_size, unsigned converters);

@@ -28,6 +28,8 @@ struct OpenArchive {
 };
 
 struct WantedMember {
+  std::string name;
+  size_t order = 0;  // its place in the wanted list
   zip_uint64_t index = 0;
   zip_stat_t stat;
   bool inflate_whole = false;  // plain deflate, its bytes within the archive
@@ -129,7 +131,8 @@ bool OpenFromBytes(const char* bytes, size_t size, OpenArchive& open) {
 }  // namespace
 
 ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector<std::string>& wanted,
-                               size_t most, std::map<std::string, std::string>& members) {
+                               size_t most, std::map<std::string, std::string>& members,
+                               const ArchiveMemberReady& ready) {
   members.clear();
   if (size == 0) return ArchiveRead::kDamaged;  // a download that never came
   OpenArchive open;
@@ -143,20 +146,27 @@ ArchiveRead ReadArchiveMembers(const char* bytes, size_t size, const std::vector
     if (zip_stat_index(open.archive, k, 0, &stat) != 0) return ArchiveRead::kDamaged;
     if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return ArchiveRead::kDamaged;
     const std::string name = UpperBaseName(stat.name);
-    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() || members.count(name) > 0) continue;
+    const auto place = std::find(wanted.begin(), wanted.end(), name);
+    if (place == wanted.end() || members.count(name) > 0) continue;
     if (stat.size > most) return ArchiveRead::kTooLarge;
     WantedMember member;
+    member.name = name;
+    member.order = static_cast<size_t>(place - wanted.begin());
     member.index = k;
     member.stat = stat;
     member.inflate_whole = InflatesWhole(stat, size);
     member.bytes = &members[name];
     found.push_back(member);
   }
-  // One after the other, each inflated in one piece: the heap's pages freed
-  // by one member's compressed bytes serve the next (threads, measured,
-  // gave nothing for packets of a few megabytes: their page faults contend
-  // for the same locks).
-  for (WantedMember& member : found) member.result = ReadMember(open.archive, member);
+  // One after the other, each inflated in one piece, so that the heap's
+  // pages freed by one member's compressed bytes (or by what `ready` took)
+  // serve the next (threads, measured, gave nothing for packets of a few
+  // megabytes: their page faults contend for the same locks).
+  std::sort(found.begin(), found.end(), [](const WantedMember& a, const WantedMember& b) { return a.order < b.order; });
+  for (WantedMember& member : found) {
+    member.result = ReadMember(open.archive, member);
+    if (member.result == ArchiveRead::kOk && ready) ready(member.name, *member.bytes);
+  }
   ArchiveRead result = ArchiveRead::kOk;
   for (const WantedMember& member : found) {
     if (member.result == ArchiveRead::kTooLarge) return ArchiveRead::kTooLarge;

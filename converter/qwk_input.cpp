@@ -56,8 +56,15 @@ void ReadArchive(const std::string& path) {
     DosClose(file);
     RunTimeError(error);
   }
-  const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "MESSAGES.DAT", "HEADERS.DAT"},
-                                              kMostMemberSize, g_input.members);
+  // Its UTF-8 messages are all the converter takes from HEADERS.DAT: they
+  // are found as soon as it is read, and its memory then takes MESSAGES.DAT.
+  const auto ready = [](const std::string& name, std::string& member) {
+    if (name != "HEADERS.DAT") return;
+    g_input.utf8_offsets = Utf8MessageOffsets(member);
+    std::string().swap(member);
+  };
+  const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"},
+                                              kMostMemberSize, g_input.members, ready);
   const bool cut = FileMapWasCut(bytes);
   DosUnmapFile(bytes);
   MustClose(file);
@@ -67,13 +74,7 @@ void ReadArchive(const std::string& path) {
   for (const char* needed : {"CONTROL.DAT", "MESSAGES.DAT"}) {
     if (g_input.members.count(needed) == 0) StopConverter(std::string("No ") + needed + " in " + path);
   }
-  // Its UTF-8 messages are all the converter takes from HEADERS.DAT: found
-  // now, its memory then serves the conversion.
-  auto headers = g_input.members.find("HEADERS.DAT");
-  if (headers != g_input.members.end()) {
-    g_input.utf8_offsets = Utf8MessageOffsets(headers->second);
-    g_input.members.erase(headers);
-  }
+  g_input.members.erase("HEADERS.DAT");
 }
 
 }  // namespace

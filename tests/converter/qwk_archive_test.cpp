@@ -183,6 +183,27 @@ TEST_F(QwkArchiveTest, MembersLargerThanAllowedAreTooLarge) {
             ArchiveRead::kTooLarge);
 }
 
+TEST_F(QwkArchiveTest, MembersAreReadInTheOrderAskedAndMayBeTakenAsTheyCome) {
+  ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"MESSAGES.DAT", messages_}, {"HEADERS.DAT", "[80]\r\n"},
+                                        {"CONTROL.DAT", control_}}));
+  const std::string bytes = ReadFile("in/MYBBS.QWK");
+  std::map<std::string, std::string> members;
+  std::vector<std::string> order;
+  std::string taken;
+  const auto ready = [&](const std::string& name, std::string& member) {
+    order.push_back(name);
+    if (name == "HEADERS.DAT") taken.swap(member);
+  };
+  EXPECT_EQ(ReadArchiveMembers(bytes.data(), bytes.size(), {"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"},
+                               messages_.size(), members, ready),
+            ArchiveRead::kOk);
+  EXPECT_EQ(order, (std::vector<std::string>{"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"}));
+  EXPECT_EQ(taken, "[80]\r\n");
+  EXPECT_EQ(members["HEADERS.DAT"], "");
+  EXPECT_EQ(members["MESSAGES.DAT"], messages_);
+  EXPECT_EQ(members["CONTROL.DAT"], control_);
+}
+
 TEST_F(QwkArchiveTest, QwkTidyDeletesTheConvertedArchiveOnly) {
   ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}));
   WriteFile("in/NOTES.TXT", "kept");
