@@ -7,14 +7,14 @@
 #include "reader/composing/message_entry.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
+#include "reader/menu/welcome_screen.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/packing/qwk_reply.h"
-#include "reader/packing/reply_list.h"
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading/summary_select.h"
-#include "reader/menu/welcome_screen.h"
+#include "reader/replies/reply_list.h"
 
 namespace {
 

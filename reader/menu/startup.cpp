@@ -15,10 +15,10 @@
 #include "reader/menu/main_menu.h"
 #include "reader/menu/welcome_screen.h"
 #include "reader/packet_loading.h"
-#include "reader/packing/edit_journal.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
+#include "reader/replies/edit_journal.h"
 #include "reader/screen_size.h"
 #include "reader/settings.h"
 

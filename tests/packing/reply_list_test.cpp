@@ -7,10 +7,10 @@
 #include "platform/dos_file.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
-#include "reader/packing/edit_journal.h"
-#include "reader/packing/reply_commands.h"
-#include "reader/packing/reply_list.h"
 #include "reader/reader_state.h"
+#include "reader/replies/edit_journal.h"
+#include "reader/replies/reply_commands.h"
+#include "reader/replies/reply_list.h"
 #include "tests/packing/packing_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reader/packing/edit_journal.h"
+#include "reader/replies/edit_journal.h"
 
 #include <strings.h>
 
@@ -6,9 +6,9 @@
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/console.h"
-#include "reader/packing/reply_commands.h"
 #include "reader/packing/reply_text.h"
 #include "reader/reading_state.h"
+#include "reader/replies/reply_commands.h"
 
 const char kEditBackup[] = "MESSEDIT.$$$";
 

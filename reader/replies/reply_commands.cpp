@@ -1,4 +1,4 @@
-#include "reader/packing/reply_commands.h"
+#include "reader/replies/reply_commands.h"
 
 #include <string>
 
@@ -10,13 +10,13 @@
 #include "reader/composing/prepared_message.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
-#include "reader/packing/edit_journal.h"
 #include "reader/packing/output_file.h"
 #include "reader/packing/reply_text.h"
 #include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
 #include "reader/reading_state.h"
+#include "reader/replies/edit_journal.h"
 
 namespace {
 

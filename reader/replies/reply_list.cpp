@@ -1,14 +1,14 @@
 // "(V)iew replies": the stored replies as a table, a page at a time, and one
 // command on one of them.
-#include "reader/packing/reply_list.h"
+#include "reader/replies/reply_list.h"
 
 #include <string>
 
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
-#include "reader/packing/reply_commands.h"
 #include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
+#include "reader/replies/reply_commands.h"
 
 namespace {
 
