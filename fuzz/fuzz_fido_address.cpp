@@ -7,7 +7,6 @@
 
 #include "common/fido_address.h"
 #include "fuzz/fuzz_support.h"
-#include "reader/composing/prepared_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);

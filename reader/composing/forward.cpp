@@ -3,6 +3,7 @@
 // from, edited or stored as it is.
 #include "reader/composing/forward.h"
 
+#include "common/fido_address.h"
 #include "reader/area_table.h"
 #include "reader/composing/batch_message.h"
 #include "reader/composing/composing_text.h"

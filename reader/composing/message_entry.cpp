@@ -65,6 +65,6 @@ void EnterNetmail() {
   WriteText("Subject: ");
   const std::string subject = ReadPromptAnswer(kReplySubjectMax);
   NewLine();
-  WriteHeader(to, subject, "At: " + NormalAddressText(address));
+  WriteHeader(to, subject, "At: " + NormalAddressText(address, g_user.zone));
   EditAndImport();
 }

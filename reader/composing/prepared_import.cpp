@@ -3,6 +3,7 @@
 // leaves open are asked, and the reply record is appended to the store.
 #include "reader/composing/prepared_import.h"
 
+#include "common/fido_address.h"
 #include "common/name_case.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
@@ -253,7 +254,7 @@ void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature, u
   g_reply.date = StoredDateText();
   g_reply.flags = flags;
   if (header.netmail) {
-    g_reply.destination = NormalAddressText(header.address).substr(0, kReplyDestinationMax);
+    g_reply.destination = NormalAddressText(header.address, g_user.zone).substr(0, kReplyDestinationMax);
     g_reply.zone = static_cast<int16_t>(header.address.zone);
     g_reply.net = static_cast<int16_t>(header.address.net);
     g_reply.node = static_cast<int16_t>(header.address.node);

@@ -35,7 +35,6 @@ std::string AreaLineText(int16_t area);
 // number when that area has the stored tag, else the first area with that
 // tag; -1 when no area has it (tags compared as FindArea compares them).
 int16_t AreaOfStoredReply(const std::string& tag, int16_t number);
-bool ParseFidoAddress(const std::string& text, uint16_t default_zone, FidoAddress& address);
 std::string MakeMessageSerial();
 // The serial for a message about to be stored: MakeMessageSerial, moved on
 // by one second while a stored reply already has it (a tosser's duplicate

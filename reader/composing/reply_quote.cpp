@@ -3,6 +3,7 @@
 // the text quoted under a quote header; then the editor runs.
 #include "reader/composing/reply_quote.h"
 
+#include "common/fido_address.h"
 #include "common/name_case.h"
 #include "reader/area_table.h"
 #include "reader/composing/batch_message.h"

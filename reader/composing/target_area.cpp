@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr size_t kAddressTextMax = 36;
 constexpr uint16_t kNoticePause = 1000;
 
 void Refuse(const std::string& reason) {
@@ -31,11 +30,3 @@ bool TargetAreaAccepts(int16_t area) {
 }
 
 bool IsNetmailTarget(int16_t area) { return AreaName(area) == "NETMAIL" && !g_user.qwk; }
-
-std::string NormalAddressText(const FidoAddress& address) {
-  std::string text;
-  if (address.zone != g_user.zone) text += UnsignedText(address.zone) + ":";
-  text += UnsignedText(address.net) + "/" + UnsignedText(address.node);
-  if (address.point != 0) text += "." + UnsignedText(address.point);
-  return text.substr(0, kAddressTextMax);
-}

@@ -12,6 +12,3 @@
 bool TargetAreaAccepts(int16_t area);
 // The area named exactly "NETMAIL" outside QWK mode takes netmail.
 bool IsNetmailTarget(int16_t area);
-// The address as the prepared message carries it: the zone only when it is
-// not the user's, the point only when there is one; at most 36 characters.
-std::string NormalAddressText(const FidoAddress& address);

@@ -2,6 +2,7 @@
 // address parser, the area lookup and the message serial.
 #include <ctime>
 
+#include "common/fido_address.h"
 #include "platform/dos_file.h"
 #include "reader/composing/prepared_import.h"
 #include "tests/composing/composing_fixture.h"
