@@ -1,6 +1,6 @@
 // Finding an area by what the user wrote after "Area: ": its name, its tag
 // or its number.
-#include "reader/composing/prepared_import.h"
+#include "reader/composing/area_lookup.h"
 
 #include "common/name_case.h"
 #include "reader/area_table.h"

@@ -5,6 +5,7 @@
 
 #include "common/fido_address.h"
 #include "reader/area_table.h"
+#include "reader/composing/area_lookup.h"
 #include "reader/composing/batch_message.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/prepared_import.h"

@@ -1,6 +1,6 @@
 // The message serial: seconds since 1 January 1970 of the clock snapshot,
 // local time, every fourth year a leap year (right from 1970 to 2099).
-#include "reader/composing/prepared_import.h"
+#include "reader/composing/message_serial.h"
 
 #include <set>
 

@@ -2,9 +2,10 @@
 // editor's UTF-8 turned into CP 437 when the locale is UTF-8, tabs
 // expanded, control characters (and without 8BIT the bytes 7Fh and up)
 // dropped, 255 characters at most.
+#include "reader/composing/text_line.h"
+
 #include "platform/locale_charset.h"
 #include "platform/utf8_cp437.h"
-#include "reader/composing/prepared_import.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "platform/stop_signals.h"
 #include "reader/area_table.h"
 #include "reader/batch_file.h"
-#include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/reply_file_steps.h"
 #include "reader/console.h"

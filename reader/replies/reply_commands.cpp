@@ -6,6 +6,7 @@
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
+#include "reader/composing/area_lookup.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/console.h"

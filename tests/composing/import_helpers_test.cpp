@@ -4,7 +4,9 @@
 
 #include "common/fido_address.h"
 #include "platform/dos_file.h"
-#include "reader/composing/prepared_import.h"
+#include "reader/composing/area_lookup.h"
+#include "reader/composing/message_serial.h"
+#include "reader/composing/text_line.h"
 #include "tests/composing/composing_fixture.h"
 
 namespace {

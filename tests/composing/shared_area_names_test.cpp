@@ -2,9 +2,9 @@
 // each conference name, so a board's "DOVE-Net Synchronet ..." conferences
 // all read "DOVE-Net S".  A reply, a new message or a forward written in
 // one of them must be stored in that one, not in the first of that name.
+#include "reader/composing/area_lookup.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/message_entry.h"
-#include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_quote.h"
 #include "reader/packet_loading.h"
 #include "tests/composing/composing_fixture.h"

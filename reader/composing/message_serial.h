@@ -1,0 +1,10 @@
+// The serial number of a message (its MSGID's second part), from the clock.
+#pragma once
+
+#include <string>
+
+std::string MakeMessageSerial();
+// The serial for a message about to be stored: MakeMessageSerial, moved on
+// by one second while a stored reply already has it (a tosser's duplicate
+// check would drop a second message with the same MSGID).
+std::string UniqueMessageSerial();
