@@ -1,4 +1,7 @@
+// Replying to a message: the quote of its text, the quote header and the
+// reply's subject, then the editor and the import.
 #pragma once
+
 #include <cstdint>
 #include <string>
 #include <vector>
