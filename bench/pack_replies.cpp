@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "common/text_helpers.h"
 #include "platform/console_device.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"

@@ -2,7 +2,7 @@
 // ([zone:]net/node[.point]).
 #include "common/fido_address.h"
 
-std::string UnsignedDecimal(uint16_t value) { return std::to_string(value); }
+#include "common/text_helpers.h"
 
 std::string FidoAddressText(const FidoAddress& address, bool with_zone, bool with_point) {
   std::string text;

@@ -1,6 +1,7 @@
 // The message batch (BAT?MAIL.KOB): the separator and the four header lines
 // of every message, written and read back by columns.
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +15,6 @@ namespace {
 constexpr size_t kFirstFieldColumn = 11, kFirstFieldWidth = 27;
 constexpr size_t kSecondFieldColumn = 50;
 constexpr size_t kHeaderValueWidth = 25;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits at `pos`; false (and 0) when the number does not fit
 // 16 bits.  All the digits are passed over either way.

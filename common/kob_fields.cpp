@@ -46,12 +46,6 @@ std::string CutAtEofMark(const std::string& text) {
   return text.substr(0, text.find('\x1A'));
 }
 
-std::string TrimRight(const std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
-}
-
 std::string FixedWidth(const std::string& text, size_t width) {
   std::string field = text.substr(0, width);
   field.resize(width, ' ');

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text_helpers.h"
+
 // Both integrity sums carry this bit, so a real sum is never 0.
 constexpr uint16_t kSumMarkerBit = 0x8000;
 
@@ -19,8 +21,6 @@ std::string WordBytes(uint16_t value);
 
 // A text ends at its first 1Ah byte (the DOS end-of-file mark).
 std::string CutAtEofMark(const std::string& text);
-// Removes trailing blanks.
-std::string TrimRight(const std::string& text);
 // The text cut or blank-padded to exactly `width` bytes (fixed fields).
 std::string FixedWidth(const std::string& text, size_t width);
 

@@ -1,5 +1,6 @@
 // The summary file (SUMMARY?.KOB): one line per message.
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include "common/fido_address.h"
 #include "common/qwk_format.h"
+#include "common/text_helpers.h"
 
 uint32_t BoardNumberField(const char* field, size_t width) {
   size_t k = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/dos_file.h"
@@ -100,8 +101,6 @@ void Delay(uint16_t ms) {
 
 static const unsigned char kBackspace = 0x08, kDelete = 0x7f, kEnter = 0x0d;
 
-static bool IsDigit(unsigned char key) { return key >= '0' && key <= '9'; }
-
 std::string ReadCommandOrNumber(const std::string& commands) {
   // Backspace, delete, Enter and the digits take 13 of the 17 places, so at
   // most four command characters can be accepted.
@@ -161,26 +160,6 @@ bool AskYesNo(const std::string& prompt) {
   unsigned char key = AskKey(prompt);
   return key == 'Y' || key == 'y';
 }
-
-std::string HexDigits(uint16_t value, uint16_t digits) {
-  static const char kAlphabet[] = "0123456789ABCDEF";
-  int count = digits < 2 ? 1 : std::min<int>(digits, 5);
-  std::string text;
-  for (int i = count - 1; i >= 0; --i) {
-    unsigned nibble = i >= 4 ? 0u : (static_cast<unsigned>(value) >> (4 * i)) & 15u;
-    text += kAlphabet[nibble];
-  }
-  return text;
-}
-
-std::string TwoDigits(uint16_t value) {
-  std::string text(2, '0');
-  text[0] = static_cast<char>('0' + (value / 10) % 10);
-  text[1] = static_cast<char>('0' + value % 10);
-  return text;
-}
-
-std::string UnsignedText(uint16_t value) { return std::to_string(value); }
 
 bool FileOpensForReading(const std::string& path) {
   DosFile file;

@@ -60,7 +60,4 @@ bool AskYesNo(const std::string& prompt);
 // The same, returning the key itself (for questions with more answers).
 unsigned char AskKey(const std::string& prompt);
 
-std::string HexDigits(uint16_t value, uint16_t digits);
-std::string TwoDigits(uint16_t value);
-std::string UnsignedText(uint16_t value);
 bool FileOpensForReading(const std::string& path);

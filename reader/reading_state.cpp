@@ -8,6 +8,7 @@
 
 #include "common/fido_address.h"
 #include "common/settings_syntax.h"
+#include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/reader_state.h"

@@ -5,6 +5,7 @@
 
 #include "common/fido_address.h"
 #include "common/settings_syntax.h"
+#include "common/text_helpers.h"
 #include "platform/dir_search.h"
 #include "platform/program_exit.h"
 #include "reader/console.h"

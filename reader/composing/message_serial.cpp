@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
 #include "reader/reader_state.h"
 
@@ -26,15 +27,7 @@ uint32_t SerialSeconds() {
   return days * 86400u + g_clock.hour * 3600u + g_clock.minute * 60u + g_clock.second;
 }
 
-std::string SerialText(uint32_t seconds) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string serial(8, '0');
-  for (int i = 7; i >= 0; --i) {
-    serial[i] = kDigits[seconds & 15u];
-    seconds >>= 4;
-  }
-  return serial;
-}
+std::string SerialText(uint32_t seconds) { return HexDigits32(seconds); }
 
 }  // namespace
 

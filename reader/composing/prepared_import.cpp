@@ -5,6 +5,7 @@
 
 #include "common/fido_address.h"
 #include "common/name_case.h"
+#include "common/text_helpers.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"

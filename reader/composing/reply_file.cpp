@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/composing/reply_file_steps.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/name_case.h"
+#include "common/text_helpers.h"
 #include "platform/table_heap.h"
 #include "reader/composing/message_entry.h"
 #include "reader/composing/reply_file.h"

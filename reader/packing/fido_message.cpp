@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "common/text_helpers.h"
 #include "platform/clock.h"
-#include "reader/console.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/seen_by_line.h"
 #include "reader/packing/sending_address.h"
@@ -75,9 +75,9 @@ void WriteString(OutputFile& out, const std::string& text) {
 
 // zone ":" net "/" node, and "." point when asked (also for point 0).
 std::string FourD(const FidoAddress& address, bool with_point) {
-  std::string text = UnsignedText(address.zone) + ":" + UnsignedText(address.net) + "/" +
-                     UnsignedText(address.node);
-  if (with_point) text += "." + UnsignedText(address.point);
+  std::string text = UnsignedDecimal(address.zone) + ":" + UnsignedDecimal(address.net) + "/" +
+                     UnsignedDecimal(address.node);
+  if (with_point) text += "." + UnsignedDecimal(address.point);
   return text;
 }
 
@@ -107,9 +107,9 @@ void WriteFixedFields(OutputFile& out, const PackingContext& run, const ReplyRec
 
 void WriteNetmailControlLines(OutputFile& out, const PackingContext& run, const ReplyRecord& reply,
                               const FidoReplyContext& context) {
-  OutputText(out, std::string(1, kKludge) + "FMPT " + UnsignedText(run.user.point) + kCr);
+  OutputText(out, std::string(1, kKludge) + "FMPT " + UnsignedDecimal(run.user.point) + kCr);
   if (reply.point != 0) {
-    OutputText(out, std::string(1, kKludge) + "TOPT " + UnsignedText(Word(reply.point)) + kCr);
+    OutputText(out, std::string(1, kKludge) + "TOPT " + UnsignedDecimal(Word(reply.point)) + kCr);
   }
   if (Word(reply.zone) != run.user.zone) {
     FidoAddress to;
@@ -201,10 +201,10 @@ void WriteEchoTrailer(OutputFile& out, const PackingContext& run, const ReplyRec
     OutputText(out, OriginLineWithSuffix(origin, context.origin_suffix) + kCrLf);
   }
   if (!tag_line) {
-    OutputText(out, "SEEN-BY: " + UnsignedText(context.sending.net) + "/" +
-                        UnsignedText(context.sending.node) + kCrLf);
-    OutputText(out, std::string(1, kKludge) + "PATH: " + UnsignedText(run.user.point_net) + "/" +
-                        UnsignedText(run.user.point) + kCrLf);
+    OutputText(out, "SEEN-BY: " + UnsignedDecimal(context.sending.net) + "/" +
+                        UnsignedDecimal(context.sending.node) + kCrLf);
+    OutputText(out, std::string(1, kKludge) + "PATH: " + UnsignedDecimal(run.user.point_net) + "/" +
+                        UnsignedDecimal(run.user.point) + kCrLf);
   }
 }
 

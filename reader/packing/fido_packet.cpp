@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/text_helpers.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
 #include "reader/composing/reply_file.h"
@@ -22,7 +23,7 @@
 namespace {
 
 void ReportReply(const PackingContext& run, uint16_t number, const ReplyRecord& reply) {
-  std::string line = "Packing message: " + RightAligned(UnsignedText(number), 3) + "  ";
+  std::string line = "Packing message: " + RightAligned(UnsignedDecimal(number), 3) + "  ";
   if (IsNetmailReply(reply)) line += " (Netmail)";
   if (reply.flags & kReplyPrivate) line += " (Private)";
   if (reply.flags & kReplyCrash) line += " (Crash)";

@@ -1,6 +1,6 @@
 #include "reader/packing/packet_names.h"
 
-#include "reader/console.h"
+#include "common/text_helpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reader/packing/qwk_message.h"
 
 #include "common/name_case.h"
-#include "reader/console.h"
+#include "common/text_helpers.h"
 #include "reader/packing/seen_by_line.h"
 
 namespace {
@@ -29,7 +29,7 @@ void PutHeader(OutputFile& out, QwkBlock& block, const PackingContext& run,
   ClearBlock(block);
   PutByte(out, block, (reply.flags & kReplyPrivate) ? '*' : ' ');
   block.position = kQwkNumberOffset;
-  PutText(out, block, UnsignedText(area));
+  PutText(out, block, UnsignedDecimal(area));
   block.position = kQwkDateOffset;
   PutText(out, block, reply.date);
   // The To follows the date directly: at 21 with the 13-character date.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/packing/packet_names.h"
@@ -18,13 +19,13 @@
 namespace {
 
 void ReportReply(uint16_t number, const ReplyRecord& reply) {
-  std::string line = "Packing message: " + RightAligned(UnsignedText(number), 3);
+  std::string line = "Packing message: " + RightAligned(UnsignedDecimal(number), 3);
   if (reply.flags & kReplyPrivate) line += " (Private)";
   WriteLine(line);
   WriteLine("    To: " + reply.to);
   WriteLine("  Subj: " + reply.subject);
   WriteLine("  Area: " + reply.destination + " (" +
-            UnsignedText(static_cast<uint16_t>(reply.area)) + ")");
+            UnsignedDecimal(static_cast<uint16_t>(reply.area)) + ")");
 }
 
 void PackReply(OutputFile& out, QwkBlock& block, const PackingContext& run, uint16_t number,

@@ -1,6 +1,6 @@
 #include "reader/packing/sending_address.h"
 
-#include "reader/console.h"
+#include "common/text_helpers.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ bool GetAka(const UserRecord& user, const std::vector<FidoAddress>& akas, uint8_
 }
 
 std::string OriginSuffix(const UserRecord& user, uint16_t zone, uint16_t net, uint16_t node) {
-  std::string suffix = " (" + user.system_prefix + UnsignedText(zone) + ":" +
-                       UnsignedText(net) + "/" + UnsignedText(node) + "." +
-                       UnsignedText(user.point) + ")";
+  std::string suffix = " (" + user.system_prefix + UnsignedDecimal(zone) + ":" +
+                       UnsignedDecimal(net) + "/" + UnsignedDecimal(node) + "." +
+                       UnsignedDecimal(user.point) + ")";
   if (suffix.size() > kOriginSuffixMax) suffix.resize(kOriginSuffixMax);
   return suffix;
 }

@@ -2,6 +2,7 @@
 // through the batch file's window.
 #include "reader/reading/message_text.h"
 
+#include "common/text_helpers.h"
 #include "reader/batch_file.h"
 
 namespace {
@@ -27,7 +28,6 @@ void GoTo(BatchCursor& at, uint64_t offset) {
 
 void Advance(BatchCursor& at) { GoTo(at, at.position + 1); }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool EndsLine(const BatchCursor& at) {
   return !at.valid || at.current == '\r' || at.current == '\n';
 }

@@ -12,6 +12,7 @@
 
 #include "common/name_case.h"
 #include "common/settings_syntax.h"
+#include "common/text_helpers.h"
 #include "platform/key_decoding.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
@@ -122,7 +123,7 @@ bool PositionAtStart(ReadRun& run, uint16_t start) {
   if (start != 0) {
     while (entry.number != start && run.current <= count) entry = StepForward(run, run.current);
     if (run.current > count) {
-      Notice("Message " + UnsignedText(start) + " not availible");
+      Notice("Message " + UnsignedDecimal(start) + " not availible");
       return false;
     }
   }

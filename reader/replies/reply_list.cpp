@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/packing/text_columns.h"
@@ -51,7 +52,7 @@ void DrawPage(int first, int last) {
   WriteLine(RuleLine());
   for (int i = first; i <= last; i++) {
     const ReplyRecord reply = ReadReply(static_cast<uint16_t>(i));
-    WriteLine(ListRow(UnsignedText(static_cast<uint16_t>(i)), ReplyMarks(reply), reply.to,
+    WriteLine(ListRow(UnsignedDecimal(static_cast<uint16_t>(i)), ReplyMarks(reply), reply.to,
                       reply.subject, reply.destination));
   }
   WriteLine(RuleLine());

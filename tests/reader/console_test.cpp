@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/name_case.h"
+#include "common/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "reader/console.h"
@@ -81,7 +82,7 @@ TEST(TextHelpers, NumbersAndNames) {
   EXPECT_EQ(HexDigits(0x2FA, 4), "02FA");
   EXPECT_EQ(TwoDigits(5), "05");
   EXPECT_EQ(TwoDigits(93), "93");
-  EXPECT_EQ(UnsignedText(0xFFFF), "65535");
+  EXPECT_EQ(UnsignedDecimal(0xFFFF), "65535");
   std::string name = "JOHN O'BRIEN-SMITH       ";
   CapitalizeName(name);
   EXPECT_EQ(name, "John O'Brien-Smith");
