@@ -13,30 +13,12 @@
 #include "reader/reading/read_loop.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"
+#include "tests/support/reading_output.h"
 #include "tests/support/reader_test.h"
 
 namespace {
 
 const std::string kClear = "\x0c\x1b[2J\x1b[1;1H\r";
-
-// The message numbers shown, in order, from the "Message #:" fields.
-std::vector<int> Shown(const std::string& out) {
-  std::vector<int> numbers;
-  const std::string label = "Message #:  ";
-  for (size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1)) {
-    size_t digit = at + label.size();
-    numbers.push_back(std::stoi(out.substr(digit, out.find_first_not_of("0123456789", digit) - digit)));
-  }
-  return numbers;
-}
-
-// The "[C/T]" counters of every prompt, in order.
-std::vector<std::string> Counters(const std::string& out) {
-  std::vector<std::string> counters;
-  for (size_t at = out.find("\r["); at != std::string::npos; at = out.find("\r[", at + 1))
-    counters.push_back(out.substr(at + 1, out.find(']', at) - at));
-  return counters;
-}
 
 // Areas 0 (1 message), 1 (3), 2 (none), 3 (2), 5 (1, read-only); seven
 // messages in index order #10 .. #16, two of them to the user.
