@@ -24,7 +24,7 @@ const Conference kConferences[] = {
 
 struct Message {
   char status;       // ' ' public unread, '*' private, '-' public read
-  int conference;
+  uint16_t conference;
   const char* date;  // MM-DD-YY
   const char* time;  // HH:MM
   const char* to;

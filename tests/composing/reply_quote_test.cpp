@@ -353,7 +353,7 @@ TEST_F(ReplyTest, QwkReplyKeepsTheBoardsNumberOfTheAnsweredMessage) {
   packet_.Message(2, 4001).From("ANN").Subject("Second").Body({"two"});
   Configure();
   WriteFile("QWKNUMQ.KOB", std::string("\x14\x1e\0\0\x17\x1e\0\0", 8));  // 7700, 7703
-  for (uint16_t number : {2, 1}) {
+  for (uint16_t number : {uint16_t{2}, uint16_t{1}}) {
     UseFakeEditor({"line My answer"});
     Keys("Nn");  // no quote, not private
     ReplyToMessage(Entry(number));

@@ -97,7 +97,7 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   const std::string index = ReadFile("MAILQIDX.KOB");
   std::vector<uint32_t> offsets;
   for (size_t k = 0; k + 12 <= index.size() && Word(index, k + 2) != 0x1a1a; k += 12) {
-    ++counts[Word(index, k + 2)];
+    ++counts[static_cast<uint16_t>(Word(index, k + 2))];
     offsets.push_back(Word(index, k + 8) | static_cast<uint32_t>(Word(index, k + 10)) << 16);
   }
   EXPECT_EQ(counts, expected_counts);

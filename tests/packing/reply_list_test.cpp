@@ -379,7 +379,7 @@ TEST_F(ReplyEditTest, EditOfANetmailReply) {
 // converter): Edit and Forward name the area so that the import finds
 // that one, not the first of the name.
 TEST_F(ReplyEditTest, EditAndForwardKeepAnAreaThatSharesItsName) {
-  for (int16_t number : {20, 21}) {
+  for (int16_t number : {int16_t{20}, int16_t{21}}) {
     AreaEntry area;
     area.number = number;
     area.name = area.tag = "DOVE-Net S";

@@ -76,7 +76,8 @@ TEST_F(ClockTest, SleptMillisecondsCountsTestAndRealSleeps) {
   clock_gettime(CLOCK_MONOTONIC, &before);
   PlatformSleep(40);
   clock_gettime(CLOCK_MONOTONIC, &after);
-  double elapsed_ms = (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_nsec - before.tv_nsec) / 1e6;
+  double elapsed_ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
+                      static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
   EXPECT_GE(elapsed_ms, 40.0);
   EXPECT_EQ(SleptMilliseconds(), 1290u);
   ResetSleptMilliseconds();
