@@ -1,3 +1,4 @@
+// Case changes of CP 437 letters, and names capitalised word by word.
 #include "common/name_case.h"
 
 #include <array>

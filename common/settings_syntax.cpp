@@ -1,3 +1,4 @@
+// A settings file read into its lines, and the number at the start of a value.
 #include "common/settings_syntax.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// QWK text blocks turned into batch-file lines, the line ends found 64 bytes
+// at a time where SSE2 allows.
 #include "converter/body_lines.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Which slot of the conference table holds a number, the area a header's
+// conference field names, and that area's name.
 #include "converter/conference_table.h"
 
 #include "common/kob_format.h"

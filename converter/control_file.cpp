@@ -1,3 +1,5 @@
+// Reading CONTROL.DAT line by line into the board's table, and writing the
+// area list from it.
 #include "converter/control_file.h"
 
 #include <algorithm>

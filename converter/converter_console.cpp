@@ -1,3 +1,4 @@
+// The converter's lines to standard output, or to a test's capture.
 #include "converter/converter_console.h"
 
 #include <cstdio>

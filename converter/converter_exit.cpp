@@ -1,3 +1,5 @@
+// Stopping the converter with one line, and the texts of the DOS error
+// numbers.
 #include "converter/converter_exit.h"
 
 #include "converter/converter_console.h"

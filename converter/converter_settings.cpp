@@ -1,3 +1,5 @@
+// The converter's keywords read from DEFAULTS.VMB, and the run's file names
+// formed from them.
 #include "converter/converter_settings.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The converter's program-wide tables, and their reset at the start of a run.
 #include "converter/converter_state.h"
 
 ConverterSettings g_converter_settings;

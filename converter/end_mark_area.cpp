@@ -1,3 +1,4 @@
+// Conference 6682 moved to a free area number, with a line saying so.
 #include "converter/end_mark_area.h"
 
 #include <string>

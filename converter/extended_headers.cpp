@@ -1,3 +1,5 @@
+// Finding the UTF-8 messages in HEADERS.DAT, and turning their fields and text
+// into CP 437.
 #include "converter/extended_headers.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
 // vembqwk: the QWK to KOB converter.
-#include "converter/converter.h"
+#include "converter/run_converter.h"
 
 int main() { return RunConverter(); }

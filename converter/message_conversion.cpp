@@ -1,3 +1,5 @@
+// The conversion of MESSAGES.DAT: walking it into runs, converting them on
+// threads, writing them in order.
 #include "converter/message_conversion.h"
 
 #include <algorithm>

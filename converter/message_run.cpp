@@ -1,3 +1,5 @@
+// One run of messages converted into its batch text, index records, summary
+// lines and console lines.
 #include "converter/message_run.h"
 
 #include "common/kob_format.h"

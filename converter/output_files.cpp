@@ -1,3 +1,5 @@
+// The run's KOB files created under temporary names, then renamed into place
+// or removed.
 #include "converter/output_files.h"
 
 #include "converter/converter_state.h"

@@ -1,3 +1,5 @@
+// Buffered writing of the batch, index and summary files, and the board
+// numbers file.
 #include "converter/packet_writers.h"
 
 #include "common/kob_format.h"

@@ -1,3 +1,4 @@
+// Deleting by wildcard, and removing the QWK input after a run with QWKTIDY.
 #include "converter/pattern_delete.h"
 
 #include "converter/converter_state.h"

@@ -1,3 +1,5 @@
+// Reading wanted members of a zip archive into memory, deflated ones inflated
+// whole by libdeflate.
 #include "converter/qwk_archive.h"
 
 #include <libdeflate.h>

@@ -1,3 +1,4 @@
+// The fields of a QWK header block decoded into what the KOB files take.
 #include "converter/qwk_header.h"
 
 #include <algorithm>

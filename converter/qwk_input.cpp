@@ -1,3 +1,5 @@
+// Finding the QWK input (unpacked files or an archive) and holding an
+// archive's members for the run.
 #include "converter/qwk_input.h"
 
 #include <map>

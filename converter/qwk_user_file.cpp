@@ -1,3 +1,4 @@
+// The user file written from what the control file gave.
 #include "converter/qwk_user_file.h"
 
 #include "common/kob_format.h"

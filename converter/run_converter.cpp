@@ -1,8 +1,9 @@
 // The converter's main sequence.
+#include "converter/run_converter.h"
+
 #include <string>
 
 #include "converter/control_file.h"
-#include "converter/converter.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
 #include "converter/converter_settings.h"

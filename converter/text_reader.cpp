@@ -1,3 +1,4 @@
+// A buffered line reader over a file or over bytes in memory.
 #include "converter/text_reader.h"
 
 #include <algorithm>

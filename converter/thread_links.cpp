@@ -1,3 +1,5 @@
+// The board's message and reference numbers read from every header, and each
+// message's links found from them.
 #include "converter/thread_links.h"
 
 #include <unordered_map>

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "converter/converter.h"
 #include "converter/converter_console.h"
 #include "converter/message_conversion.h"
+#include "converter/run_converter.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/console_device.h"
 #include "reader/area_table.h"

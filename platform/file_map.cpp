@@ -1,3 +1,5 @@
+// Mapping a file into memory (or reading it in), with a guard that turns a
+// fault from a shrunk file into zeros.
 #include "platform/file_map.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Keeping large freed blocks in the heap for reuse, where glibc allows it.
 #include "platform/heap_reuse.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// Asking the locale once whether it is UTF-8; tests can set the answer.
 #include "platform/locale_charset.h"
 
 #include <langinfo.h>

@@ -1,3 +1,5 @@
+// The SIGTERM and SIGHUP handlers, which note the signal for the key wait, and
+// the signal raised again once the reader may end.
 #include "platform/stop_signals.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The CP 437 to Unicode table and the conversions between CP 437 and UTF-8
+// built on it.
 #include "platform/utf8_cp437.h"
 
 namespace {

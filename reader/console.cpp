@@ -1,3 +1,5 @@
+// Console output, screen and colour sequences, keys and prompts for the
+// reader.
 #include "reader/console.h"
 
 #include <algorithm>

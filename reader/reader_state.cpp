@@ -1,3 +1,4 @@
+// The reader's program-wide tables, their reset and the clock snapshot.
 #include "reader/reader_state.h"
 
 #include "platform/clock.h"

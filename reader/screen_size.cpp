@@ -1,3 +1,4 @@
+// The page length from SCREEN and the line width from the terminal's size.
 #include "reader/screen_size.h"
 
 #include "platform/console_device.h"

@@ -1,3 +1,5 @@
+// Reading a message's header lines and text from the batch file for a reply or
+// a forward.
 #include "reader/composing/batch_message.h"
 
 #include "common/name_case.h"

@@ -1,3 +1,4 @@
+// Looking up a message's board number in QWKNUMQ.KOB.
 #include "reader/composing/board_numbers.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Prefix test, bounded substring and trailing-blank trim for the composing
+// commands.
 #include "reader/composing/composing_text.h"
 
 bool StartsWith(const std::string& text, const std::string& prefix) {

@@ -1,3 +1,4 @@
+// Writing EDIT.VMB, running the editor on it and importing the result.
 #include "reader/composing/prepared_message.h"
 
 #include "platform/locale_charset.h"

@@ -1,3 +1,4 @@
+// Refusing an area the user may not write into, and telling netmail apart.
 #include "reader/composing/target_area.h"
 
 #include "reader/area_table.h"

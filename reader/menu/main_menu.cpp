@@ -1,3 +1,4 @@
+// Drawing the main menu, reading its keys and carrying out each command.
 #include "reader/menu/main_menu.h"
 
 #include <string>

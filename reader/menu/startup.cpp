@@ -1,3 +1,4 @@
+// Start-up, the reader's session and shut-down.
 #include "reader/menu/startup.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// Renaming an earlier reply archive to the first free .Rnn name.
 #include "reader/packing/earlier_archive.h"
 
 #include "platform/dos_file.h"

@@ -1,3 +1,5 @@
+// Writing one reply as a packed FidoNet message: fixed fields, header strings,
+// control lines and text.
 #include "reader/packing/fido_message.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The packers' buffered output file, which records its first error.
 #include "reader/packing/output_file.h"
 
 namespace {

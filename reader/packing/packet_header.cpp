@@ -1,3 +1,4 @@
+// Writing the 58-byte type 2 packet header.
 #include "reader/packing/packet_header.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The packet and archive names, and the per-day packet counter kept in the
+// reading state.
 #include "reader/packing/packet_names.h"
 
 #include "common/text_helpers.h"

@@ -1,3 +1,5 @@
+// The packers' shared start, failure path, reply-store clearing and packer
+// run.
 #include "reader/packing/packing_end.h"
 
 #include "platform/program_exit.h"

@@ -1,3 +1,4 @@
+// Filling and writing the 128-byte blocks of the QWK reply file.
 #include "reader/packing/qwk_blocks.h"
 
 void ClearBlock(QwkBlock& block) {

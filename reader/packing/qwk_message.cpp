@@ -1,3 +1,5 @@
+// Writing one reply into the QWK reply file: header block, extended lines,
+// text and trailer.
 #include "reader/packing/qwk_message.h"
 
 #include "common/name_case.h"

@@ -1,3 +1,4 @@
+// A buffered line reader for reply text files.
 #include "reader/packing/reply_text.h"
 
 #include "platform/program_exit.h"

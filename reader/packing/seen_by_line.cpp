@@ -1,3 +1,5 @@
+// A line of the user's text starting "SEEN-BY:" gets a "$" for its first
+// letter, so no tosser reads it as routing data.
 #include "reader/packing/seen_by_line.h"
 
 #include "common/name_case.h"

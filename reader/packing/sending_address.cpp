@@ -1,3 +1,5 @@
+// Choosing the AKA a reply leaves under and forming the origin line's address
+// suffix.
 #include "reader/packing/sending_address.h"
 
 #include "common/text_helpers.h"

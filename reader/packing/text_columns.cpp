@@ -1,3 +1,4 @@
+// Cutting or padding a text to a column width, left or right aligned.
 #include "reader/packing/text_columns.h"
 
 std::string FitToWidth(const std::string& text, size_t width) {

@@ -1,3 +1,5 @@
+// Drawing a message's ANSI text on a libvterm screen and reading back its rows
+// as coloured lines.
 #include "reader/reading/ansi_screen.h"
 
 #include <vterm.h>

@@ -1,3 +1,4 @@
+// Exporting a message to a file and printing it.
 #include "reader/reading/message_copy.h"
 
 #include "platform/dos_file.h"

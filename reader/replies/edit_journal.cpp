@@ -1,3 +1,5 @@
+// The journal that keeps a stored reply's old form while it is edited, and
+// settling the edit from it.
 #include "reader/replies/edit_journal.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Edit, Show, Forward and Delete of one stored reply.
 #include "reader/replies/reply_commands.h"
 
 #include <string>

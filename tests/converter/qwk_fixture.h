@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "converter/converter.h"
 #include "converter/converter_console.h"
+#include "converter/run_converter.h"
 #include "tests/support/qwk_builder.h"
 #include "tests/support/reader_test.h"
 

@@ -1,4 +1,4 @@
-// vembqwk: converts an unpacked QWK packet into a KOB packet.
+// vembqwk's whole run: converts an unpacked QWK packet into a KOB packet.
 #pragma once
 
 // Runs the whole conversion; returns the exit code.
