@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/dos_text_reader.h"
 #include "common/kob_format.h"
 #include "converter/conference_table.h"
 #include "converter/converter_console.h"
@@ -14,7 +15,6 @@
 #include "converter/pattern_delete.h"
 #include "converter/qwk_header.h"
 #include "converter/qwk_input.h"
-#include "converter/text_reader.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -28,16 +28,16 @@ constexpr size_t kConferenceNameMax = 36;
 // The control file as it is read: the reader and the number of the line
 // that comes next, for the messages.
 struct ControlReader {
-  TextReader text;
+  DosTextReader text;
   int line_number = 0;
-  ~ControlReader() { CloseTextReader(text); }
+  ~ControlReader() { CloseDosText(text); }
 };
 
 // The next line; past the end of the file every line reads as empty.
 std::string NextLine(ControlReader& control, bool& present) {
   std::string line;
   ++control.line_number;
-  present = ReadTextLine(control.text, line, kLineMax);
+  present = ReadDosTextLine(control.text, line, kLineMax);
   return line;
 }
 
@@ -120,13 +120,13 @@ void ReadControlFile() {
   g_board = QwkBoard{};
   ControlReader control;
   if (const std::string* member = QwkArchiveMember("CONTROL.DAT")) {
-    OpenTextReaderOnBytes(*member, control.text);
-  } else if (OpenTextReader(g_converter_files.control, control.text) != 0) {
+    OpenDosTextOnBytes(*member, control.text);
+  } else if (OpenDosText(g_converter_files.control, control.text) != 0) {
     StopConverter("Can't open CONTROL.DAT");
   }
   ReadBoardLines(control);
   ReadConferences(control);
-  CloseTextReader(control.text);
+  CloseDosText(control.text);
   if (g_converter_settings.qwk_tidy) PatternDelete(g_converter_settings.drive + "????????.KOB");
 }
 

@@ -4,6 +4,7 @@
 // dropped, 255 characters at most.
 #include "reader/composing/text_line.h"
 
+#include "common/dos_text_reader.h"
 #include "platform/locale_charset.h"
 #include "platform/utf8_cp437.h"
 
@@ -13,7 +14,6 @@ constexpr size_t kLineMax = 255;
 // Bytes of one line read before its conversion; beyond them the line is
 // well past its 255 characters.
 constexpr size_t kRawLineMax = 8 * kLineMax;
-constexpr unsigned char kEndOfFileMark = 0x1A;
 
 TextLineLosses g_losses;
 
@@ -33,29 +33,13 @@ void AppendTab(std::string& line) {
   while (line.size() % 8 != 0 && line.size() < kLineMax) line += ' ';
 }
 
-// The 1Ah mark ends the file: every later read finds the end.
-void SkipToEnd(DosFile& file) {
-  uint64_t size = MustFileSize(file);
-  MustSeek(file, size);
-}
-
-// The bytes of one line up to its LF (not included); false at the end of
-// the file with nothing read.
+// The bytes of one line up to its LF (not included), read from where the
+// file stands; false at the end of the file with nothing read.  A 1Ah
+// leaves the file at its end, so every later read finds the end.
 bool ReadRawLine(DosFile& file, std::string& raw) {
-  raw.clear();
-  bool read_any = false;
-  char buffer = 0;
-  for (;;) {
-    if (MustRead(file, &buffer, 1) == 0) return read_any;
-    unsigned char c = static_cast<unsigned char>(buffer);
-    if (c == kEndOfFileMark) {
-      SkipToEnd(file);
-      return read_any;
-    }
-    read_any = true;
-    if (c == '\n') return true;
-    if (raw.size() < kRawLineMax) raw += buffer;
-  }
+  DosTextReader reader;
+  OpenDosTextOnFile(file, reader);
+  return ReadDosTextLine(reader, raw, kRawLineMax);
 }
 
 }  // namespace

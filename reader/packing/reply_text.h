@@ -1,20 +1,14 @@
 // Reading a reply text file line by line, as the packers and the reply list
-// do: a line ends at LF (a CR before it is dropped), the text ends at the
-// physical end or at the first 1Ah, and a line longer than the limit loses
-// its rest.
+// do: the DOS text rules, and a CR that ends the text without an LF is
+// dropped as one before an LF would be.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "platform/dos_file.h"
+#include "common/dos_text_reader.h"
 
-struct ReplyText {
-  DosFile file;
-  std::string buffer;
-  size_t next = 0;      // next unread byte of `buffer`
-  bool ended = false;   // physical end or 1Ah reached
-};
+using ReplyText = DosTextReader;
 
 constexpr size_t kReplyLineMax = 255;
 
