@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/reading_e2e.h"
+#include "tests/support/screen_check.h"
 
 namespace {
 
@@ -35,12 +36,43 @@ void DropLine(std::string& text, const std::string& start) {
   text.erase(at, text.find("\r\n", at) + 2 - at);
 }
 
+// The screen of the long message's first `lines` body lines and the pager's
+// prompt below them.
+std::vector<std::string> LongMessageScreen(int lines) {
+  std::vector<std::string> screen = {
+    "      To:  John Smith                 Message #:  1",
+    "    From:  Jane Doe                   Submitted:  15 Jun 93 21:04:00",
+    " Subject:  Long one                      Status:  Public",
+    "Received:  No                             Group:  Chat (1)",
+    "",
+  };
+  for (int k = 1; k <= lines; ++k) screen.push_back(Body(lines)[k]);
+  screen.push_back("<more>");
+  return screen;
+}
+
 class ReadingLoopE2e : public ReadingE2eTest {};
 
 TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
   Settings("SCREEN\r\n10\r\n");
   StartReader(ReadingPacket());
   ASSERT_TRUE(ToMenu());
+  EXPECT_TRUE(ScreenBecomes(pty_, {
+                                      "Vemblo 1.60",
+                                      "",
+                                      kAnyRow,  // today's greeting
+                                      "",
+                                      kAnyRow,  // today's date
+                                      "",
+                                      "(R)ead messages [all]",
+                                      "(M)y mail only",
+                                      "(O)ne area only",
+                                      "(S)elect message from summary",
+                                      "",
+                                      "(E)nter new message",
+                                      "",
+                                      "(Q)uit",
+                                  }));
   // Page 1: the header, the empty line and body 01 .. 06 (SCREEN + 1
   // lines); the kludge line before them is hidden and not counted.
   size_t from = pty_.Output().size();
@@ -49,6 +81,7 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
   EXPECT_NE(page.find("body 06"), std::string::npos);
   EXPECT_EQ(page.find("body 07"), std::string::npos);
   EXPECT_EQ(page.find("MSGID"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, LongMessageScreen(6)));
   // Space: SCREEN more lines.
   from = pty_.Output().size();
   ASSERT_TRUE(Step(" ", "<more>"));
@@ -56,12 +89,14 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
   EXPECT_NE(page.find("body 07"), std::string::npos);
   EXPECT_NE(page.find("body 16"), std::string::npos);
   EXPECT_EQ(page.find("body 17"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, LongMessageScreen(16)));  // the prompt made way
   // Enter: one more.
   from = pty_.Output().size();
   ASSERT_TRUE(Step("\r", "<more>"));
   page = Since(from);
   EXPECT_NE(page.find("body 17"), std::string::npos);
   EXPECT_EQ(page.find("body 18"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, LongMessageScreen(17)));
   // Backspace (as the terminal sends it): the screen is cleared and the
   // page before is shown again, from the message's start.
   from = pty_.Output().size();
@@ -71,9 +106,20 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
   EXPECT_NE(page.find("Long one"), std::string::npos);
   EXPECT_NE(page.find("body 06"), std::string::npos);
   EXPECT_EQ(page.find("body 07"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, LongMessageScreen(6)));
   // Another key ends the display and is the loop's command: N.
   ASSERT_TRUE(Step("n", "[2/4] (R)eply (+) (N)ext (P)rev (H)elp:"));
   EXPECT_NE(Since(from).find("Thread start"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, {
+                                      "      To:                             Message #:  2 See 3",
+                                      "    From:  Ann                        Submitted:  15 Jun 93 21:04:00",
+                                      " Subject:  Thread start                  Status:  Public",
+                                      "Received:  No                             Group:  Chat (1)",
+                                      "",
+                                      "two",
+                                      "=-=-=-=-=-=-=",
+                                      "[2/4] (R)eply (+) (N)ext (P)rev (H)elp:",
+                                  }));
   ASSERT_TRUE(Step("q", "(Q)uit"));
   QuitFromMenu();
 }

@@ -10,6 +10,7 @@
 
 #include "tests/support/packet_builder.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/screen_check.h"
 #include "tests/support/reader_test.h"
 
 namespace {
@@ -57,6 +58,25 @@ TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
       << out;
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
   EXPECT_EQ(out.find("\x1b[6n"), std::string::npos);
+  // As the user sees it: the glyphs in place of the bytes, nothing obeyed.
+  EXPECT_TRUE(ScreenBecomes(pty_, {
+                                      "Vemblo 1.60",
+                                      "",
+                                      kAnyRow,  // today's greeting
+                                      "",
+                                      "Generic PC version",
+                                      "",
+                                      "Opening \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "
+                                      "\xE2\x86\x90]0;evil \xE2\x86\x90[6n end",
+                                      "=-=-=-=-=-=-=",
+                                      "",
+                                      "User: John Smith on 2:250/107.",
+                                      " * Origin:  (Max 2:250/107.0)",
+                                      "",
+                                      "",
+                                      "Press a key",
+                                  }));
+  EXPECT_TRUE(ScreenShows(pty_, 6, 8, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "));
   pty_.Kill(SIGTERM);
   pty_.WaitExit();
 }
