@@ -11,6 +11,7 @@
 
 #include "platform/dir_search.h"
 #include "tests/e2e/composing_e2e.h"
+#include "tests/support/screen_check.h"
 
 namespace {
 
@@ -65,6 +66,29 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
   ASSERT_TRUE(Step("1\r", "To: "));
   ASSERT_TRUE(Step("jane DOE\r", "Subject: "));
   ASSERT_TRUE(Step("A new message\r", "Is this message private? "));
+  EXPECT_TRUE(ScreenBecomes(pty(), {
+                                       "Num  Area Name            Num  Area Name            Num  Area Name",
+                                       "",
+                                       "  0  Local                  1 *Fidonet Chat           2  NETMAIL",
+                                       "  3  Announce",
+                                       "",
+                                       "Which area or (Q)uit? 1",
+                                       "",
+                                       "To: jane DOE",
+                                       "Subject: A new message",
+                                       "",
+                                       "",
+                                       "Reading prepared message...",
+                                       "",
+                                       "To: jane DOE",
+                                       "Subject: A new message",
+                                       "Area: Fidonet Chat",
+                                       "AREA:FIDOCHAT",
+                                       "",
+                                       "1 character left out: 8BIT in DEFAULTS.VMB keeps accented letters",
+                                       "  0% Quotes in message",
+                                       "Is this message private?",
+                                   }));
   ASSERT_TRUE(Step("n", "(Q)uit"));
 
   ASSERT_TRUE(Step("n", "Enter Netmail message"));
@@ -73,6 +97,25 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
   ASSERT_TRUE(Step("2:250/107.0\r", "Subject: "));
   ASSERT_TRUE(Step("Net\r", "Is this message private? "));
   ASSERT_TRUE(Step("y", "Set crash flag? "));
+  EXPECT_TRUE(ScreenBecomes(pty(), {
+                                       "Enter Netmail message",
+                                       "",
+                                       "To: Bob",
+                                       "Fidonet address (eg 2:250/107.3)",
+                                       ": 2:250/107.0",
+                                       "Subject: Net",
+                                       "",
+                                       "",
+                                       "Reading prepared message...",
+                                       "",
+                                       "To: Bob",
+                                       "Subject: Net",
+                                       "At: 250/107",
+                                       "",
+                                       "  0% Quotes in message",
+                                       "Is this message private? y",
+                                       "Set crash flag?",
+                                   }));
   ASSERT_TRUE(Step("n", "(Q)uit"));
 
   for (const char* bad : {"250\r", "250/\r"}) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/e2e/composing_e2e.h"
+#include "tests/support/screen_check.h"
 
 namespace {
 
@@ -43,6 +44,32 @@ TEST_F(ComposingReplyE2e, RepliesWithEachQuoteAnswer) {
   ASSERT_TRUE(Step("r", "Quote original message? (Y/G/N) "));
   ASSERT_TRUE(Step("y", "Is this message private? "));
   EXPECT_NE(pty().Output().find(" 78% Quotes in message"), std::string::npos);
+  // The message stays above the prompts; the prepared text's head is shown.
+  EXPECT_TRUE(ScreenBecomes(pty(), {
+                                       "      To:  JOHN SMITH                 Message #:  1",
+                                       "    From:  JANE DOE                   Submitted:  05 Mar 96 14:07:00",
+                                       " Subject:  Hello                         Status:  Public",
+                                       "Received:  No                             Group:  Fidonet Chat (1)",
+                                       "",
+                                       "RE: Hello John",
+                                       "How are you?",
+                                       "JS> old quote",
+                                       "--- Editor 1.0",
+                                       " * Origin: Jane's place (2:250/108)",
+                                       "=-=-=-=-=-=-=",
+                                       "[1/2] (R)eply (N)ext (P)rev (H)elp: R",
+                                       "Quote original message? (Y/G/N) y",
+                                       "",
+                                       "Reading prepared message...",
+                                       "",
+                                       "To: Jane Doe",
+                                       "Subject: Re: Hello John",
+                                       "Area: Fidonet Chat",
+                                       "AREA:FIDOCHAT",
+                                       "",
+                                       " 78% Quotes in message",
+                                       "Is this message private?",
+                                   }));
   ASSERT_TRUE(Step("n", "Choose signature line [1-1] or none [0] : "));
   ASSERT_TRUE(Step("1", kPrompt));
 

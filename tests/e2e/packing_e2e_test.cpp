@@ -16,6 +16,7 @@
 #include "tests/support/packet_builder.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/reader_test.h"
+#include "tests/support/screen_check.h"
 
 namespace {
 
@@ -140,12 +141,21 @@ TEST_F(PackingE2eTest, APipeDrivesTheReaderThroughPacking) {
   ASSERT_TRUE(pty.Start("/bin/sh", {"-c", std::string("printf ' p' | exec ") + VEMBA_READER_BIN}, dir_));
   EXPECT_EQ(pty.WaitExit(60000), 0) << pty.Output();
   // The packing report is still on the screen with the final line.
-  ScreenImage screen = pty.Screen();
-  EXPECT_NE(screen.FindRow("Packing message:   1"), -1) << screen.Dump();
-  EXPECT_NE(screen.FindRow("  Subj: Re: Hello"), -1) << screen.Dump();
-  int upload = screen.FindRow("Upload the file out/0000FF98.");
-  EXPECT_NE(upload, -1) << screen.Dump();
-  EXPECT_EQ(FindFiles("out/0000FF98.*").size(), 1u);
+  std::vector<std::string> archives = FindFiles("out/0000FF98.*");
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_TRUE(ScreenIs(pty.Screen(), {
+                                         "Packing messages",
+                                         "",
+                                         "Packing message:   1",
+                                         "    To: Jane Doe",
+                                         "  Subj: Re: Hello",
+                                         "  Area: FIDOCHAT",
+                                         "",
+                                         "",
+                                         "Compressing replies",
+                                         kAnyRow,  // the packer's own line
+                                         "Upload the file out/" + archives[0] + " to the bulletin board.",
+                                     }));
   EXPECT_FALSE(FileExists(text_file_));
   EXPECT_NE(pty.Output().find("Welcome to the pipe board"), std::string::npos);
   EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()));

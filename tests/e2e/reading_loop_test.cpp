@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/banner_rows.h"
 #include "tests/e2e/reading_e2e.h"
 #include "tests/support/screen_check.h"
 
@@ -57,11 +58,7 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
   Settings("SCREEN\r\n10\r\n");
   StartReader(ReadingPacket());
   ASSERT_TRUE(ToMenu());
-  EXPECT_TRUE(ScreenBecomes(pty_, {
-                                      "Vemblo 1.60",
-                                      "",
-                                      kAnyRow,  // today's greeting
-                                      "",
+  EXPECT_TRUE(ScreenBecomes(pty_, BelowBanner({
                                       kAnyRow,  // today's date
                                       "",
                                       "(R)ead messages [all]",
@@ -72,7 +69,7 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
                                       "(E)nter new message",
                                       "",
                                       "(Q)uit",
-                                  }));
+                                  })));
   // Page 1: the header, the empty line and body 01 .. 06 (SCREEN + 1
   // lines); the kludge line before them is hidden and not counted.
   size_t from = pty_.Output().size();

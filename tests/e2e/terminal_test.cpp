@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "tests/e2e/banner_rows.h"
 #include "tests/support/packet_builder.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/screen_check.h"
@@ -59,11 +60,7 @@ TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
   EXPECT_EQ(out.find("\x1b[6n"), std::string::npos);
   // As the user sees it: the glyphs in place of the bytes, nothing obeyed.
-  EXPECT_TRUE(ScreenBecomes(pty_, {
-                                      "Vemblo 1.60",
-                                      "",
-                                      kAnyRow,  // today's greeting
-                                      "",
+  EXPECT_TRUE(ScreenBecomes(pty_, BelowBanner({
                                       "Generic PC version",
                                       "",
                                       "Opening \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "
@@ -75,8 +72,8 @@ TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
                                       "",
                                       "",
                                       "Press a key",
-                                  }));
-  EXPECT_TRUE(ScreenShows(pty_, 6, 8, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "));
+                                  })));
+  EXPECT_TRUE(ScreenShows(pty_, pty_.Screen().FindRow("Opening"), 8, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "));
   pty_.Kill(SIGTERM);
   pty_.WaitExit();
 }
