@@ -65,6 +65,10 @@ class PtySession {
   // Reads the screen output until it holds `text` at or after `from`;
   // false when the time runs out or the program ended without it.
   bool WaitFor(const std::string& text, int timeout_ms = kPtyTimeoutMs, size_t from = 0);
+  // Waits until the program reads a typed line (the terminal echoes and
+  // edits it), reading its output meanwhile: what is typed before that is
+  // never echoed.  False when the time runs out.
+  bool WaitForLineMode(int timeout_ms = kPtyTimeoutMs);
   // Reads for `ms` milliseconds and returns what arrived in that time.
   std::string ReadFor(int ms);
   // Everything the terminal was sent so far (reads what is waiting first).
