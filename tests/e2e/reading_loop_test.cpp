@@ -165,6 +165,19 @@ TEST_F(ReadingLoopE2e, CommandsOfThePrompt) {
   ASSERT_TRUE(Step("v", "Long one"));
   ASSERT_TRUE(Step("\x7f", "Long one"));  // Backspace: the previous page, here the start
   ASSERT_TRUE(Step("h", "  (Q)uit to main menu"));
+  // The help below the message's last lines, the prompt again under it.
+  std::vector<std::string> help;
+  for (int k = 16; k <= 30; ++k) help.push_back("body " + std::to_string(k));
+  for (const char* row : {"=-=-=-=-=-=-=", "[1/4] (R)eply (N)ext (P)rev (H)elp: H",
+                          "  (+,-) Follow message thread      (R)eply to current message",
+                          "  (N)ext message                   (F)orward message",
+                          "  (P)revious message               e(X)port message to file",
+                          "  (<,>) Previous, next area",
+                          "  (V)iew message again             Hardcop(Y) message to printer",
+                          "  (S)ave position and go DOS       (M)ain menu, save position",
+                          "  (Q)uit to main menu", "[1/4] (R)eply (N)ext (P)rev (H)elp:"})
+    help.push_back(row);
+  EXPECT_TRUE(ScreenBecomes(pty_, help));
   ASSERT_TRUE(Step("x", "Export filename: "));
   ASSERT_TRUE(Step("OUT.TXT\r", "[1/4]"));
   ASSERT_TRUE(Step("y", "[1/4]"));

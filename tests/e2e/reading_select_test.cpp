@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/e2e/reading_e2e.h"
+#include "tests/support/screen_check.h"
 
 namespace {
 
@@ -23,6 +24,19 @@ TEST_F(ReadingSelectE2e, AreaListPages) {
   ASSERT_TRUE(Step("o", "Which area or (Q)uit? (+ to see more) "));
   EXPECT_NE(Since(from).find(" 14 (  1) Area 14"), std::string::npos);
   EXPECT_EQ(Since(from).find(" 15 (  1)"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, {
+                                      "Num (Msg) Area Name                   Num (Msg) Area Name",
+                                      "",
+                                      "  1 (  1) Area 1                        2 (  1) Area 2",
+                                      "  3 (  1) Area 3                        4 (  1) Area 4",
+                                      "  5 (  1) Area 5                        6 (  1) Area 6",
+                                      "  7 (  1) Area 7                        8 (  1) Area 8",
+                                      "  9 (  1) Area 9                       10 (  1) Area 10",
+                                      " 11 (  1) Area 11                      12 (  1) Area 12",
+                                      " 13 (  1) Area 13                      14 (  1) Area 14",
+                                      "",
+                                      "Which area or (Q)uit? (+ to see more)",
+                                  }));
   from = pty_.Output().size();
   ASSERT_TRUE(Step("+", "Which area or (Q)uit? (+,- to see more) "));
   EXPECT_EQ(Since(from).substr(Since(from).find("\r\n\r\n") + 4, 17), " 15 (  1) Area 15");
@@ -83,6 +97,13 @@ TEST_F(ReadingSelectE2e, SummskipWithAndWithoutTheHeadingLine) {
   EXPECT_NE(page.find("\rMessages that you selected to read\r\n"), std::string::npos);
   EXPECT_NE(page.find("Hello there"), std::string::npos);
   EXPECT_EQ(page.find("Preface line"), std::string::npos);
+  EXPECT_TRUE(ScreenBecomes(pty_, {
+                                      "Messages that you selected to read",
+                                      "",
+                                      "    5 Chat       From: Jane Doe               Subj: Hello there",
+                                      "",
+                                      "Number of message, [5-5] or (Q)uit :",
+                                  }));
   ASSERT_TRUE(Step("q", "(Q)uit"));
   QuitFromMenu();
 
