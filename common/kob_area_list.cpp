@@ -1,5 +1,5 @@
 // The area list (AREAS?.KOB) and the access file (ACCESS?.KOB).
-#include "common/kob_format.h"
+#include "common/kob_area_list.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The message batch (BAT?MAIL.KOB): the separator and the four header lines
 // of every message, written and read back by columns.
-#include "common/kob_format.h"
+#include "common/kob_batch_header.h"
 #include "common/text_helpers.h"
 
 #include <algorithm>

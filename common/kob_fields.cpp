@@ -1,6 +1,6 @@
 // Field access shared by every KOB file: little-endian words and longs at
 // explicit offsets, and the text helpers for fixed-width fields.
-#include "common/kob_format.h"
+#include "common/kob_fields.h"
 
 namespace {
 

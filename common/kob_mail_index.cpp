@@ -1,5 +1,5 @@
 // The mail index (MAIL?IDX.KOB): 12-byte records, written in 128-byte blocks.
-#include "common/kob_format.h"
+#include "common/kob_mail_index.h"
 
 namespace {
 

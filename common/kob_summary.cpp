@@ -1,5 +1,5 @@
 // The summary file (SUMMARY?.KOB): one line per message.
-#include "common/kob_format.h"
+#include "common/kob_summary.h"
 #include "common/text_helpers.h"
 
 #include <algorithm>

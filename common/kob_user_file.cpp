@@ -1,6 +1,8 @@
 // The user file (USER?.KOB) with its integrity sum, and the origin file's
 // sum that the user file carries.
-#include "common/kob_format.h"
+#include "common/kob_user_file.h"
+
+#include "common/kob_mail_index.h"
 
 namespace {
 
