@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/reading_e2e.h"
+#include "tests/support/screen_check.h"
 
 namespace {
 
@@ -60,16 +61,20 @@ TEST_F(AnsiMessagesE2e, ArtIsDrawnWithinItsLinesAndCannotDriveTheTerminal) {
   ASSERT_TRUE(Step("n", "[2/4]"));
   size_t before_art = pty_.Output().size();
   ASSERT_TRUE(Step("n", "[3/4]"));
-  ScreenImage screen = pty_.Screen();
   // The header stays on top; the art's rows follow its empty line.
-  EXPECT_NE(screen.Row(0).find("Message #:  3"), std::string::npos) << screen.Dump();
-  EXPECT_NE(screen.Row(1).find("From:  Artist"), std::string::npos) << screen.Dump();
-  EXPECT_NE(screen.Row(2).find("[ANSI] Logo"), std::string::npos) << screen.Dump();
-  EXPECT_EQ(screen.Row(4), "") << screen.Dump();
-  EXPECT_EQ(screen.Row(5), "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88     SUN") << screen.Dump();
-  EXPECT_EQ(screen.Row(6), "sky") << screen.Dump();
-  EXPECT_EQ(screen.Row(7), "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 grass") << screen.Dump();
-  EXPECT_EQ(screen.Row(8), "=-=-=-=-=-=-=") << screen.Dump();
+  EXPECT_TRUE(ScreenBecomes(pty_, {
+                                      "      To:                             Message #:  3",
+                                      "    From:  Artist                     Submitted:  15 Jun 93 21:04:00",
+                                      " Subject:  [ANSI] Logo                   Status:  Public",
+                                      "Received:  No                             Group:  Art (1)",
+                                      "",
+                                      "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88     SUN",
+                                      "sky",
+                                      "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 grass",
+                                      "=-=-=-=-=-=-=",
+                                      "[3/4] (R)eply (N)ext (P)rev (H)elp:",
+                                  }));
+  ScreenImage screen = pty_.Screen();
   EXPECT_EQ(screen.styles[5][0].foreground, 4);
   EXPECT_TRUE(screen.styles[5][0].bold);
   EXPECT_EQ(screen.styles[5][8].foreground, 3);
