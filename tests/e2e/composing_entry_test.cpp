@@ -295,6 +295,16 @@ TEST_F(ComposingEntryE2e, DeletingAReplyMovesTheLaterOnesDown) {
   StartReader(EntryPacket());
   ASSERT_TRUE(ToMenu());
   ASSERT_TRUE(Step("v", "(D)elete (Q)uit : "));
+  EXPECT_TRUE(ScreenBecomes(pty(), {
+                                       "   !  !To                  !Subject                      !Area",
+                                       "---+--+--------------------+-----------------------------+--------------------",
+                                       "  1!  !Ann                 !About Ann                    !FIDOCHAT",
+                                       "  2!  !Bob                 !About Bob                    !FIDOCHAT",
+                                       "  3!  !Cy                  !About Cy                     !FIDOCHAT",
+                                       "---+--+--------------------+-----------------------------+--------------------",
+                                       "",
+                                       "(E)dit (S)how (F)orward (D)elete (Q)uit :",
+                                   }));
   ASSERT_TRUE(Step("d", "Which message? "));
   ASSERT_TRUE(Step("1\r", "(Q)uit"));
   QuitFromMenu();
