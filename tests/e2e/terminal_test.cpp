@@ -94,8 +94,9 @@ TEST_F(TerminalE2eTest, AreaNamesAndSummaryLinesCannotMoveTheCursor) {
   size_t from = pty_.Output().size();
   ASSERT_TRUE(pty_.Send("e"));
   ASSERT_TRUE(pty_.WaitFor("Which area or (Q)uit? ", kPtyTimeoutMs, from));
+  from = pty_.Output().size();  // before the key: the menu may come at once
   ASSERT_TRUE(pty_.Send("q"));
-  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, pty_.Output().size()));
+  ASSERT_TRUE(pty_.WaitFor("(Q)uit", kPtyTimeoutMs, from));
   from = pty_.Output().size();
   ASSERT_TRUE(pty_.Send("s"));
   ASSERT_TRUE(pty_.WaitFor("(Q)uit : ", kPtyTimeoutMs, from));
