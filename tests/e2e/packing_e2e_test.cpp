@@ -72,11 +72,11 @@ class PackingE2eTest : public ReaderTest {
 };
 
 // A reply of John Smith's in FIDOCHAT of a FidoNet packet.
-PacketBuilder FidoPacketWithReply(ReplyRecord& reply) {
+PacketBuilder FidoPacketWithReply(ReplyRecord& reply, bool with_opening = true) {
   PacketBuilder packet;
   packet.User("JOHN SMITH").Board(2, 250, 107).Point(3, 250);
   packet.Area(0, "Local", "LOCAL").Area(1, "Fido Chat", "FIDOCHAT");
-  packet.Opening({"Welcome to the pipe board"});
+  if (with_opening) packet.Opening({"Welcome to the pipe board"});
   packet.Message(1, 1).To("John Smith").From("Jane Doe").Subject("Hello");
   reply.to = "Jane Doe";
   reply.subject = "Re: Hello";
@@ -91,19 +91,8 @@ PacketBuilder FidoPacketWithReply(ReplyRecord& reply) {
 
 TEST_F(PackingE2eTest, FidoRepliesIntoAZipArchive) {
   if (!HaveProgram("zip") || !HaveProgram("unzip")) GTEST_SKIP() << "zip or unzip is not installed";
-  PacketBuilder packet;
-  packet.User("JOHN SMITH").Board(2, 250, 107).Point(3, 250);
-  packet.Area(0, "Local", "LOCAL").Area(1, "Fido Chat", "FIDOCHAT");
-  packet.Message(1, 1).To("John Smith").From("Jane Doe").Subject("Hello");
   ReplyRecord reply;
-  reply.to = "Jane Doe";
-  reply.subject = "Re: Hello";
-  reply.date = "05 Mar 96  14:07:09";
-  reply.serial = "313c4a8d";
-  reply.zone = -1;
-  reply.point = 1;
-  reply.area = 1;
-  reply.destination = "FIDOCHAT";
+  PacketBuilder packet = FidoPacketWithReply(reply, false);
   StoreReply(packet, reply, "Thanks for the note.\r\n");
 
   ASSERT_EQ(PackInReader(), 0) << output_;

@@ -474,7 +474,7 @@ TEST_F(ReplyEditTest, AnEditLeftToTheNextStartIsPutBackWhenRefused) {
   EXPECT_FALSE(FileExists("MESSEDIT.REC"));
 }
 
-TEST_F(ReplyEditTest, PutReplyBackRestoresEveryPlace) {
+TEST_F(ReplyEditTest, InsertReplyRestoresEveryPlace) {
   AddReply(EchoReply(3, "Fourth"), {"four"});
   std::string store = ReadFile(ReplyFileName());
   for (uint16_t n = 1; n <= 4; n++) {
