@@ -62,7 +62,7 @@ if [ -z "${VEMBA_IFTOSS:-}" ] && [ ! -x /usr/lib/ifmail/iftoss ] && ! have iftos
   fi
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VEMBA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 run_suite() {  # build directory, extra cmake arguments...
   local dir=$1; shift

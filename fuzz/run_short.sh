@@ -29,7 +29,7 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
   exit 0
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VEMBA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEMBA_FUZZ=ON -DVEMBA_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_targets >/dev/null
