@@ -53,19 +53,68 @@ std::array<NameLetter, 256> MakeNameLetters() {
 
 const std::array<NameLetter, 256> kNameLetters = MakeNameLetters();
 
+// Which cases the letters of `name` come in.
+struct NameCases {
+  bool lower = false;
+  bool upper = false;
+};
+
+NameCases CasesOf(const std::string& name) {
+  NameCases cases;
+  for (char c : name) {
+    const NameLetter& letter = kNameLetters[static_cast<unsigned char>(c)];
+    if (!letter.letter || letter.upper == letter.lower) continue;
+    if (static_cast<unsigned char>(c) == letter.lower) cases.lower = true;
+    if (static_cast<unsigned char>(c) == letter.upper) cases.upper = true;
+  }
+  return cases;
+}
+
+// A call sign or an Internet address keeps its case.
+bool KeepsItsCase(const char* word, size_t length) {
+  for (size_t k = 0; k < length; ++k) {
+    if ((word[k] >= '0' && word[k] <= '9') || word[k] == '@') return true;
+  }
+  return false;
+}
+
+// The first letter of each part of the word upper case, the rest lower.
+void CapitalizeWord(char* word, size_t length) {
+  bool part_start = true;
+  for (size_t k = 0; k < length; ++k) {
+    char& c = word[k];
+    const NameLetter& letter = kNameLetters[static_cast<unsigned char>(c)];
+    if (letter.letter) {
+      c = static_cast<char>(part_start ? letter.upper : letter.lower);
+      part_start = false;
+    } else {
+      part_start = true;
+    }
+  }
+}
+
 }  // namespace
 
 void CapitalizeName(std::string& name) {
-  bool word_start = true;
-  for (char& c : name) {
-    const NameLetter& letter = kNameLetters[static_cast<unsigned char>(c)];
-    if (letter.letter) {
-      c = static_cast<char>(word_start ? letter.upper : letter.lower);
-      word_start = false;
-    } else {
-      word_start = true;
-    }
-  }
   const size_t last = name.find_last_not_of(' ');
   name.resize(last == std::string::npos ? 0 : last + 1);
+  const NameCases cases = CasesOf(name);
+  if (cases.lower && cases.upper) return;
+  for (size_t start = 0; start < name.size();) {
+    size_t end = name.find(' ', start);
+    if (end == std::string::npos) end = name.size();
+    if (!KeepsItsCase(&name[start], end - start)) CapitalizeWord(&name[start], end - start);
+    start = end + 1;
+  }
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    const NameLetter& x = kNameLetters[static_cast<unsigned char>(a[k])];
+    const NameLetter& y = kNameLetters[static_cast<unsigned char>(b[k])];
+    const bool same = x.letter && y.letter ? x.lower == y.lower : a[k] == b[k];
+    if (!same) return false;
+  }
+  return true;
 }

@@ -3,6 +3,7 @@
 #include "converter/message_run.h"
 
 #include "common/kob_format.h"
+#include "common/name_case.h"
 #include "converter/body_lines.h"
 #include "converter/converter_console.h"
 #include "converter/converter_state.h"
@@ -36,7 +37,7 @@ void AddIndexRecord(MessageRun& run, const QwkHeader& header, uint16_t number, u
   MailIndexEntry entry;
   entry.number = number;
   entry.area = area;
-  entry.to_user = (header.to == g_board.user_name) ? 1 : 0;
+  entry.to_user = SameNameIgnoringCase(header.to, g_board.user_name) ? 1 : 0;
   entry.offset = static_cast<uint32_t>(run.batch.size());
   run.index += EncodeIndexRecord(entry);
 }

@@ -74,7 +74,7 @@ QwkHeader DecodeQwkHeader(const std::string& block) {
 
 void DecodeQwkHeader(const char* block, QwkHeader& header) {
   header.status = static_cast<unsigned char>(block[kQwkStatusOffset]);
-  // Word-capitalised in place: the rule of WordCapitalised.
+  // Capitalised in place: the rule of WordCapitalised.
   header.to.assign(block + kQwkToOffset, kNameWidth);
   for (char& c : header.to) {
     if (c == '\0') c = ' ';

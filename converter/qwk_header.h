@@ -10,8 +10,8 @@
 
 struct QwkHeader {
   unsigned char status = 0;  // offset 0: 0 or "V" = no message, "*" "+" private, blank unread
-  std::string to;            // 21..45, NUL bytes as blanks, word-capitalised
-  std::string from;          // 46..70, word-capitalised
+  std::string to;            // 21..45, NUL bytes as blanks, capitalised (CapitalizeName)
+  std::string from;          // 46..70, capitalised (CapitalizeName)
   std::string subject;       // 71..95 as it stands
   std::string date_text;     // "15 Jun 93 21:04:00  "
   uint16_t conference = 0;   // 123..124, little-endian
@@ -23,9 +23,8 @@ QwkHeader DecodeQwkHeader(const std::string& block);
 // at `block`).
 void DecodeQwkHeader(const char* block, QwkHeader& header);
 
-// The 25 characters with every letter that begins a word upper case and
-// every other letter lower case; any byte that is not an ASCII letter ends
-// a word.
+// The 25 characters capitalised as CapitalizeName does (a name written in
+// one case re-cased word by word, any other kept), blank-padded again.
 std::string WordCapitalised(const std::string& text25);
 // "Jan" to "Dec" for a two-character month field (a leading blank
 // dropped), "???" for anything else.

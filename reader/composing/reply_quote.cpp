@@ -112,7 +112,7 @@ std::string QuoteHeaderLine(bool netmail, const AnsweredHeader& answered,
   }
   std::string user = g_user.name;
   CapitalizeName(user);
-  if (answered.to == user) return "\x02In a Matrix message of <" + date + "> you wrote:";
+  if (SameNameIgnoringCase(answered.to, user)) return "\x02In a Matrix message of <" + date + "> you wrote:";
   return "\x02In a Matrix message to " + answered.to + " <" + date + "> " + answered.from +
          " wrote:";
 }

@@ -48,12 +48,12 @@ class ImportTest : public ComposingTest {
 TEST_F(ImportTest, AnAreaMessageIsStoredWithEveryField) {
   g_settings.sign[1] = "First sig";
   g_settings.sign[2] = "Second sig";
-  WriteEdit({"To: jane DOE", "Subject: Hello there", "Area: Fidonet Chat", "", "JS> a",
+  WriteEdit({"To: jane doe", "Subject: Hello there", "Area: Fidonet Chat", "", "JS> a",
              "JS> b", "my answer"});
   Keys("y2");
   ImportPreparedMessage();
   EXPECT_EQ(Output(), kIntro +
-                          "To: jane DOE\r\n"
+                          "To: jane doe\r\n"
                           "Subject: Hello there\r\n"
                           "Area: Fidonet Chat\r\n"
                           "AREA:FIDOCHAT\r\n"
@@ -81,7 +81,7 @@ TEST_F(ImportTest, AnAreaMessageIsStoredWithEveryField) {
   expected.area = 1;
   EXPECT_EQ(ReadFile("M002FA6B.VMB").substr(192), EncodeReplyRecord(expected));
   EXPECT_EQ(ReadFile("M012FA6B.VMB"), "JS> a\r\nJS> b\r\nmy answer\r\n");
-  EXPECT_EQ(ReadFile("EDIT.VMB"), Lines({"To: jane DOE", "Subject: Hello there",
+  EXPECT_EQ(ReadFile("EDIT.VMB"), Lines({"To: jane doe", "Subject: Hello there",
                                          "Area: Fidonet Chat", "", "JS> a", "JS> b",
                                          "my answer"}));
 }

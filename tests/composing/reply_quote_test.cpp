@@ -408,6 +408,24 @@ TEST_F(ReplyTest, QwkExtendedLinesGiveFullNamesAndSubject) {
   EXPECT_NE(given.find("> Subject: " + subject), std::string::npos) << given;
 }
 
+// A reply goes to the name as the message shows it: mixed case and call
+// signs as the board wrote them, a name in capitals capitalised.
+TEST_F(ReplyTest, TheReplyGoesToTheNameAsWritten) {
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {{"StingRay", "StingRay"}, {"KJ5EKH", "KJ5EKH"}, {"ARRL de WD1CKS", "ARRL de WD1CKS"},
+               {"JOHN O'BRIEN-SMITH", "John O'Brien-Smith"}};
+  uint16_t number = 6;
+  for (const auto& c : cases) packet_.Message(number++, 1).From(c.from).Subject("Names").Body({"Hi"});
+  Configure();
+  number = 6;
+  for (const auto& c : cases) {
+    const std::string given = ReplyGiven(number++, "N");
+    EXPECT_EQ(given.substr(0, given.find("\r\n")), std::string("To: ") + c.to) << c.from;
+  }
+}
+
 TEST_F(ReplyTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {
   packet_.Message(6, 1).From("ANN").Body({"Last words", "  more  "}).NoSeparator();
   Configure();

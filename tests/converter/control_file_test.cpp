@@ -54,14 +54,15 @@ TEST_F(ControlFileTest, BbsIdentifierIsTheTextAfterTheFirstCommaCutToEight) {
   }
 }
 
-TEST_F(ControlFileTest, UserNameIsShownAsReadAndKeptWordCapitalised) {
+TEST_F(ControlFileTest, UserNameIsShownAsReadAndKeptCapitalised) {
   struct Case {
     const char* line;
     const char* name;  // the 25-character user name
   } cases[] = {
       {"JOHN SMITH", "John Smith               "},
-      {"mcDONALD-o'brien jr", "Mcdonald-O'Brien Jr      "},
-      {"ANNA 2ND\x84RIKA", "Anna 2Nd\x84rika            "},  // ä is a letter of the word
+      {"mcdonald-o'brien jr", "Mcdonald-O'Brien Jr      "},
+      {"mcDONALD-o'brien jr", "mcDONALD-o'brien jr      "},  // mixed case: as written
+      {"ANNA \x8eRIKA 2ND", "Anna \x8erika 2ND           "},  // Ä, a capital, begins a word
       {"A VERY LONG NAME THAT DOES NOT FIT", "A Very Long Name That Doe"},
       {"", "                         "},
   };

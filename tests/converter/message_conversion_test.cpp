@@ -231,6 +231,11 @@ TEST_F(MessageConversionTest, ToUserByteAndNameFields) {
       {"zero byte between the words", std::string("JOHN\0SMITH", 10), 1, "John Smith               "},
       // Accented capitals of code page 437 are letters with small forms.
       {"accented capitals", "HANS M\x9aLLER", 0, "Hans M\x81ller              "},
+      // A name in mixed case is kept as the board wrote it, and is still
+      // the user's; a call sign keeps its capitals.
+      {"mixed case", "John SMITH", 1, "John SMITH               "},
+      {"mixed case of another", "StingRay", 0, "StingRay                 "},
+      {"call sign", "KJ5EKH", 0, "KJ5EKH                   "},
   };
   std::vector<QwkMessage> messages;
   for (const Case& c : cases) {

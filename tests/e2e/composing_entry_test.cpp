@@ -64,7 +64,7 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
 
   ASSERT_TRUE(Step("e", "Which area or (Q)uit? "));
   ASSERT_TRUE(Step("1\r", "To: "));
-  ASSERT_TRUE(StepLine("jane DOE\r", "Subject: "));
+  ASSERT_TRUE(StepLine("jane doe\r", "Subject: "));
   ASSERT_TRUE(StepLine("A new message\r", "Is this message private? "));
   EXPECT_TRUE(ScreenBecomes(pty(), {
                                        "Num  Area Name            Num  Area Name            Num  Area Name",
@@ -74,13 +74,13 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
                                        "",
                                        "Which area or (Q)uit? 1",
                                        "",
-                                       "To: jane DOE",
+                                       "To: jane doe",
                                        "Subject: A new message",
                                        "",
                                        "",
                                        "Reading prepared message...",
                                        "",
-                                       "To: jane DOE",
+                                       "To: jane doe",
                                        "Subject: A new message",
                                        "Area: Fidonet Chat",
                                        "AREA:FIDOCHAT",
@@ -142,7 +142,7 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
   QuitFromMenu();
 
   EXPECT_EQ(ReadFile("GIVEN_E.VMB"),
-            Lines({"To: jane DOE", "Subject: A new message", "Area: Fidonet Chat", ""}));
+            Lines({"To: jane doe", "Subject: A new message", "Area: Fidonet Chat", ""}));
   EXPECT_EQ(ReadFile("GIVEN_N.VMB"), Lines({"To: Bob", "Subject: Net", "At: 250/107", ""}));
   EXPECT_EQ(ReadFile("GIVEN_EN.VMB"), Lines({"To: Cy", "Subject: X", "At: 1:234/56.7", ""}));
 
