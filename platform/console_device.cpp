@@ -8,6 +8,7 @@
 
 #include "platform/console_render.h"
 #include "platform/key_decoding.h"
+#include "platform/line_editor.h"
 #include "platform/program_exit.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
@@ -39,6 +40,9 @@ struct ConsoleState {
   // Whether standard input is a terminal, asked once (-1: not yet) rather
   // than at every key check, which the display makes after every line.
   int input_is_terminal = -1;
+  // The screen column the output has reached, for the width of a typed line.
+  int column = 0;
+  int column_escape = 0;
 };
 
 // Never destroyed, so the exit-time flush finds it intact.
@@ -91,20 +95,6 @@ unsigned char ScriptReadKey() {
   return static_cast<unsigned char>(byte);
 }
 
-std::string ScriptReadLine(size_t max_length) {
-  ConsoleState& s = State();
-  if (s.script_keys.empty()) ScriptRanOut();
-  std::string line;
-  while (!s.script_keys.empty()) {
-    char byte = s.script_keys.front().byte;
-    s.script_keys.pop_front();
-    if (byte == '\r' || byte == '\n') break;
-    line += byte;
-  }
-  if (line.size() > max_length) line.resize(max_length);
-  return line;
-}
-
 void ScriptAppend(const std::string& keys, bool waiting) {
   for (char byte : keys) State().script_keys.push_back(ScriptKey{byte, waiting});
 }
@@ -128,6 +118,59 @@ void WaitForKey() {
     if (got < 0) {
       DecodeTerminalKeys(s.raw_input, s.keys, true);
       if (s.keys.empty()) EndOfInput();
+    }
+  }
+}
+
+unsigned char TakeKeyByte() {
+  ConsoleState& s = State();
+  if (s.script) return ScriptReadKey();
+  ConsoleFlush();
+  WaitForKey();
+  unsigned char key = static_cast<unsigned char>(s.keys[0]);
+  s.keys.erase(0, 1);
+  return key;
+}
+
+struct KeyPressed {
+  unsigned char byte = 0;
+  bool extended = false;
+  unsigned char scan = 0;
+};
+
+// One whole key: a byte, or 0 and the scan code of a cursor or function key.
+KeyPressed NextKey() {
+  KeyPressed key;
+  key.byte = TakeKeyByte();
+  if (key.byte == 0) {
+    key.extended = true;
+    key.scan = TakeKeyByte();
+  }
+  return key;
+}
+
+// Follows the column the terminal's cursor reaches with `bytes` (the
+// reader's stream, one glyph a byte): line ends and CR go back to the
+// start, a backspace one column back, escape sequences take no room.
+void NoteColumn(const std::string& bytes) {
+  int& column = State().column;
+  int& escape = State().column_escape;  // 0 text, 1 after ESC, 2 in ESC "["
+  for (char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (escape == 1) {
+      escape = byte == '[' ? 2 : 0;
+    } else if (escape == 2) {
+      if (byte >= 0x40 && byte <= 0x7E) escape = 0;
+    } else if (byte == 0x1B) {
+      escape = 1;
+    } else if (byte == '\r' || byte == '\n' || byte == 0x0C) {
+      column = 0;
+    } else if (byte == 0x08) {
+      if (column > 0) --column;
+    } else if (byte == '\t') {
+      column = (column / 8 + 1) * 8;
+    } else if (byte != 0x07) {  // BEL takes no room
+      ++column;
     }
   }
 }
@@ -163,42 +206,44 @@ bool TakeUpToLineEnd(std::string& source, std::string& line) {
   return true;
 }
 
-// Keys already taken from a terminal but not yet read start the line;
-// cursor and function keys among them are left out.
-bool TakeDecodedKeys(std::string& line) {
-  ConsoleState& s = State();
-  if (DecodeTerminalKeys(s.raw_input, s.keys, false)) s.raw_input.clear();
-  size_t i = 0;
-  bool ended = false;
-  while (i < s.keys.size()) {
-    char key = s.keys[i];
-    if (key == '\0') { i += 2; continue; }
-    ++i;
-    if (key == '\r' || key == '\n') { ended = true; break; }
-    if (key != '\x1b') line += key;
-  }
-  s.keys.erase(0, i < s.keys.size() ? i : s.keys.size());
-  return ended;
+// The columns a typed line may take: from where the output stands to the
+// last column but one; 0 (no limit) without a known size.
+size_t LineWidth() {
+  int rows = 0, cols = 0;
+  if (!ConsoleSize(rows, cols)) return 0;
+  const int column = State().column % cols;
+  return cols - column > 2 ? static_cast<size_t>(cols - column - 1) : 1;
 }
 
-std::string ReadTerminalLine() {
+// Keys from the terminal or the script go through the line editor; its
+// echo goes to the screen only (a script's capture holds the reader's own
+// output, as a terminal's echo was never part of it).
+bool EditLine(size_t max_length, std::string& line) {
   ConsoleState& s = State();
-  std::string line;
-  if (TakeDecodedKeys(line)) return Utf8ToCp437(line);
-  if (!line.empty()) {
-    std::string no_state;
-    TerminalWrite(RenderForTerminal(Utf8ToCp437(line), no_state, true));
-  }
-  bool was_raw = TerminalIsRaw();
-  TerminalEnterLineMode();
-  bool ended = false;
+  LineEditor editor;
+  editor.limit = max_length;
+  editor.width = s.script ? 0 : LineWidth();
+  editor.utf8_input = !s.script;
   for (;;) {
-    if (TakeUpToLineEnd(s.raw_input, line)) break;
-    if (ReadBytes(s.raw_input, -1) < 0) { ended = line.empty(); break; }
+    if (s.script && s.script_keys.empty()) {
+      // A script that ends within a line ends the line.
+      line = editor.text;
+      return true;
+    }
+    KeyPressed key = NextKey();
+    std::string echo;
+    LineEditStep step = LineEditorKey(editor, key.byte, key.extended, key.scan, echo);
+    if (!s.script && !echo.empty()) {
+      s.out_buffer += RenderForTerminal(echo, s.render_state);
+      NoteColumn(echo);
+      ConsoleFlush();
+    }
+    if (step == LineEditStep::kCancelled) return false;
+    if (step == LineEditStep::kEnded) {
+      line = editor.text;
+      return true;
+    }
   }
-  if (was_raw) TerminalEnterRaw();
-  if (ended) EndOfInput();
-  return Utf8ToCp437(line);
 }
 
 std::string ReadPlainLine() {
@@ -259,6 +304,7 @@ static void RenderWrite(const std::string& bytes, bool colours_only) {
     s.out_buffer += RenderUnfinishedSequence(s.render_state);
   s.render_colours_only = colours_only;
   s.out_buffer += RenderForTerminal(bytes, s.render_state, colours_only);
+  NoteColumn(bytes);
   if (s.out_buffer.size() >= kFlushThreshold) ConsoleFlush();
 }
 
@@ -276,15 +322,7 @@ void ConsoleFlush() {
   TerminalWrite(rendered);
 }
 
-unsigned char ReadKeyByte() {
-  ConsoleState& s = State();
-  if (s.script) return ScriptReadKey();
-  ConsoleFlush();
-  WaitForKey();
-  unsigned char key = static_cast<unsigned char>(s.keys[0]);
-  s.keys.erase(0, 1);
-  return key;
-}
+unsigned char ReadKeyByte() { return TakeKeyByte(); }
 
 bool KeyIsWaiting() {
   ConsoleState& s = State();
@@ -292,12 +330,15 @@ bool KeyIsWaiting() {
   return TerminalKeyWaiting();
 }
 
-std::string ReadInputLine(size_t max_length) {
-  if (State().script) return ScriptReadLine(max_length);
+bool ReadInputLine(size_t max_length, std::string& line) {
+  ConsoleState& s = State();
+  line.clear();
+  if (s.script && s.script_keys.empty()) ScriptRanOut();
   ConsoleFlush();
-  std::string line = InputIsTerminal() ? ReadTerminalLine() : ReadPlainLine();
+  if (s.script || InputIsTerminal()) return EditLine(max_length, line);
+  line = ReadPlainLine();
   if (line.size() > max_length) line.resize(max_length);
-  return line;
+  return true;
 }
 
 bool ConsoleSize(int& rows, int& cols) {

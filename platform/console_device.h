@@ -33,9 +33,12 @@ unsigned char ReadKeyByte();
 // True when a key is waiting; never blocks.  Always false when standard
 // input is not a terminal: a script's bytes are never typed ahead.
 bool KeyIsWaiting();
-// Reads one line with echo (cooked mode in a terminal), UTF-8 turned into
-// CP 437; the line end is not included.  Bytes beyond max_length are dropped.
-std::string ReadInputLine(size_t max_length);
+// Reads one typed line into `line` (CP 437, without its line end) through
+// the line editor (line_editor.h), the terminal staying in raw mode: at
+// most `max_length` bytes are taken.  False when the user cancelled the
+// prompt (Esc, Ctrl-C, Ctrl-G); `line` is then empty.  Input that is not
+// a terminal gives its next line as it stands, cut to `max_length`.
+bool ReadInputLine(size_t max_length, std::string& line);
 
 // The terminal's size in rows and columns; false without a terminal (and
 // for the test console unless ScriptConsoleSize gave one).
@@ -50,7 +53,9 @@ void ConsoleResume();
 
 // --- Test console ------------------------------------------------------
 // Replaces the terminal by a script.  Keys are taken from `keys` in order;
-// ReadInputLine takes bytes up to CR or LF from the same queue.  KeyIsWaiting
+// ReadInputLine takes its keys from the same queue through the line editor
+// (bytes from 80h on as CP 437; a line the queue ends in is ended there;
+// the editor's echo is not captured).  KeyIsWaiting
 // is true only for keys queued with ScriptTypeAhead (keys the user typed while
 // output was still being written).  Output is appended to the capture.
 void ConsoleUseScript(const std::string& keys);

@@ -141,9 +141,30 @@ std::string ReadCommandOrNumber(const std::string& commands) {
   }
 }
 
-std::string ReadPromptAnswer(size_t max_length) {
+bool ReadPromptLine(size_t max_length, std::string& answer) {
   ConsoleFlush();
-  return ReadInputLine(max_length);
+  return ReadInputLine(max_length, answer);
+}
+
+std::string ReadPromptAnswer(size_t max_length) {
+  std::string answer;
+  ReadPromptLine(max_length, answer);
+  return answer;
+}
+
+bool AskNonBlank(const std::string& prompt, size_t max_length, const std::string& needed,
+                 std::string& answer) {
+  for (;;) {
+    WriteText(prompt);
+    if (!ReadPromptLine(max_length, answer)) return false;
+    if (answer.find_first_not_of(' ') != std::string::npos) return true;
+    WriteLine(needed);
+  }
+}
+
+void SayCancelled() {
+  WriteLine("Cancelled");
+  Delay(1000);
 }
 
 unsigned char AskKey(const std::string& prompt) {
@@ -153,7 +174,7 @@ unsigned char AskKey(const std::string& prompt) {
     press = ReadKeyPress();  // cursor and function keys answer nothing
   } while (press.extended);
   unsigned char key = press.byte;
-  ConsoleWriteChar(static_cast<char>(key));
+  if (key >= 0x20 && key != 0x7F) ConsoleWriteChar(static_cast<char>(key));
   NewLine();
   return key;
 }

@@ -52,12 +52,26 @@ void Delay(uint16_t ms);
 
 // One command key of `commands` (upper case) or 1 to 5 digits.
 std::string ReadCommandOrNumber(const std::string& commands);
-// Free-text prompt answer: one line, cut to `max_length` bytes.
+// Free-text prompt answer: one line of at most `max_length` bytes, typed
+// with the line editor (platform/line_editor.h).  False when the user
+// cancelled the prompt (Esc, Ctrl-C, Ctrl-G): the command then does
+// nothing further.
+bool ReadPromptLine(size_t max_length, std::string& answer);
+// The same where a cancelled prompt counts as an empty answer.
 std::string ReadPromptAnswer(size_t max_length);
-// One-key question: the prompt, a key read without echo, the key echoed, end
-// of line; true for "Y" or "y".
+// Writes `prompt` and reads an answer that is not blank: after a blank one
+// it writes `needed` and asks again.  False when the user cancelled.
+bool AskNonBlank(const std::string& prompt, size_t max_length, const std::string& needed,
+                 std::string& answer);
+// The one line a command writes when its prompt was cancelled, with the
+// usual one-second pause.
+void SayCancelled();
+// One-key question: the prompt, a key read without echo, the key echoed
+// (a control key such as Backspace, Ctrl-C or Esc is not), end of line;
+// true for "Y" or "y".
 bool AskYesNo(const std::string& prompt);
 // The same, returning the key itself (for questions with more answers).
 unsigned char AskKey(const std::string& prompt);
+constexpr unsigned char kEscKey = 0x1B;
 
 bool FileOpensForReading(const std::string& path);

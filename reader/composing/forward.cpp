@@ -72,10 +72,34 @@ void WriteForwardBlock(DosFile& file, const MailIndexEntry& entry, const Answere
 void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
-  WriteText("Forward to: ");
-  const std::string to = ReadPromptAnswer(kNameMax);
+  std::string to;
+  if (!AskNonBlank("Forward to: ", kNameMax, "A message needs an addressee (Esc cancels)", to)) {
+    SayCancelled();
+    return;
+  }
   g_reply = ReplyRecord();
   NewLine();
+
+  // Every answer is in before the prepared message is written.
+  std::string third;
+  if (IsNetmailTarget(area)) {
+    WriteLine("Fidonet address (eg 2:250/107.3)");
+    WriteText(": ");
+    std::string typed;
+    if (!ReadPromptLine(kAddressMax, typed)) {
+      SayCancelled();
+      return;
+    }
+    FidoAddress parsed;
+    if (!ParseFidoAddress(typed, g_user.zone, parsed)) {
+      WriteLine("Bad netmail address");
+      Delay(1000);
+      return;
+    }
+    third = "At: " + typed;
+  } else {
+    third = "Area: " + AreaLineText(area).substr(0, kNameMax);
+  }
 
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader header = ReadAnsweredHeader(cursor);
@@ -86,23 +110,6 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
   const std::string subject = start.has_subject ? start.subject : header.subject;
   const std::string note =
       start.has_address ? (" (" + start.address + ")").substr(0, kNoteMax) : std::string();
-
-  std::string third;
-  if (IsNetmailTarget(area)) {
-    WriteLine("Fidonet address (eg 2:250/107.3)");
-    WriteText(": ");
-    const std::string typed = ReadPromptAnswer(kAddressMax);
-    FidoAddress parsed;
-    if (!ParseFidoAddress(typed, g_user.zone, parsed)) {
-      WriteLine("Bad netmail address");
-      Delay(1000);
-      ClosePreparedMessage(file);
-      return;
-    }
-    third = "At: " + typed;
-  } else {
-    third = "Area: " + AreaLineText(area).substr(0, kNameMax);
-  }
   WritePreparedLine(file, "Subject: " + subject);
   WritePreparedLine(file, third);
   WritePreparedLine(file, "");

@@ -15,6 +15,8 @@ namespace {
 
 constexpr size_t kNameMax = 36;
 constexpr size_t kAddressMax = 36;
+const char kNeedAddressee[] = "A message needs an addressee (Esc cancels)";
+const char kNeedSubject[] = "A message needs a subject (Esc cancels)";
 
 void WriteHeader(const std::string& to, const std::string& subject, const std::string& third) {
   DosFile file;
@@ -37,10 +39,12 @@ void EnterMessage(int16_t area) {
     return;
   }
   NewLine();
-  WriteText("To: ");
-  const std::string to = ReadPromptAnswer(kNameMax);
-  WriteText("Subject: ");
-  const std::string subject = ReadPromptAnswer(kReplySubjectMax);
+  std::string to, subject;
+  if (!AskNonBlank("To: ", kNameMax, kNeedAddressee, to) ||
+      !AskNonBlank("Subject: ", kReplySubjectMax, kNeedSubject, subject)) {
+    SayCancelled();
+    return;
+  }
   NewLine();
   WriteHeader(to, subject, "Area: " + AreaLineText(area).substr(0, kNameMax));
   EditAndImport();
@@ -51,19 +55,27 @@ void EnterNetmail() {
   ClearScreen();
   WriteLine("Enter Netmail message");
   NewLine();
-  WriteText("To: ");
-  const std::string to = ReadPromptAnswer(kNameMax);
+  std::string to, typed, subject;
+  if (!AskNonBlank("To: ", kNameMax, kNeedAddressee, to)) {
+    SayCancelled();
+    return;
+  }
   WriteLine("Fidonet address (eg 2:250/107.3)");
   WriteText(": ");
-  const std::string typed = ReadPromptAnswer(kAddressMax);
+  if (!ReadPromptLine(kAddressMax, typed)) {
+    SayCancelled();
+    return;
+  }
   FidoAddress address;
   if (!ParseFidoAddress(typed, g_user.zone, address)) {
     WriteLine("Bad address");
     Delay(1000);
     return;
   }
-  WriteText("Subject: ");
-  const std::string subject = ReadPromptAnswer(kReplySubjectMax);
+  if (!AskNonBlank("Subject: ", kReplySubjectMax, kNeedSubject, subject)) {
+    SayCancelled();
+    return;
+  }
   NewLine();
   WriteHeader(to, subject, "At: " + NormalAddressText(address, g_user.zone));
   EditAndImport();

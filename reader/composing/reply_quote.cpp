@@ -221,6 +221,7 @@ void ReplyToMessage(const MailIndexEntry& entry) {
   const bool netmail = IsNetmailReply(entry);
   NewLine();
   const unsigned char key = AskKey("Quote original message? (Y/G/N) ");
+  if (key == kEscKey) return;  // Esc cancels the reply
   const bool everything = key == 'G' || key == 'g';
   const bool quote = everything || key == 'Y' || key == 'y';
 

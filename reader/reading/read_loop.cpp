@@ -251,7 +251,8 @@ void KeepPlace(const ReadRun& run, const MailIndexEntry& entry) {
 void AskExport(const MailIndexEntry& entry) {
   NewLine();
   WriteText("Export filename: ");
-  std::string name = ReadPromptAnswer(kExportNameMax + 1);
+  std::string name;
+  if (!ReadPromptLine(kExportNameMax + 1, name)) return;  // cancelled: nothing written
   if (name.size() > kExportNameMax) {
     WriteLine("Export filename longer than " + std::to_string(kExportNameMax) + " characters");
     Delay(1000);

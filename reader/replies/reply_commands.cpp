@@ -169,7 +169,11 @@ void ForwardReply(const ReplyRecord& reply) {
     return;
   }
   WriteText("Forward to: ");
-  std::string name = ReadPromptAnswer(36);
+  std::string name;
+  if (!ReadPromptLine(36, name)) {
+    SayCancelled();
+    return;
+  }
   if (name.empty()) name = reply.to;
 
   bool netmail = area_name == "NETMAIL" && !g_user.qwk;
@@ -177,7 +181,10 @@ void ForwardReply(const ReplyRecord& reply) {
   if (netmail) {
     WriteLine("Fidonet address (eg 2:250/107.3)");
     WriteText(": ");
-    address_text = ReadPromptAnswer(36);
+    if (!ReadPromptLine(36, address_text)) {
+      SayCancelled();
+      return;
+    }
     FidoAddress address;
     if (!ParseFidoAddress(address_text, g_user.zone, address)) {
       Refuse("Bad netmail address");

@@ -127,7 +127,7 @@ TEST_F(ForwardTest, ABadNetmailAddressImportsNothing) {
   EXPECT_EQ(Output(), "Forward to: \r\nFidonet address (eg 2:250/107.3)\r\n: "
                       "Bad netmail address\r\n");
   EXPECT_GE(SleptMilliseconds(), 1000u);
-  EXPECT_EQ(ReadFile("EDIT.VMB"), "To: Joe\r\n");
+  EXPECT_FALSE(FileExists("EDIT.VMB"));  // no half-written prepared message
   EXPECT_EQ(ReplyCount(), 0);
 }
 
@@ -166,11 +166,29 @@ TEST_F(ForwardTest, EditingTheForwardRunsTheEditorFirst) {
   EXPECT_EQ(text.substr(text.size() - 24), "Just text\r\n\r\n\r\nMy note\r\n");
 }
 
-TEST_F(ForwardTest, AnEmptyAddresseeIsPassedOn) {
-  Keys("\rN");
+TEST_F(ForwardTest, AnEmptyAddresseeIsAskedForAgain) {
+  Keys("\r  \rJoe\rN");
   ForwardMessage(Entry(2), 1);
+  EXPECT_EQ(Output().find("Forward to: A message needs an addressee (Esc cancels)\r\n"
+                          "Forward to: A message needs an addressee (Esc cancels)\r\n"
+                          "Forward to: \r\n"),
+            0u)
+      << Output();
   ASSERT_EQ(ReplyCount(), 1);
-  EXPECT_EQ(Stored(1).to, "");
+  EXPECT_EQ(Stored(1).to, "Joe");
+}
+
+TEST_F(ForwardTest, EscAtAPromptCancelsAndWritesNothing) {
+  for (const char* keys : {"\x1b", "Joe\x1b", "Joe\r\x03"}) {
+    SCOPED_TRACE(keys);
+    Keys(keys);
+    ResetSleptMilliseconds();
+    ForwardMessage(Entry(2), 2);
+    EXPECT_NE(Output().find("Cancelled\r\n"), std::string::npos) << Output();
+    EXPECT_FALSE(FileExists("EDIT.VMB"));
+    EXPECT_EQ(ReplyCount(), 0);
+    ClearOutput();
+  }
 }
 
 TEST_F(ForwardTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {

@@ -42,6 +42,38 @@ TEST_F(MessageEntryTest, NewAreaMessageGoesThroughTheEditorIntoTheStore) {
   EXPECT_TRUE(ReplyFileIsOpen());
 }
 
+TEST_F(MessageEntryTest, TheHeaderPromptsAreEditedAndNeverLeftBlank) {
+  const std::string left("\0\x4b", 2), home("\0\x47", 2), f1("\0\x3b", 2);
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string given;  // the prepared message's first two lines; "" when cancelled
+  };
+  const Case cases[] = {
+      {"cursor keys edit the line", "All" + left + "x\rTest" + home + "y\r", "To: Alxl\r\nSubject: yTest"},
+      {"keys that are no text", "A\x04\x09" + f1 + "l\x1a" "l\rS\x0e\r", "To: All\r\nSubject: S"},
+      {"blank answers are asked again", "\r  \rBob\r\r \rHi\r", "To: Bob\r\nSubject: Hi"},
+      {"Esc at To:", "Bo\x1b", ""},
+      {"Ctrl-C at Subject:", "Bob\rHi\x03", ""},
+      {"Ctrl-G after a blank To:", "\r\x07", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DosDelete("GIVEN.VMB");
+    UseFakeEditor({"save GIVEN.VMB", "line Typed text"});
+    ClearOutput();
+    Keys(c.keys);
+    EnterMessage(1);
+    if (c.given.empty()) {
+      EXPECT_FALSE(FileExists("GIVEN.VMB")) << "the editor ran";
+      EXPECT_NE(Output().find("Cancelled\r\n"), std::string::npos) << Output();
+    } else {
+      EXPECT_EQ(Given().substr(0, c.given.size()), c.given);
+    }
+  }
+  EXPECT_EQ(ReplyCount(), 3);
+}
+
 TEST_F(MessageEntryTest, ThePreparedMessageIsPrivate) {
   Keys("x\rs\r");
   EnterMessage(1);

@@ -231,6 +231,13 @@ TEST_F(ReplyTest, NoQuoteGivesTheHeaderAndTheReplyKludge) {
   EXPECT_NE(Output().find("No text in message... junking"), std::string::npos);
 }
 
+TEST_F(ReplyTest, EscAtTheQuoteQuestionStartsNoReply) {
+  EXPECT_EQ(ReplyGiven(1, "\x1b"), "");  // the editor never ran
+  EXPECT_EQ(Output(), "\r\nQuote original message? (Y/G/N) \r\n");
+  EXPECT_FALSE(FileExists("EDIT.VMB"));
+  EXPECT_EQ(ReplyCount(), 0);
+}
+
 TEST_F(ReplyTest, QuotingTheTextDropsKludgesAndTearLines) {
   const std::string expected = kHead +
                                "\x02In a message to Jane Doe <05 Mar 96 14:07> John Smith wrote:\r\n"

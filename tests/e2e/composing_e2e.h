@@ -50,15 +50,6 @@ class ComposingE2eTest : public ReaderTest {
     }
     return seen;
   }
-  // Types `line` once the reader reads a line, so that the terminal echoes
-  // it onto the screen, and waits until `text` arrives after it.
-  bool StepLine(const std::string& line, const std::string& text) {
-    if (!pty().WaitForLineMode()) {
-      ADD_FAILURE() << "no line read before typing \"" << line << "\" in:\n" << pty().Output();
-      return false;
-    }
-    return Step(line, text);
-  }
   bool Expect(const std::string& text) {
     bool seen = pty().WaitFor(text, kPtyTimeoutMs);
     if (!seen) ADD_FAILURE() << "no \"" << text << "\" in:\n" << pty().Output();

@@ -64,8 +64,8 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
 
   ASSERT_TRUE(Step("e", "Which area or (Q)uit? "));
   ASSERT_TRUE(Step("1\r", "To: "));
-  ASSERT_TRUE(StepLine("jane doe\r", "Subject: "));
-  ASSERT_TRUE(StepLine("A new message\r", "Is this message private? "));
+  ASSERT_TRUE(Step("jane doe\r", "Subject: "));
+  ASSERT_TRUE(Step("A new message\r", "Is this message private? "));
   EXPECT_TRUE(ScreenBecomes(pty(), {
                                        "Num  Area Name            Num  Area Name            Num  Area Name",
                                        "",
@@ -93,9 +93,9 @@ TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
 
   ASSERT_TRUE(Step("n", "Enter Netmail message"));
   ASSERT_TRUE(Expect("To: "));
-  ASSERT_TRUE(StepLine("Bob\r", "Fidonet address (eg 2:250/107.3)"));
-  ASSERT_TRUE(StepLine("2:250/107.0\r", "Subject: "));
-  ASSERT_TRUE(StepLine("Net\r", "Is this message private? "));
+  ASSERT_TRUE(Step("Bob\r", "Fidonet address (eg 2:250/107.3)"));
+  ASSERT_TRUE(Step("2:250/107.0\r", "Subject: "));
+  ASSERT_TRUE(Step("Net\r", "Is this message private? "));
   ASSERT_TRUE(Step("y", "Set crash flag? "));
   EXPECT_TRUE(ScreenBecomes(pty(), {
                                        "Enter Netmail message",

@@ -13,6 +13,13 @@
 
 namespace {
 
+// A typed line that is not cancelled.
+std::string TypedLine(size_t max_length) {
+  std::string line;
+  EXPECT_TRUE(ReadInputLine(max_length, line));
+  return line;
+}
+
 class ConsolePipeTest : public ReaderTest {
  protected:
   void SetUp() override {
@@ -55,12 +62,12 @@ TEST_F(ConsolePipeTest, KeysAreThePlainBytes) {
 
 TEST_F(ConsolePipeTest, LinesAndTheEndOfInput) {
   Input("first line\r\nsecond\nthird\rk" "last without end");
-  EXPECT_EQ(ReadInputLine(80), "first line");
-  EXPECT_EQ(ReadInputLine(3), "sec");
-  EXPECT_EQ(ReadInputLine(80), "third");
+  EXPECT_EQ(TypedLine(80), "first line");
+  EXPECT_EQ(TypedLine(3), "sec");
+  EXPECT_EQ(TypedLine(80), "third");
   EXPECT_EQ(ReadKeyByte(), 'k');
-  EXPECT_EQ(ReadInputLine(80), "last without end");
-  EXPECT_EQ(RunCaught([] { ReadInputLine(80); }), 0);
+  EXPECT_EQ(TypedLine(80), "last without end");
+  EXPECT_EQ(RunCaught([] { std::string line; ReadInputLine(80, line); }), 0);
 }
 
 TEST_F(ConsolePipeTest, AScriptIsNeverTypedAhead) {

@@ -8,6 +8,13 @@
 
 namespace {
 
+// A typed line that is not cancelled.
+std::string TypedLine(size_t max_length) {
+  std::string line;
+  EXPECT_TRUE(ReadInputLine(max_length, line));
+  return line;
+}
+
 class ConsoleScriptTest : public ReaderTest {};
 
 TEST_F(ConsoleScriptTest, CapturesTheUnchangedByteStream) {
@@ -47,17 +54,17 @@ TEST_F(ConsoleScriptTest, OnlyTypedAheadKeysAreWaiting) {
 
 TEST_F(ConsoleScriptTest, LinesEndAtCrOrLfAndAreCut) {
   Keys("hello\rworld\nabcdefgh\rX");
-  EXPECT_EQ(ReadInputLine(36), "hello");
-  EXPECT_EQ(ReadInputLine(36), "world");
-  EXPECT_EQ(ReadInputLine(3), "abc");  // the rest of the line is dropped with it
+  EXPECT_EQ(TypedLine(36), "hello");
+  EXPECT_EQ(TypedLine(36), "world");
+  EXPECT_EQ(TypedLine(3), "abc");  // the rest of the line is dropped with it
   EXPECT_EQ(ReadKeyByte(), 'X');
-  EXPECT_EQ(RunCaught([] { ReadInputLine(10); }), 0);
+  EXPECT_EQ(RunCaught([] { std::string line; ReadInputLine(10, line); }), 0);
   EXPECT_TRUE(ScriptExhausted());
 }
 
 TEST_F(ConsoleScriptTest, EmptyLine) {
   Keys("\r");
-  EXPECT_EQ(ReadInputLine(10), "");
+  EXPECT_EQ(TypedLine(10), "");
   EXPECT_FALSE(ScriptExhausted());
 }
 

@@ -16,6 +16,7 @@
 #include "platform/program_exit.h"
 #include "platform/program_start.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/screen_check.h"
 #include "tests/support/reader_test.h"
 
 namespace {
@@ -103,34 +104,41 @@ TEST_F(ConsoleTerminalTest, KeyWaitingNeverBlocksAndSeesDecodedKeys) {
   EXPECT_EQ(pty.WaitExit(), 0);
 }
 
-TEST_F(ConsoleTerminalTest, TypedLineIsEchoedEditedAndTurnedIntoCp437) {
+// A typed line: the terminal stays raw, and the reader's own line editor
+// edits and echoes it; no key sequence becomes text.
+TEST_F(ConsoleTerminalTest, TypedLineIsEditedInRawModeAndTurnedIntoCp437) {
   PtySession pty;
   ASSERT_TRUE(pty.StartFunction([] {
     OpenRealConsole();
     ConsoleWrite("name? ");
-    std::string first = ReadInputLine(36);
-    ConsoleWrite("[" + Hex(first) + "]");
-    std::string second = ReadInputLine(5);
-    ConsoleWrite("[" + second + "]raw>");
+    std::string first, second, third;
+    ReadInputLine(36, first);
+    ConsoleWrite("[" + Hex(first) + "]\r\n");
+    ReadInputLine(5, second);
+    ConsoleWrite("[" + second + "]\r\n");
+    bool typed = ReadInputLine(36, third);
+    ConsoleWrite(typed ? "typed" : "cancelled");
+    ConsoleWrite("raw>");
     unsigned char key = ReadKeyByte();
     ConsoleWrite("key:" + Hex(std::string(1, static_cast<char>(key))) + "!");
     ConsoleClose();
     return 0;
   }));
   ASSERT_TRUE(pty.WaitFor("name? "));
-  pty.Send("Grx\x7f\xc3\xbc\xc3\x9f" "e\xe2\x82\xac\r");
+  pty.Send("Grx\x7f\xc3\xbc\xc3\x9f" "e\xe2\x82\xac\x1b[D\x1b[1;5D\x1bOP\x04" "A\x1b[H<\r");
   ASSERT_TRUE(pty.WaitFor("]"));
-  // The terminal echoed and edited the line: "x" was rubbed out.
-  EXPECT_NE(pty.Output().find("Gr"), std::string::npos);
-  EXPECT_NE(pty.Output().find("[47 72 81 E1 65 3F ]"), std::string::npos) << pty.Output();
+  EXPECT_TRUE(IsRaw(pty.ModeNow())) << TerminalModeDifference(pty.ModeBefore(), pty.ModeNow());
+  EXPECT_NE(pty.Output().find("[3C 47 72 81 E1 41 65 3F ]"), std::string::npos) << pty.Output();
   pty.Send("abcdefgh\r");
+  ASSERT_TRUE(pty.WaitFor("[abcde]"));
+  pty.Send("gone\x1b");
   ASSERT_TRUE(pty.WaitFor("raw>"));
-  EXPECT_NE(pty.Output().find("[abcde]"), std::string::npos) << pty.Output();
-  EXPECT_TRUE(IsRaw(pty.ModeNow()));
-  pty.Send("z");  // raw again: the key comes without Enter and without echo
+  pty.Send("z");  // the key comes without Enter and without echo
   ASSERT_TRUE(pty.WaitFor("!"));
-  EXPECT_NE(pty.Output().find("raw>key:7A !"), std::string::npos) << pty.Output();
   EXPECT_EQ(pty.WaitExit(), 0);
+  // The screen shows each line as it was left, as a terminal's echo would.
+  EXPECT_TRUE(ScreenIs(pty.Screen(), {"name? <GrüßAe?", "[3C 47 72 81 E1 41 65 3F ]", "abcde",
+                                      "[abcde]", "gone", "cancelledraw>key:7A !"}));
   EXPECT_MODE_RESTORED(pty);
 }
 
@@ -144,17 +152,44 @@ TEST_F(ConsoleTerminalTest, KeysTakenBeforeALineStartIt) {
     for (int i = 0; i < 500 && !KeyIsWaiting(); ++i) usleep(10 * 1000);
     usleep(100 * 1000);
     KeyIsWaiting();
-    std::string line = ReadInputLine(36);
+    std::string line;
+    ReadInputLine(36, line);
     ConsoleWrite("[" + line + "]!");
     ConsoleClose();
     return 0;
   }));
   ASSERT_TRUE(pty.WaitFor("ready>"));
-  pty.Send("ab[Dc");  // the cursor key among them is left out
-  ASSERT_TRUE(pty.WaitFor("abc"));  // shown, as a typed line would be
+  pty.Send("ab\x1b[Dc");  // the cursor key among them moves the cursor
+  ASSERT_TRUE(ScreenShows(pty, 0, 0, "ready>acb"));  // shown, as a typed line would be
   pty.Send("de\r");
   ASSERT_TRUE(pty.WaitFor("!"));
-  EXPECT_NE(pty.Output().find("[abcde]!"), std::string::npos) << pty.Output();
+  EXPECT_NE(pty.Output().find("[acdeb]!"), std::string::npos) << pty.Output();
+  EXPECT_EQ(pty.WaitExit(), 0);
+}
+
+// A line longer than the room after its prompt scrolls within the row, so
+// the cursor keys stay on one screen row; at Enter the whole line is shown.
+TEST_F(ConsoleTerminalTest, ALongTypedLineScrollsInANarrowTerminal) {
+  PtySession pty;
+  pty.SetSize(10, 30);
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("Subject: ");
+    std::string line;
+    ReadInputLine(72, line);
+    ConsoleWrite("[" + line + "]!");
+    ConsoleClose();
+    return 0;
+  }));
+  ASSERT_TRUE(pty.WaitFor("Subject: "));
+  pty.Send("0123456789abcdefghijklmnopqrstuvwxyz");
+  ASSERT_TRUE(ScreenBecomes(pty, {"Subject: hijklmnopqrstuvwxyz"}));
+  pty.Send("\x1b[H");
+  ASSERT_TRUE(ScreenBecomes(pty, {"Subject: 0123456789abcdefghij"}));
+  pty.Send("<\r");
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_TRUE(ScreenIs(pty.Screen(), {"Subject: <0123456789abcdefghij", "klmnopqrstuvwxyz",
+                                      "[<0123456789abcdefghijklmnopqr", "stuvwxyz]!"}));
   EXPECT_EQ(pty.WaitExit(), 0);
 }
 

@@ -128,6 +128,16 @@ TEST_F(ConsoleTest, YesNoQuestionEchoesTheKey) {
   EXPECT_EQ(Output(), "Private? y\r\nAgain? N\r\n");
 }
 
+TEST_F(ConsoleTest, OneKeyQuestionsDoNotEchoControlKeys) {
+  const unsigned char keys[] = {0x08, 0x7F, 0x03, 0x1B, 0x0D, 0x01};
+  for (unsigned char key : keys) {
+    ClearOutput();
+    Keys(std::string(1, static_cast<char>(key)));
+    EXPECT_EQ(AskKey("Quote? "), key);
+    EXPECT_EQ(Output(), "Quote? \r\n") << static_cast<int>(key);
+  }
+}
+
 TEST_F(ConsoleTest, FileOpensForReadingSaysWhetherTheFileIsThere) {
   EXPECT_FALSE(FileOpensForReading("VMBSTATE.VMB"));
   WriteFile("VMBSTATE.VMB", "D1993 12 21 2 \r\n");

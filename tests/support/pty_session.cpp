@@ -179,16 +179,6 @@ bool PtySession::WaitFor(const std::string& text, int timeout_ms, size_t from) {
   }
 }
 
-bool PtySession::WaitForLineMode(int timeout_ms) {
-  int64_t deadline = NowMs() + timeout_ms;
-  while ((ModeNow().c_lflag & (ICANON | ECHO)) != (ICANON | ECHO)) {
-    if (RemainingMs(deadline) == 0 || !Running()) return false;
-    ReadSome(10);
-    Reap(false);
-  }
-  return true;
-}
-
 std::string PtySession::ReadFor(int ms) {
   size_t start = output_.size();
   int64_t deadline = NowMs() + ms;

@@ -13,8 +13,7 @@
 // The output is what a terminal receives: the terminal's own output
 // processing is on (ONLCR), so every LF a program writes arrives as CR LF
 // and the reader's CR LF line end arrives as CR CR LF.  In cooked mode
-// (before the program sets its mode, during a typed line) what is sent is
-// echoed as well.
+// (before the program sets its mode) what is sent is echoed as well.
 //
 // Every read is bounded by a timeout, so no test can hang on a silent
 // program; the destructor kills a child still running.
@@ -65,10 +64,6 @@ class PtySession {
   // Reads the screen output until it holds `text` at or after `from`;
   // false when the time runs out or the program ended without it.
   bool WaitFor(const std::string& text, int timeout_ms = kPtyTimeoutMs, size_t from = 0);
-  // Waits until the program reads a typed line (the terminal echoes and
-  // edits it), reading its output meanwhile: what is typed before that is
-  // never echoed.  False when the time runs out.
-  bool WaitForLineMode(int timeout_ms = kPtyTimeoutMs);
   // Reads for `ms` milliseconds and returns what arrived in that time.
   std::string ReadFor(int ms);
   // Everything the terminal was sent so far (reads what is waiting first).
