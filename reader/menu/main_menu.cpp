@@ -2,10 +2,12 @@
 #include "reader/menu/main_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "common/name_case.h"
 #include "common/text_helpers.h"
 #include "platform/table_heap.h"
+#include "reader/command_table.h"
 #include "reader/composing/message_entry.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
@@ -38,90 +40,125 @@ void WriteDateLine() {
 
 bool NetmailAllowed() { return g_netmail_present && !g_user.qwk; }
 bool RepliesStored() { return ReplyCount() > 0; }
+bool CanContinue() { return g_state.resume_valid; }
+
+// What the menu does after a command.
+enum class AfterCommand { kMenu, kQuit };
+
+AfterCommand Continue() {
+  ReadMessages(g_state.saved_message, g_state.saved_selector);
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ReadAll() {
+  ReadMessages(0, kAllAreas);
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ReadMyMail() {
+  ReadMessages(0, kMyMail);
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ReadOneArea() {
+  int16_t area = SelectArea(0);
+  if (area != -2) ReadMessages(0, area);
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ReadFromSummary() {
+  uint16_t number = SelectFromSummary();
+  if (number != 0) ReadMessages(number, kAllAreas);
+  return AfterCommand::kMenu;
+}
+
+AfterCommand EnterNew() {
+  EnterMessage(SelectArea(1));
+  return AfterCommand::kMenu;
+}
+
+AfterCommand EnterNet() {
+  EnterNetmail();
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ViewReplies() {
+  ShowReplyList();
+  return AfterCommand::kMenu;
+}
+
+AfterCommand PackReplies() {
+  if (g_user.qwk)
+    PackQwkReplies();
+  else
+    PackFidoReplies();
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ShowHeapFree() {
+  WriteLine(std::to_string(TableHeapFree()) + " bytes free on heap.");
+  Delay(1000);
+  return AfterCommand::kMenu;
+}
+
+AfterCommand DrawAgain() { return AfterCommand::kMenu; }
+AfterCommand Quit() { return AfterCommand::kQuit; }
+
+// One command of the menu.  A key is taken (and echoed) whether or not its
+// command is offered; one not offered does nothing and the menu is drawn
+// again.  The menu lists the offered commands that have a line, in table
+// order; a blank line follows a group that showed one.
+struct MenuCommand {
+  CommandKeys keys;
+  bool (*offered)();        // nullptr: always
+  const char* line;         // the menu's line; "" for a command it does not list
+  bool ends_group;
+  AfterCommand (*action)();
+};
+
+const std::vector<MenuCommand> kMenu = {
+    // keys  offered         line                             ends group  action
+    {{"C"},  CanContinue,    "(C)ontinue reading",            false,      Continue},
+    {{"R"},  nullptr,        "(R)ead messages [all]",         false,      ReadAll},
+    {{"M"},  nullptr,        "(M)y mail only",                false,      ReadMyMail},
+    {{"O"},  nullptr,        "(O)ne area only",               false,      ReadOneArea},
+    {{"S"},  nullptr,        "(S)elect message from summary", true,       ReadFromSummary},
+    {{"E"},  nullptr,        "(E)nter new message",           false,      EnterNew},
+    {{"N"},  NetmailAllowed, "(N)etmail enter",               true,       EnterNet},
+    {{"V"},  RepliesStored,  "(V)iew replies",                false,      ViewReplies},
+    {{"P"},  RepliesStored,  "(P)ack the responses",          true,       PackReplies},
+    {{"Q"},  nullptr,        "(Q)uit",                        false,      Quit},
+    {{"F"},  nullptr,        "",                              false,      ShowHeapFree},
+    {{"X"},  nullptr,        "",                              false,      DrawAgain},
+};
+
+bool Offered(const MenuCommand& command) { return !command.offered || command.offered(); }
 
 void DrawMenu() {
   ShowBanner();
   TakeClockSnapshot();
   ShowGreeting();
   WriteDateLine();
-  if (g_state.resume_valid) WriteLine("(C)ontinue reading");
-  WriteLine("(R)ead messages [all]");
-  WriteLine("(M)y mail only");
-  WriteLine("(O)ne area only");
-  WriteLine("(S)elect message from summary");
-  NewLine();
-  WriteLine("(E)nter new message");
-  if (NetmailAllowed()) WriteLine("(N)etmail enter");
-  NewLine();
-  if (RepliesStored()) {
-    WriteLine("(V)iew replies");
-    WriteLine("(P)ack the responses");
-    NewLine();
+  bool group_shown = false;
+  for (const MenuCommand& command : kMenu) {
+    if (*command.line != '\0' && Offered(command)) {
+      WriteLine(command.line);
+      group_shown = true;
+    }
+    if (command.ends_group && group_shown) NewLine();
+    if (command.ends_group) group_shown = false;
   }
-  WriteLine("(Q)uit");
 }
 
-unsigned char ReadMenuKey() {
-  static const std::string kKeys = "CSRMOENFXPVQ";
+const MenuCommand& ReadMenuCommand() {
   for (;;) {
     unsigned char key = UpperLetter(ReadKey());
-    if (key != 0 && kKeys.find(static_cast<char>(key)) != std::string::npos) {
+    if (const MenuCommand* command = FindCommand(kMenu, key)) {
       WriteText(std::string(1, static_cast<char>(key)));
       NewLine();
-      return key;
+      return *command;
     }
   }
-}
-
-// Carries out one menu key; false when the user quits.
-bool CarryOut(unsigned char key) {
-  switch (key) {
-    case 'C':
-      if (g_state.resume_valid) ReadMessages(g_state.saved_message, g_state.saved_selector);
-      break;
-    case 'R':
-      ReadMessages(0, kAllAreas);
-      break;
-    case 'M':
-      ReadMessages(0, kMyMail);
-      break;
-    case 'O': {
-      int16_t area = SelectArea(0);
-      if (area != -2) ReadMessages(0, area);
-      break;
-    }
-    case 'S': {
-      uint16_t number = SelectFromSummary();
-      if (number != 0) ReadMessages(number, kAllAreas);
-      break;
-    }
-    case 'E':
-      EnterMessage(SelectArea(1));
-      break;
-    case 'N':
-      if (NetmailAllowed()) EnterNetmail();
-      break;
-    case 'F':
-      WriteLine(std::to_string(TableHeapFree()) + " bytes free on heap.");
-      Delay(1000);
-      break;
-    case 'P':
-      if (RepliesStored()) {
-        if (g_user.qwk)
-          PackQwkReplies();
-        else
-          PackFidoReplies();
-      }
-      break;
-    case 'V':
-      if (RepliesStored()) ShowReplyList();
-      break;
-    case 'Q':
-      return false;
-    default:
-      break;
-  }
-  return true;
 }
 
 }  // namespace
@@ -129,6 +166,7 @@ bool CarryOut(unsigned char key) {
 void RunMainMenu() {
   for (;;) {
     DrawMenu();
-    if (!CarryOut(ReadMenuKey())) return;
+    const MenuCommand& command = ReadMenuCommand();
+    if (Offered(command) && command.action() == AfterCommand::kQuit) return;
   }
 }

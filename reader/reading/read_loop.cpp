@@ -16,6 +16,7 @@
 #include "platform/key_decoding.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
+#include "reader/command_table.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/reply_quote.h"
@@ -28,27 +29,9 @@
 
 namespace {
 
-const std::string kCommandKeys = " -;+<,>.FMNPSRQYXVH";
-const unsigned char kBackspace = 0x08, kDelete = 0x7f;
 // An export file name is a path: never cut (that would name another file),
 // and one longer than the system takes is refused.
 constexpr size_t kExportNameMax = kPathValueMax;
-
-// Cursor and function keys at the prompt: Right and Left move as N and P,
-// PgUp and Delete page back, F1 is help.
-const std::vector<ExtendedKeyMeaning> kPromptKeys = {
-    {kScanRight, 'N'}, {kScanLeft, 'P'}, {kScanPgUp, kBackspace},
-    {kScanDel, kBackspace}, {kScanF1, 'H'}};
-
-const char* const kHelpText[] = {
-    "  (+,-) Follow message thread      (R)eply to current message",
-    "  (N)ext message                   (F)orward message",
-    "  (P)revious message               e(X)port message to file",
-    "  (<,>) Previous, next area",
-    "  (V)iew message again             Hardcop(Y) message to printer",
-    "  (S)ave position and go DOS       (M)ain menu, save position",
-    "  (Q)uit to main menu",
-};
 
 // One run of the loop.  `counter` moves while a command searches; the
 // current message's own position is `shown_counter`.
@@ -261,11 +244,6 @@ void AskExport(const MailIndexEntry& entry) {
   if (!name.empty()) ExportMessage(name, entry);
 }
 
-void ShowHelp() {
-  NewLine();
-  for (const char* line : kHelpText) WriteLine(line);
-}
-
 // Keeps the place, writes the reading state and leaves the program with
 // the reply file closed as it is (even when it holds no reply).
 [[noreturn]] void SaveAndLeave(const ReadRun& run, const MailIndexEntry& entry) {
@@ -279,90 +257,164 @@ void ShowHelp() {
   StopProgram();
 }
 
-Next CarryOut(ReadRun& run, unsigned char key, const MailIndexEntry& entry) {
-  switch (key) {
-    case 'N':
-    case ' ':
-      return MoveNext(run);
-    case 'P':
-      return MovePrevious(run);
-    case '+':
-    case ';':
-      return FollowNext(run);
-    case '-':
-      return FollowPrevious(run);
-    case '<':
-    case ',':
-      return PreviousArea(run);
-    case '>':
-    case '.':
-      return NextArea(run);
-    case 'R':
-      if (AllowsReplies(entry)) {
-        KeepPlace(run, entry);
-        ReplyToMessage(entry);
-      }
-      return Next::kPrompt;
-    case 'F': {
-      KeepPlace(run, entry);
-      int16_t area = SelectArea(1);
-      ForwardMessage(entry, area);
-      return Next::kPrompt;
-    }
-    case 'X':
-      AskExport(entry);
-      return Next::kPrompt;
-    case 'Y':
-      PrintMessage(entry);
-      return Next::kPrompt;
-    case 'H':
-      ShowHelp();
-      return Next::kPrompt;
-    case 'V':
-      return Next::kShow;
-    case kBackspace:
-    case kDelete:
-      run.back_page = true;
-      return Next::kShow;
-    case 'M':
-      g_state.resume_valid = true;
-      KeepPlace(run, entry);
-      return Next::kLeave;
-    case 'S':
-      SaveAndLeave(run, entry);
-    case 'Q':
-      return Next::kLeave;
-    default:
-      return Next::kPrompt;  // a key the display handed back that is no command
-  }
-}
-
 // A link outside the index's range of message numbers leads nowhere.
 void DropLinkOutside(int32_t& link) {
   if (link != -1 && (link < g_index.lowest || link > g_index.highest)) link = -1;
 }
 
+Next Reply(ReadRun& run, const MailIndexEntry& entry) {
+  KeepPlace(run, entry);
+  ReplyToMessage(entry);
+  return Next::kPrompt;
+}
+
+Next Forward(ReadRun& run, const MailIndexEntry& entry) {
+  KeepPlace(run, entry);
+  int16_t area = SelectArea(1);
+  ForwardMessage(entry, area);
+  return Next::kPrompt;
+}
+
+Next Export(ReadRun&, const MailIndexEntry& entry) {
+  AskExport(entry);
+  return Next::kPrompt;
+}
+
+Next Print(ReadRun&, const MailIndexEntry& entry) {
+  PrintMessage(entry);
+  return Next::kPrompt;
+}
+
+Next ShowHelp(ReadRun&, const MailIndexEntry&);
+
+Next ShowAgain(ReadRun&, const MailIndexEntry&) { return Next::kShow; }
+
+Next PageBack(ReadRun& run, const MailIndexEntry&) {
+  run.back_page = true;
+  return Next::kShow;
+}
+
+Next LeaveKeepingPlace(ReadRun& run, const MailIndexEntry& entry) {
+  g_state.resume_valid = true;
+  KeepPlace(run, entry);
+  return Next::kLeave;
+}
+
+Next SaveAndGoDos(ReadRun& run, const MailIndexEntry& entry) { SaveAndLeave(run, entry); }
+
+Next Leave(ReadRun&, const MailIndexEntry&) { return Next::kLeave; }
+
+// The moves take the run alone.
+template <Next (*move)(ReadRun&)>
+Next Move(ReadRun& run, const MailIndexEntry&) {
+  return move(run);
+}
+
+bool HasPreviousLink(const ReadRun& run, const MailIndexEntry&) { return run.previous_link != -1; }
+bool HasNextLink(const ReadRun& run, const MailIndexEntry&) { return run.next_link != -1; }
+bool RepliesAllowed(const ReadRun&, const MailIndexEntry& entry) { return AllowsReplies(entry); }
+
+// How a command shows in the prompt line: as a word (" (N)ext"), as a mark
+// joined with the marks next to it in one pair of brackets (" (-+)"), or
+// not at all.
+enum class Shown { kNot, kWord, kMark };
+
+// One command of the reading prompt.  A key whose command is not offered
+// does nothing (the prompt is written again).
+struct ReadingCommand {
+  CommandKeys keys;
+  bool (*offered)(const ReadRun&, const MailIndexEntry&);  // nullptr: always
+  Shown shown;
+  const char* label;  // its text in the prompt line
+  const char* help;
+  HelpPlace help_at;
+  Next (*action)(ReadRun&, const MailIndexEntry&);
+};
+
+constexpr size_t kLeft = 2, kRight = 35;  // the help screen's columns
+
+// The prompt's commands, in the order of the prompt line.  Right and Left
+// move as N and P, PgUp and Delete page back as Backspace, F1 is help.  A
+// help text stands on the same source line as its place.
+const std::vector<ReadingCommand> kCommands = {
+    // keys, offered, shown, label,
+    //    help, help place, action
+    {{"R"}, RepliesAllowed, Shown::kWord, "(R)eply",
+        "(R)eply to current message", {1, kRight}, Reply},
+    {{"-"}, HasPreviousLink, Shown::kMark, "-",
+        "", {}, Move<FollowPrevious>},
+    {{"+;"}, HasNextLink, Shown::kMark, "+",
+        "(+,-) Follow message thread", {1, kLeft}, Move<FollowNext>},
+    {{"N ", {kScanRight}}, nullptr, Shown::kWord, "(N)ext",
+        "(N)ext message", {2, kLeft}, Move<MoveNext>},
+    {{"P", {kScanLeft}}, nullptr, Shown::kWord, "(P)rev",
+        "(P)revious message", {3, kLeft}, Move<MovePrevious>},
+    {{"H", {kScanF1}}, nullptr, Shown::kWord, "(H)elp",
+        "", {}, ShowHelp},
+    {{"F"}, nullptr, Shown::kNot, "",
+        "(F)orward message", {2, kRight}, Forward},
+    {{"X"}, nullptr, Shown::kNot, "",
+        "e(X)port message to file", {3, kRight}, Export},
+    {{"<,"}, nullptr, Shown::kNot, "",
+        "(<,>) Previous, next area", {4, kLeft}, Move<PreviousArea>},
+    {{">."}, nullptr, Shown::kNot, "",
+        "", {}, Move<NextArea>},
+    {{"V"}, nullptr, Shown::kNot, "",
+        "(V)iew message again", {5, kLeft}, ShowAgain},
+    {{"Y"}, nullptr, Shown::kNot, "",
+        "Hardcop(Y) message to printer", {5, kRight}, Print},
+    {{"S"}, nullptr, Shown::kNot, "",
+        "(S)ave position and go DOS", {6, kLeft}, SaveAndGoDos},
+    {{"M"}, nullptr, Shown::kNot, "",
+        "(M)ain menu, save position", {6, kRight}, LeaveKeepingPlace},
+    {{"Q"}, nullptr, Shown::kNot, "",
+        "(Q)uit to main menu", {7, kLeft}, Leave},
+    {{"\x08\x7f", {kScanPgUp, kScanDel}}, nullptr, Shown::kNot, "",  // Backspace, Delete
+        "", {}, PageBack},
+};
+
+Next ShowHelp(ReadRun&, const MailIndexEntry&) {
+  NewLine();
+  for (const std::string& line : HelpLines(kCommands)) WriteLine(line);
+  return Next::kPrompt;
+}
+
+bool Offered(const ReadingCommand& command, const ReadRun& run, const MailIndexEntry& entry) {
+  return !command.offered || command.offered(run, entry);
+}
+
+// A key that gives no command (one the display handed back) does nothing.
+Next CarryOut(ReadRun& run, unsigned char key, const MailIndexEntry& entry) {
+  const ReadingCommand* command = FindCommand(kCommands, key);
+  if (!command || !Offered(*command, run, entry)) return Next::kPrompt;
+  return command->action(run, entry);
+}
+
 void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
   run.counter = run.shown_counter;
   EndPacketColours();
-  WriteText("\r[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]");
   DropLinkOutside(run.previous_link);
   DropLinkOutside(run.next_link);
-  if (AllowsReplies(entry)) WriteText(" (R)eply");
-  if (run.previous_link != -1 || run.next_link != -1) {
-    WriteText(" (");
-    if (run.previous_link != -1) WriteText("-");
-    if (run.next_link != -1) WriteText("+");
-    WriteText(")");
+  std::string line = "\r[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]";
+  bool in_marks = false;
+  for (const ReadingCommand& command : kCommands) {
+    if (command.shown == Shown::kNot || !Offered(command, run, entry)) continue;
+    const bool mark = command.shown == Shown::kMark;
+    if (in_marks && !mark) line += ")";
+    if (!mark || !in_marks) line += " ";
+    if (mark && !in_marks) line += "(";
+    line += command.label;
+    in_marks = mark;
   }
-  WriteText(" (N)ext (P)rev (H)elp:  \x08");
+  if (in_marks) line += ")";
+  WriteText(line + ":  \x08");
 }
 
 unsigned char ReadCommandKey() {
+  static const std::vector<ExtendedKeyMeaning> meanings = CursorKeyMeanings(kCommands);
   for (;;) {
-    unsigned char key = UpperLetter(ReadKeyWithMeanings(kPromptKeys));
-    if (key == kBackspace || key == kDelete) return key;
-    if (key != 0 && kCommandKeys.find(static_cast<char>(key)) != std::string::npos) return key;
+    unsigned char key = UpperLetter(ReadKeyWithMeanings(meanings));
+    if (FindCommand(kCommands, key)) return key;
   }
 }
 

@@ -90,11 +90,13 @@ for keyword in $keywords; do
   grep -q "\`$keyword\`" "$guide" || fail "user-guide.md does not mention $keyword"
 done
 
-help_lines=$(sed -n '/kHelpText\[\] = {/,/};/p' "$source/reader/reading/read_loop.cpp" |
-  sed -n 's/^ *"\(.*\)",$/\1/p')
+# The reading prompt's help texts are the rows' texts followed by their
+# place ("text", {line, kLeft}); the menu's lines are its rows' texts that
+# begin with the key in brackets.
+help_lines=$(grep -o '"[^"]*", {[0-9]*, k[A-Z][a-z]*}' "$source/reader/reading/read_loop.cpp" |
+  sed 's/^"\([^"]*\)".*/\1/')
 [ -n "$help_lines" ] || fail "no help text found in read_loop.cpp"
-menu_items=$(grep -o 'WriteLine("([A-Z])[^"]*")' "$source/reader/menu/main_menu.cpp" |
-  sed 's/WriteLine("\(.*\)")/\1/')
+menu_items=$(grep -o '"([A-Z])[^"]*"' "$source/reader/menu/main_menu.cpp" | tr -d '"')
 [ -n "$menu_items" ] || fail "no menu items found in main_menu.cpp"
 if command -v groff >/dev/null 2>&1; then
   manual=$(groff -man -Tascii -P-cbou "$source/docs/man/vemba.1" 2>/dev/null)
