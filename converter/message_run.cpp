@@ -73,18 +73,11 @@ void AddHeaderLines(MessageRun& run, MessageWork& work, uint16_t number, uint16_
   run.batch += "\r\n";
 }
 
-// The text blocks after the header and the separator.  All but the last
-// block are converted as one run; the last goes on its own, as only its
-// closing padding is left out.
+// The text blocks after the header, then the separator.
 void AddBody(MessageRun& run, const char* header_block, uint32_t block_count) {
-  BodyLines body;
   if (block_count >= 2) {
-    const char* text = header_block + kQwkBlockSize;
-    const size_t before_last = (block_count - 2) * kQwkBlockSize;
-    if (before_last > 0) AddBodyBytes(body, text, before_last, false, run.batch);
-    AddBodyBytes(body, text + before_last, kQwkBlockSize, true, run.batch);
+    AppendBodyLines(header_block + kQwkBlockSize, (block_count - 1) * size_t{kQwkBlockSize}, run.batch);
   }
-  FinishBody(body, run.batch);
   run.batch += kSeparatorLine;
   run.batch += "\r\n";
 }

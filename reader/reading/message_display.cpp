@@ -59,7 +59,9 @@ DrawnMessage g_drawn;
 // The text the display reads: the drawn message, or (null) the batch file.
 const DrawnMessage* g_source = nullptr;
 
-constexpr size_t kMaxDrawnRow = 4096;
+// The longest line kept: a drawn row, or a line with colours (which are
+// shown whole); a plain line is cut to kMaxLine when it is written.
+constexpr size_t kMaxLongLine = 4096;
 
 // Where the display stands in its text.  `valid` is false beyond the
 // text's end.
@@ -191,10 +193,14 @@ struct Display {
 };
 
 // Writes the finished line in the line buffer; true when it was written to
-// the screen.
+// the screen.  A plain line shows its first 255 characters; one with escape
+// sequences (colours) shows whole, as its bytes look on a terminal, since a
+// cut would break its last sequence and lose the colours' text.
 bool WriteFinishedLine(Display& show) {
   std::string& line = show.line;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.size() > kMaxLine && !IsDrawnRow(show.line_start) && line.find('\x1b') == std::string::npos)
+    line.resize(kMaxLine);
   if (line == kSeparator) show.ended = true;
   if (IsDrawnRow(show.line_start)) {
     WriteText(line);
@@ -264,8 +270,7 @@ void RunDisplay(Display& show, Cursor& at) {
       return;
     }
     if (show.line.empty()) show.line_start = at.position;
-    const size_t longest = IsDrawnRow(show.line_start) ? kMaxDrawnRow : kMaxLine;
-    if (show.line.size() < longest) show.line += static_cast<char>(at.current);
+    if (show.line.size() < kMaxLongLine) show.line += static_cast<char>(at.current);
     if (at.current == '\n') HandleLineEnd(show, at);
     if (show.running) show.running = at.current != 0;
     Advance(at, 1);

@@ -1,5 +1,8 @@
-// The body conversion's fast paths (runs copied whole, 64 bytes scanned at
-// once, many blocks in one call) against the rule written out byte by byte.
+// The batch file's lines from a QWK message's text: lines that fit 80
+// columns kept whole, wide plain lines wrapped after a blank, and ANSI art
+// broken exactly where an 80-column terminal wraps it, which a terminal
+// model (libvterm) confirms by drawing the board's bytes and the converted
+// lines side by side.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,42 +10,105 @@
 #include <vector>
 
 #include "converter/body_lines.h"
+#include "tests/support/screen_render.h"
 
 namespace {
 
-bool IsPadding(char c) { return c == ' ' || c == '\0'; }
+const std::string E = "\x1b";
 
-// The rule byte by byte: E3h ends a line; a byte that finds the line at 79
-// characters first breaks it after its last blank among characters 2 to 79
-// (the rest begins the next line), or hard at 79 when there is none; the
-// last block's closing blanks and NULs are padding, and what is left after
-// the last E3h (padding taken off) is the last line.
-std::string ByteByByte(const std::vector<std::string>& blocks) {
-  std::string out, line;
-  for (size_t b = 0; b < blocks.size(); ++b) {
-    size_t end = blocks[b].size();
-    if (b + 1 == blocks.size()) {
-      while (end > 0 && IsPadding(blocks[b][end - 1])) --end;
-    }
-    for (size_t k = 0; k < end; ++k) {
-      const char c = blocks[b][k];
-      if (static_cast<unsigned char>(c) == 0xE3) {
-        out += line + "\r\n";
-        line.clear();
-        continue;
-      }
-      if (line.size() >= 79) {
-        const size_t blank = line.find_last_of(' ', 78);
-        const size_t cut = (blank != std::string::npos && blank >= 1) ? blank + 1 : line.size();
-        out += line.substr(0, cut) + "\r\n";
-        line.erase(0, cut);
-      }
-      line += c;
-    }
-  }
-  while (!line.empty() && IsPadding(line.back())) line.pop_back();
-  if (!line.empty()) out += line + "\r\n";
+std::string Converted(const std::string& text) {
+  std::string out;
+  AppendBodyLines(text.data(), text.size(), out);
   return out;
+}
+
+// "wor100 wor101 ...": `count` words of six characters and a blank.
+std::string Words(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += "wor" + std::to_string(100 + k) + " ";
+  return text;
+}
+
+TEST(BodyLinesTest, PlainLinesUpTo80AreWholeAndWiderOnesWrapAfterABlank) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string lines;
+  } cases[] = {
+      {"79 characters", std::string(79, 'y') + "\xE3z\xE3", std::string(79, 'y') + "\r\nz\r\n"},
+      {"80 characters (PCBoard writes them)", std::string(80, 'p') + "\xE3", std::string(80, 'p') + "\r\n"},
+      {"80 characters with blanks", Words(11).substr(0, 77) + "end" + "\xE3", Words(11).substr(0, 77) + "end\r\n"},
+      {"81 characters", std::string(81, 'q') + "\xE3", std::string(79, 'q') + "\r\nqq\r\n"},
+      {"200 characters", std::string(200, 'x') + "\xE3",
+       std::string(79, 'x') + "\r\n" + std::string(79, 'x') + "\r\n" + std::string(42, 'x') + "\r\n"},
+      // Each piece ends with the blank after its last whole word.
+      {"words", Words(30) + "\xE3",
+       Words(30).substr(0, 77) + "\r\n" + Words(30).substr(77, 77) + "\r\n" + Words(30).substr(154) + "\r\n"},
+      {"a blank only first", " " + std::string(99, 'q') + "\xE3",
+       " " + std::string(78, 'q') + "\r\n" + std::string(21, 'q') + "\r\n"},
+      {"a blank second", "a " + std::string(90, 'q') + "\xE3",
+       "a \r\n" + std::string(79, 'q') + "\r\n" + std::string(11, 'q') + "\r\n"},
+      {"a blank 79th", std::string(78, 'r') + " " + std::string(10, 's') + "\xE3",
+       std::string(78, 'r') + " \r\n" + std::string(10, 's') + "\r\n"},
+      {"empty lines", "\xE3\xE3", "\r\n\r\n"},
+      // The closing blanks and NUL bytes are padding; blanks ending a line
+      // before its E3h are text.
+      {"padding", "end  \xE3" + std::string(3, '\0') + std::string(150, ' '), "end  \r\n"},
+      {"a last line without E3h", "one\xE3two  " + std::string(2, '\0'), "one\r\ntwo\r\n"},
+      {"only padding", std::string(128, ' '), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Converted(c.text), c.lines) << c.what;
+}
+
+TEST(BodyLinesTest, ArtLinesBreakOnlyWhereTheTerminalWraps) {
+  const std::string bold = E + "[1;30m", reset = E + "[0m";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string lines;
+  } cases[] = {
+      // 124 bytes, 80 columns: whole, where a byte count would cut it.
+      {"80 columns in colour", bold + std::string(40, '$') + reset + std::string(40, ':') + E + "[37m\xE3",
+       bold + std::string(40, '$') + reset + std::string(40, ':') + E + "[37m\r\n"},
+      // A sequence after the 80th column moves nothing: it goes on with
+      // the character it colours, on the next row.
+      {"colour before the wrapping character", std::string(80, 'a') + bold + "b" + reset + "\xE3",
+       std::string(80, 'a') + "\r\n" + bold + "b" + reset + "\r\n"},
+      // Cursor moves count the columns they pass.
+      {"cursor forward", E + "[75C" + "0123456789\xE3", E + "[75C" + "01234\r\n56789\r\n"},
+      // A cursor move at the edge cancels the wrap: "y" takes the last
+      // column again, "z" wraps.
+      {"cursor forward at the edge", E + "[79Cx" + E + "[5Cyz\xE3", E + "[79Cx" + E + "[5Cy\r\nz\r\n"},
+      {"back before the wrap", std::string(80, 'a') + E + "[2Db\xE3", std::string(80, 'a') + E + "[2Db\r\n"},
+      {"carriage return", E + "[1m" + std::string(80, 'a') + "\rb" + std::string(79, 'c') + "\xE3",
+       E + "[1m" + std::string(80, 'a') + "\rb" + std::string(79, 'c') + "\r\n"},
+      // Ten tabs reach the last column: "a" fills it, "b" wraps.
+      {"tab stops", E + "[0m" + std::string(10, '\t') + "abc\xE3", E + "[0m" + std::string(10, '\t') + "a\r\nbc\r\n"},
+      {"without autowrap", E + "[?7l" + std::string(100, 'n') + "\xE3", E + "[?7l" + std::string(100, 'n') + "\r\n"},
+      // A sequence the line ends inside is never split either.
+      {"cut sequence", std::string(80, 'a') + E + "[1;3", std::string(80, 'a') + E + "[1;3\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Converted(c.text), c.lines) << c.what;
+
+  // 400 columns of coloured art in one line: five rows of 80.
+  std::string art, rows;
+  for (int row = 0; row < 5; ++row) {
+    std::string cells;
+    for (int k = 0; k < 20; ++k) cells += E + "[3" + std::to_string((row + k) % 8) + "m" + "$$::";
+    art += cells;
+    rows += cells + "\r\n";
+  }
+  EXPECT_EQ(Converted(art + "\xE3"), rows);
+}
+
+// The terminal is left with autowrap off and a saved column by one line;
+// the next line of the same message keeps them.
+TEST(BodyLinesTest, ModesGoOnFromLineToLineOfOneMessage) {
+  EXPECT_EQ(Converted(E + "[?7l\xE3" + std::string(90, 'w') + E + "[1m\xE3"),
+            E + "[?7l\r\n" + std::string(90, 'w') + E + "[1m\r\n");
+  // A new message starts with autowrap on.
+  EXPECT_EQ(Converted(std::string(90, 'w') + E + "[1m\xE3"),
+            std::string(80, 'w') + "\r\n" + std::string(10, 'w') + E + "[1m\r\n");
 }
 
 struct Random {
@@ -53,101 +119,58 @@ struct Random {
     state ^= state << 17;
     return static_cast<uint32_t>(state >> 16);
   }
+  uint32_t Below(uint32_t n) { return Next() % n; }
 };
 
-// Blocks of 128 bytes whose lines are short, near 79, or longer than a
-// block, with runs of blanks and NULs in the text and at its end.
-std::vector<std::string> RandomBlocks(Random& random) {
-  const uint32_t line_end_every = 1 + random.Next() % 200;
-  const size_t count = 1 + random.Next() % 12;
-  std::vector<std::string> blocks(count, std::string(128, ' '));
-  for (std::string& block : blocks) {
-    for (char& c : block) {
-      const uint32_t pick = random.Next();
-      if (pick % line_end_every == 0) {
-        c = static_cast<char>(0xE3);
-      } else {
-        const char kBytes[] = {'a', 'b', ' ', '\0', '\x80', 'z'};
-        c = kBytes[pick % 6];
-      }
+// A line of art: a colour first (a plain line wider than 80 columns is
+// wrapped after a blank instead), then text, colours, cursor moves along
+// the row, tabs, backspaces, carriage returns, cursor saves and the
+// autowrap mode.
+std::string RandomArtLine(Random& random) {
+  std::string line = E + "[0m";
+  const uint32_t pieces = 1 + random.Below(40);
+  for (uint32_t p = 0; p < pieces; ++p) {
+    switch (random.Below(12)) {
+      case 0: line += E + "[" + std::to_string(random.Below(8) + 30) + ";" + std::to_string(random.Below(2)) + "m"; break;
+      case 1: line += E + "[" + std::to_string(random.Below(8) + 40) + "m"; break;
+      case 2: line += E + "[" + std::to_string(random.Below(90)) + "C"; break;
+      case 3: line += E + "[" + std::to_string(random.Below(90)) + "D"; break;
+      case 4: line += E + "[" + std::to_string(random.Below(85)) + "G"; break;
+      case 5: line += "\t"; break;
+      case 6: line += "\b"; break;
+      case 7: line += random.Below(4) == 0 ? "\r" : " "; break;
+      case 8: line += random.Below(2) ? E + "7" : E + "8"; break;
+      case 9: line += random.Below(6) == 0 ? E + "[?7" + (random.Below(2) ? "l" : "h") : E + "[K"; break;
+      default: line += std::string(1 + random.Below(60), static_cast<char>('a' + random.Below(26))); break;
     }
   }
-  // Padding of any length at the end of the message, up to a whole block.
-  std::string& last = blocks.back();
-  for (size_t k = 128 - random.Next() % 129; k < 128; ++k) last[k] = random.Next() % 2 ? ' ' : '\0';
-  return blocks;
+  return line;
 }
 
-TEST(BodyLinesTest, BlockByBlockMatchesTheRule) {
+// The board's lines drawn as a terminal gets them (each ended by CR LF)
+// and the converted ones give the same screen: every row, every colour.
+TEST(BodyLinesTest, ConvertedArtLooksLikeTheBoardsBytesOnAnEightyColumnTerminal) {
   Random random{0x9E3779B97F4A7C15ull};
-  for (int round = 0; round < 3000; ++round) {
-    const std::vector<std::string> blocks = RandomBlocks(random);
-    BodyLines body;
-    std::string out = "before\r\n";
-    for (size_t b = 0; b < blocks.size(); ++b) AddBodyBlock(body, blocks[b], b + 1 == blocks.size(), out);
-    FinishBody(body, out);
-    ASSERT_EQ(out, "before\r\n" + ByteByByte(blocks)) << "round " << round;
-  }
-}
-
-// The converter hands over every block but the last as one run straight
-// from its read buffer, with more readable bytes after it.
-TEST(BodyLinesTest, BlocksTakenTogetherMatchTheRule) {
-  Random random{0x2545F4914F6CDD1Dull};
-  for (int round = 0; round < 3000; ++round) {
-    const std::vector<std::string> blocks = RandomBlocks(random);
-    std::string buffer;
-    for (const std::string& block : blocks) buffer += block;
-    buffer += std::string(256, '\xE3');  // bytes that may be read but are not part of the message
-    const size_t run = (blocks.size() - 1) * 128;
-    BodyLines body;
-    std::string out;
-    if (run > 0) AddBodyBytes(body, buffer.data(), run, false, out);
-    AddBodyBytes(body, buffer.data() + run, 128, true, out);
-    FinishBody(body, out);
-    ASSERT_EQ(out, ByteByByte(blocks)) << "round " << round;
-  }
-}
-
-// "word0 word1 ..." words of six characters and a blank, `count` of them.
-std::string Words(int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += "wor" + std::to_string(100 + k) + " ";
-  return text;
-}
-
-TEST(BodyLinesTest, LongLinesAndFullLinesAtBlockEnds) {
-  struct Case {
-    std::string text;
-    std::string lines;
-  } cases[] = {
-      {std::string(200, 'x') + "\xE3",
-       std::string(79, 'x') + "\r\n" + std::string(79, 'x') + "\r\n" + std::string(42, 'x') + "\r\n"},
-      // Exactly 79 characters, then E3h: one line, no empty one after it.
-      {std::string(79, 'y') + "\xE3" + "z\xE3", std::string(79, 'y') + "\r\nz\r\n"},
-      // Blanks that fill the line in one block and wrap: only the last
-      // block's own blanks are padding, and the wrapped rest is cut off.
-      {std::string(70, 'w') + std::string(186, ' '), std::string(70, 'w') + std::string(9, ' ') + "\r\n"},
-      {"\xE3\xE3", "\r\n\r\n"},
-      // Words: each line ends with the blank after its last whole word.
-      {Words(30) + "\xE3", Words(30).substr(0, 77) + "\r\n" + Words(30).substr(77, 77) + "\r\n" +
-                              Words(30).substr(154) + "\r\n"},
-      // A blank only as the first character does not count: broken hard.
-      {" " + std::string(99, 'q') + "\xE3", " " + std::string(78, 'q') + "\r\n" + std::string(21, 'q') + "\r\n"},
-      // A blank as the second character does; the 77 after it go on.
-      {"a " + std::string(90, 'q') + "\xE3", "a \r\n" + std::string(79, 'q') + "\r\n" + std::string(11, 'q') + "\r\n"},
-      // A blank as the 79th character: the line ends with it, nothing carried.
-      {std::string(78, 'r') + " s\xE3", std::string(78, 'r') + " \r\ns\r\n"},
-  };
-  for (const Case& c : cases) {
-    std::string block = c.text;
-    block.resize((block.size() + 127) / 128 * 128, ' ');
-    BodyLines body;
-    std::string out;
-    for (size_t at = 0; at < block.size(); at += 128)
-      AddBodyBlock(body, block.substr(at, 128), at + 128 == block.size(), out);
-    FinishBody(body, out);
-    EXPECT_EQ(out, c.lines);
+  for (int round = 0; round < 250; ++round) {
+    std::vector<std::string> lines(1 + random.Below(6));
+    std::string text, raw;
+    for (std::string& line : lines) {
+      line = RandomArtLine(random);
+      text += line + "\xE3";
+      raw += line + "\r\n";
+    }
+    // Trailing blanks of the last line are padding: end it with a mark.
+    text += ".";
+    raw += ".";
+    const std::string converted = Converted(text);
+    const int rows = 200;
+    const ScreenImage expected = RenderScreen(raw, rows, 80);
+    const ScreenImage got = RenderScreen(converted.substr(0, converted.size() - 2), rows, 80);
+    ASSERT_EQ(got.text, expected.text) << "round " << round << "\n" << raw;
+    for (int row = 0; row < rows; ++row)
+      for (int col = 0; col < 80; ++col)
+        ASSERT_EQ(got.styles[row][col], expected.styles[row][col])
+            << "round " << round << " row " << row << " column " << col << "\n" << raw;
   }
 }
 

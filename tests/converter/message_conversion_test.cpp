@@ -109,7 +109,7 @@ std::string Letters(size_t n) {
   return text;
 }
 
-TEST_F(MessageConversionTest, BodyLinesEndAtE3hAndWrapAfter79) {
+TEST_F(MessageConversionTest, BodyLinesEndAtE3hAndWrapWhenWiderThan80) {
   const std::string l200 = Letters(200);
   struct Case {
     const char* what;
@@ -119,7 +119,8 @@ TEST_F(MessageConversionTest, BodyLinesEndAtE3hAndWrapAfter79) {
   } cases[] = {
       {"200 characters", l200 + "\xe3", ' ', {l200.substr(0, 79), l200.substr(79, 79), l200.substr(158)}},
       {"exactly 79", Letters(79) + "\xe3", ' ', {Letters(79)}},
-      {"80", Letters(80) + "\xe3", ' ', {Letters(79), "b"}},
+      {"80, kept whole", Letters(80) + "\xe3", ' ', {Letters(80)}},
+      {"81", Letters(81) + "\xe3", ' ', {Letters(79), "bc"}},
       {"empty lines kept", "a\xe3\xe3" "b\xe3", ' ', {"a", "", "b"}},
       {"blanks before E3h kept", "ab  \xe3" "c\xe3", ' ', {"ab  ", "c"}},
       {"other bytes copied", "\x01MSGID: 1\xe3" "caf\x82 \x1b[1m\x8d\xe3", ' ', {"\x01MSGID: 1", "caf\x82 \x1b[1m\x8d"}},

@@ -11,7 +11,9 @@
 
 #include "converter/control_file.h"
 #include "converter/converter_state.h"
+#include "platform/utf8_cp437.h"
 #include "reader/reader_state.h"
+#include "tests/support/screen_render.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/load_packet.h"
 
@@ -187,14 +189,23 @@ TEST_F(RealPacketTest, SynchronetPacketConvertsAndLoads) {
   EXPECT_EQ(per_area[4017], 433);
   EXPECT_EQ(per_area[4005], 126);
   EXPECT_EQ(per_area[2001], 1);
-  // No text line is longer than 79 characters (a Group line may be, with
-  // its name of up to 36); the text holds no E3h any more.
+  // No plain text line is longer than 80 characters (a Group line may be,
+  // with its name of up to 36), and none with escape sequences wraps on a
+  // terminal of 80 columns: after it the cursor is on the row where a
+  // terminal too wide to wrap leaves it (the art moves up and down too).
   const std::vector<std::string> lines = SplitCrLf(batch);
-  size_t longest = 0;
+  size_t longest = 0, art_lines = 0;
   for (const std::string& line : lines) {
-    if (line.compare(0, 11, "Received:  ") != 0) longest = std::max(longest, line.size());
+    if (line.find('\x1b') != std::string::npos) {
+      ++art_lines;
+      const std::string shown = Cp437ToUtf8(line);
+      EXPECT_EQ(RenderScreen(shown, 10, 80).cursor_row, RenderScreen(shown, 10, 400).cursor_row) << line;
+    } else if (line.compare(0, 11, "Received:  ") != 0) {
+      longest = std::max(longest, line.size());
+    }
   }
-  EXPECT_LE(longest, 79u);
+  EXPECT_LE(longest, 80u);
+  EXPECT_GT(art_lines, 500u);
   EXPECT_EQ(batch.find('\xe3'), std::string::npos);
   // Every message has text (the votes, which have none, are gone), and no
   // message ends in a line made of padding.

@@ -18,57 +18,14 @@
 
 #include "platform/dir_search.h"
 #include "tests/e2e/cycle_e2e.h"
+#include "tests/e2e/real_qwk_messages.h"
 #include "tests/support/multimail_peer.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
 
-// What MESSAGES.DAT itself says of a message, read here on its own.
-struct RealMessage {
-  uint16_t conference = 0;
-  std::string number;  // the board's, blanks taken off
-  std::string subject;
-  std::vector<std::string> lines;  // the text split at E3h, padding off
-};
-
 uint32_t Word(const std::string& bytes, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Every header that is no vote (status "V") and not a block of 0.
-std::vector<RealMessage> RealMessages(const std::string& file) {
-  std::vector<RealMessage> messages;
-  for (size_t at = 128; at + 128 <= file.size();) {
-    const std::string header = file.substr(at, 128);
-    if (header[0] == '\0') {
-      at += 128;
-      continue;
-    }
-    const size_t blocks = std::max<size_t>(1, std::stoul(Trim(header.substr(116, 6))));
-    if (header[0] != 'V') {
-      RealMessage m;
-      m.conference = static_cast<uint16_t>(static_cast<unsigned char>(header[123]) |
-                                           static_cast<unsigned char>(header[124]) << 8);
-      m.number = Trim(header.substr(1, 7));
-      m.subject = header.substr(71, 25);
-      std::string text = file.substr(at + 128, (blocks - 1) * 128);
-      size_t end = text.size();
-      while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-      text.resize(end);
-      size_t start = 0;
-      for (size_t e3; (e3 = text.find('\xe3', start)) != std::string::npos; start = e3 + 1)
-        m.lines.push_back(text.substr(start, e3 - start));
-      if (start < text.size()) m.lines.push_back(text.substr(start));
-      messages.push_back(m);
-    }
-    at += blocks * 128;
-  }
-  return messages;
 }
 
 class TodayBoardTest : public CycleTest {};
@@ -117,9 +74,12 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   }
   EXPECT_EQ(fields[2 * 4014], "DOVE-Net Synchronet Discussion");
 
-  // Each line of the board's text comes back in pieces of at most 79
-  // characters; a piece that ends inside the line ends with a blank, unless
-  // the line had no blank there to break at.
+  // Each line of the board's text comes back whole when it is plain and
+  // up to 80 characters long, in pieces of at most 79 characters when it
+  // is plain and longer (a piece that ends inside the line ends with a
+  // blank, unless the line had no blank there to break at), and in pieces
+  // that join up again when it holds escape sequences (art; the rows of an
+  // 80-column terminal, tested on their own).
   const std::string batch = ReadFile("BATQMAIL.KOB");
   ASSERT_EQ(offsets.size(), real_messages.size());
   size_t soft_breaks = 0;
@@ -137,9 +97,12 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
       std::string joined;
       while (next < body.size() && (joined.size() < original.size() || (original.empty() && joined.empty()))) {
         const std::string& piece = body[next++];
-        ASSERT_LE(piece.size(), 79u);
+        const bool art = original.find('\x1b') != std::string::npos;
+        if (!art) {
+          ASSERT_LE(piece.size(), original.size() <= 80 ? 80u : 79u);
+        }
         joined += piece;
-        if (joined.size() < original.size()) {
+        if (!art && joined.size() < original.size()) {
           const bool soft = piece.back() == ' ';
           soft_breaks += soft;
           EXPECT_TRUE(soft || piece.find(' ', 1) == std::string::npos) << "word broken: \"" << piece << "\"";
@@ -207,7 +170,7 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   std::string note;
   ASSERT_TRUE(ParseQwkReplies(message_file, replies, note)) << note;
   ASSERT_EQ(replies.size(), 1u);
-  const std::string subject = "Re: " + Trim(second.subject);
+  const std::string subject = "Re: " + TrimBlanks(second.subject);
   ASSERT_LE(subject.size(), 25u);
   EXPECT_EQ(replies[0].header.substr(71, 25), Field(subject, 25));
   EXPECT_EQ(replies[0].header.substr(108, 8), Field(second.number, 8));
@@ -229,7 +192,7 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   ASSERT_TRUE(mm.Send("Home"));
   ASSERT_TRUE(mm.WaitFor("Letters written by you", screen)) << screen;
   ASSERT_TRUE(mm.Send("Enter"));
-  ASSERT_TRUE(mm.WaitFor(Trim(second.subject), screen)) << screen;
+  ASSERT_TRUE(mm.WaitFor(TrimBlanks(second.subject), screen)) << screen;
   ASSERT_TRUE(mm.Send("Enter"));
   ASSERT_TRUE(mm.WaitFor("Subj: " + subject, screen)) << screen;
   ASSERT_TRUE(mm.Send("q"));
@@ -245,7 +208,7 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   }
   ASSERT_GE(theirs.size(), 256u) << theirs;
   EXPECT_EQ(theirs.substr(128 + 71, 25), Field(subject, 25));
-  EXPECT_EQ(Trim(theirs.substr(128 + 108, 8)), second.number);
+  EXPECT_EQ(TrimBlanks(theirs.substr(128 + 108, 8)), second.number);
 }
 
 }  // namespace

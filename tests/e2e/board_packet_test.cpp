@@ -1,0 +1,145 @@
+// Everything a busy board sent, as it sent it: shared/realdata's Synchronet
+// packet HISPAMSX, zipped here as HISPAMSX.QWK, converted and read in the
+// built reader.  Its ANSI art and coloured lines look on the screen exactly
+// as the board's bytes look on an 80-column terminal.  Skipped with a note
+// where the shared folder is absent.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/utf8_cp437.h"
+#include "tests/e2e/cycle_e2e.h"
+#include "tests/e2e/real_qwk_messages.h"
+#include "tests/support/screen_check.h"
+#include "tests/support/zip_writer.h"
+
+namespace {
+
+class BoardPacketTest : public CycleTest {
+ protected:
+  // Zips HISPAMSX as the board sends it and converts it here; false (the
+  // test skips) when the shared folder is absent.
+  bool ConvertHispamsx(const std::string& extra_settings = "") {
+    const std::string realdata = RealDataDir();
+    if (realdata.empty()) return false;
+    const std::string real = realdata + "/synchronet-hispamsx/";
+    messages_dat_ = ReadFile(real + "MESSAGES.DAT");
+    EXPECT_EQ(mkdir("down", 0755), 0);
+    EXPECT_TRUE(WriteZip("down/HISPAMSX.QWK", {{"CONTROL.DAT", ReadFile(real + "CONTROL.DAT")},
+                                               {"MESSAGES.DAT", messages_dat_},
+                                               {"HEADERS.DAT", ReadFile(real + "HEADERS.DAT")},
+                                               {"DOOR.ID", ReadFile(real + "DOOR.ID")}}));
+    CycleSettings("QWKIN\r\ndown/\r\n" + extra_settings);
+    std::string converter;
+    EXPECT_EQ(RunConverter(converter), 0) << converter.substr(0, 2000);
+    return true;
+  }
+
+  // The reader on a terminal of `rows` rows of 80, resuming at message
+  // `number` in all areas.
+  void StartAt(uint16_t number, int rows) {
+    WriteFile("VMBSTATE.VMB", "R" + std::to_string(number) + " -2\r\n");
+    session_ = std::make_unique<PtySession>();
+    pty().SetSize(rows, 80);
+    ASSERT_TRUE(pty().Start(VEMBA_READER_BIN, {}, dir_));
+  }
+
+  std::string messages_dat_;
+};
+
+// A plain line (no escape sequences) wider than the screen is not art: the
+// packet keeps it wrapped after a word (a piece of at most 79 characters
+// ending with the blank), where the terminal would cut the word at 80.
+std::vector<std::string> PlainLinesWrapped(const std::vector<std::string>& lines) {
+  std::vector<std::string> pieces;
+  for (std::string rest : lines) {
+    while (rest.find('\x1b') == std::string::npos && rest.size() > 80) {
+      const size_t blank = rest.find_last_of(' ', 78);
+      const size_t cut = blank == std::string::npos || blank == 0 ? 79 : blank + 1;
+      pieces.push_back(rest.substr(0, cut));
+      rest.erase(0, cut);
+    }
+    pieces.push_back(rest);
+  }
+  return pieces;
+}
+
+// The bytes of a message's text as a terminal gets them: its lines ended
+// by CR LF, and CP 437 shown as its glyphs (the control bytes that do not
+// act on the terminal included).
+std::string AsTheTerminalGetsIt(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : PlainLinesWrapped(lines)) {
+    for (char c : line) {
+      const unsigned char byte = static_cast<unsigned char>(c);
+      if (byte == 0x07 || byte == 0x0C) continue;
+      if (byte >= 0x20 && byte < 0x7F) {
+        out += c;
+      } else if (byte == 0x1B || byte == '\r' || byte == '\b' || byte == '\t') {
+        out += c;
+      } else {
+        AppendUtf8(out, Cp437CodePoint(byte));
+      }
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// The characters of a rendered row, one per cell.
+std::vector<uint32_t> Cells(const std::string& row) {
+  std::vector<uint32_t> cells;
+  for (size_t at = 0; at < row.size();) {
+    uint32_t code = 0;
+    const size_t length = DecodeUtf8(row, at, code);
+    cells.push_back(length == 0 ? 0xFFFD : code);
+    at += length == 0 ? 1 : length;
+  }
+  return cells;
+}
+
+// A message's text as the terminal shows its raw bytes, row by row, and the
+// reader's screen below the header: the same characters in every row, and
+// where a cell shows something (a character, a background), the same
+// colours.  846 is a logo of cursor moves and colours whose widest line
+// wraps over five rows, 892 a logo whose 262-byte line is 80 columns wide,
+// 325 holds a coloured line of 66 columns.
+TEST_F(BoardPacketTest, ArtAndColourLookAsTheBoardsBytesOnAnEightyColumnTerminal) {
+  if (!ConvertHispamsx("SCREEN\r\n120\r\n")) GTEST_SKIP() << "shared/realdata is absent: HISPAMSX is not tested";
+  const std::vector<RealMessage> messages = RealMessages(messages_dat_);
+  ASSERT_EQ(messages.size(), 1880u);
+  constexpr int kRows = 130;
+  for (uint16_t number : {uint16_t{846}, uint16_t{892}, uint16_t{325}}) {
+    SCOPED_TRACE("message " + std::to_string(number));
+    StartAt(number, kRows);
+    ASSERT_TRUE(Expect("(H)elp:"));
+    const ScreenImage screen = pty().Screen();
+    const ScreenImage board = RenderScreen(AsTheTerminalGetsIt(messages[number - 1].lines), kRows, 80);
+    const int body = screen.FindRow("Received:") + 2;
+    ASSERT_EQ(body, 5) << screen.Dump();
+    int board_rows = kRows;
+    while (board_rows > 0 && board.text[board_rows - 1].empty()) --board_rows;
+    ASSERT_GT(board_rows, 1);
+    ASSERT_LT(body + board_rows, kRows - 2) << "the message does not fit the screen";
+    for (int row = 0; row < board_rows; ++row) {
+      ASSERT_EQ(screen.Row(body + row), board.Row(row)) << "row " << row << "\n" << screen.Dump();
+      const std::vector<uint32_t> cells = Cells(board.Row(row));
+      for (int col = 0; col < 80; ++col) {
+        const CellStyle& got = screen.styles[body + row][col];
+        const CellStyle& want = board.styles[row][col];
+        const bool blank = col >= static_cast<int>(cells.size()) || cells[col] == ' ';
+        if (blank) {
+          EXPECT_EQ(got.background, want.background) << "row " << row << " column " << col;
+        } else {
+          EXPECT_EQ(got, want) << "row " << row << " column " << col << "\n" << board.Row(row);
+        }
+      }
+    }
+    EXPECT_EQ(screen.Row(body + board_rows), "=-=-=-=-=-=-=") << screen.Dump();
+    ASSERT_TRUE(Step("q", "(Q)uit"));
+    QuitFromMenu();
+  }
+}
+
+}  // namespace
