@@ -331,15 +331,23 @@ TEST_F(DisplayTest, ShortFirstLineGivesNoThreadLinks) {
   EXPECT_EQ(next_, -1);
 }
 
-TEST_F(DisplayTest, LongLineKeepsItsFirst255Characters) {
+// A plain line shows its first 255 characters; a line with colours (80
+// columns of 262 bytes, as a board's logo has them) shows whole, its last
+// sequence unbroken.
+TEST_F(DisplayTest, LongPlainLineKeepsItsFirst255CharactersAndAColouredOneIsWhole) {
   std::string long_line;
   for (int k = 0; k < 300; ++k) long_line += static_cast<char>('a' + k % 26);
+  std::string coloured;
+  for (int k = 0; k < 26; ++k) coloured += "\x1b[1;3" + std::to_string(k % 8) + "m" + "abc";
+  coloured += "\x1b[0m";
+  ASSERT_GT(coloured.size(), 255u);
   packet_.Area(1, "Chat", "CHAT");
-  packet_.Message(1, 1).Body({long_line, "next"});
+  packet_.Message(1, 1).Body({long_line, "next", coloured, "last"});
   Load();
   Show(1);
   EXPECT_NE(Output().find("\r\n" + long_line.substr(0, 255) + "\r\nnext\r\n"), std::string::npos);
   EXPECT_EQ(Output().find(long_line.substr(0, 256)), std::string::npos);
+  EXPECT_NE(Output().find("\r\n" + coloured + "\r\nlast\r\n"), std::string::npos) << Output();
 }
 
 TEST_F(DisplayTest, Screen255PausesAfter256Lines) {
