@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/console_device.h"
+#include "platform/folder_lock.h"
 #include "platform/printer.h"
 #include "platform/program_exit.h"
 #include "platform/stop_signals.h"
@@ -33,12 +34,24 @@ static bool ResumePositionValid() {
 // shut-down.
 static bool g_store_open = false;
 
+// The lock file of the work folder: held while the reader runs, so that a
+// second reader there cannot take the first one's prepared message, replies
+// or reading state.
+constexpr const char* kLockFileName = "VMBLOCK.VMB";
+
+static void LockWorkFolder() {
+  if (TakeFolderLock(kLockFileName) != FolderLock::kHeldElsewhere) return;
+  WriteLine("Cannot start. Another reader is running in this folder.");
+  StopProgram();
+}
+
 static void StartUp() {
   g_store_open = false;
   ResetReaderState();
   ResetReplyStore();
   SetDefaultSettings(g_settings);
   ShowBanner();
+  LockWorkFolder();
   ReadSettingsFile(g_settings, 0, 0);
   LocatePacket();
   LoadUserRecord();
@@ -102,6 +115,7 @@ int RunReader() {
   }
   ConsoleFlush();
   ConsoleClose();
+  ReleaseFolderLock();
   ResetReaderState();
   ResetReplyStore();
   // A stop signal ends the reader only now, after its shut-down.
