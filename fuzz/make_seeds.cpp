@@ -165,6 +165,23 @@ void DisplaySeeds() {
        "\x1b[3;1H\x1b[s\x1b[1;20Hx\x1b[u\x1b[Kgrass\x1b[0m", "\x1b[12;1Hlow"});
   Seed(t, 8, JoinInput(Options({3, 2, 0, 0, 0, 0, 0}),
                        {Bytes(art, PacketFile::kBatch), Bytes(art, PacketFile::kIndex), "NNNN \x08V\x08Q"}));
+  // Art that once crashed or hung the screen model: seventeen parameters, a
+  // repeat before any character, and line inserts on a tall model.
+  std::string seventeen = "\x1b[1";
+  for (int k = 1; k < 17; ++k) seventeen += ";1";
+  std::vector<std::string> tall(3990, "");
+  std::string inserts;
+  while (inserts.size() < 68000 - 2 * tall.size()) inserts += "\x1b[H\x1b[L";
+  tall.push_back(inserts);
+  const std::vector<std::vector<std::string>> hostile = {
+      {"Hello " + seventeen + "H world"}, {"\x1b[2J\x1b[b\x1b[1;1HHello"}, tall};
+  for (size_t k = 0; k < hostile.size(); ++k) {
+    PacketBuilder bad = FixturePacket();
+    bad.Message(90, 1).To("All").From("Artist").Subject("[ANSI] Bad").Body(hostile[k]);
+    Seed(t, 9 + static_cast<int>(k),
+         JoinInput(Options({3, 2, 0, 0, 0, 0, 0}),
+                   {Bytes(bad, PacketFile::kBatch), Bytes(bad, PacketFile::kIndex), "NNNNN \x08Q"}));
+  }
 }
 
 void SummarySeeds() {

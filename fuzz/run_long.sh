@@ -8,6 +8,7 @@
 #       BUILD-DIR  default build/fuzz
 #       TARGET     only these targets (default all)
 #   FUZZ_CORES=N   cores to use (default all)
+#   FUZZ_SECONDS=N each worker stops after N seconds instead (RUNS ignored)
 #
 # The corpus grows in BUILD-DIR/long/<target>/corpus (started from
 # fuzz/corpus) and is kept for the next run; crash, leak and timeout inputs
@@ -56,9 +57,15 @@ for t in $targets; do
   w=$(( ($(weight "$t") * cores * 2 + total_weight) / (2 * total_weight) ))
   [ "$w" -ge 1 ] || w=1
   per=$(( (runs + w - 1) / w ))
-  echo "$t: $w worker(s), $per runs each"
+  if [ -n "${FUZZ_SECONDS:-}" ]; then
+    limit=(-max_total_time="$FUZZ_SECONDS")
+    echo "$t: $w worker(s), $FUZZ_SECONDS seconds each"
+  else
+    limit=(-runs="$per")
+    echo "$t: $w worker(s), $per runs each"
+  fi
   (cd "$out" && TMPDIR=$work "$build/fuzz/$t" "$out/corpus" -jobs="$w" -workers="$w" \
-     -runs="$per" -timeout=10 -max_len=8192 -rss_limit_mb=2048 -close_fd_mask=2 \
+     "${limit[@]}" -timeout=10 -max_len=8192 -rss_limit_mb=2048 -close_fd_mask=2 \
      -print_final_stats=1 -reload=30 -artifact_prefix="$out/" >"$out/jobs.log" 2>&1) &
   pids+=($!)
 done

@@ -272,6 +272,10 @@ std::string ReadPlainLine() {
 
 }  // namespace
 
+void EndInputIfStopped() {
+  if (StopSignalArrived()) EndOfInput();
+}
+
 void ConsoleOpen() {
   if (State().script) return;
   InstallStopSignals();

@@ -30,6 +30,9 @@ void ConsoleFlush();
 // keys arrive as 0 and then the PC scan code.  When input has ended, or a
 // stop signal has arrived, it unwinds with ProgramExit{0, true}.
 unsigned char ReadKeyByte();
+// Long work between key reads (drawing a message) calls this now and then:
+// when a stop signal has arrived it unwinds as the next key read would.
+void EndInputIfStopped();
 // True when a key is waiting; never blocks.  Always false when standard
 // input is not a terminal: a script's bytes are never typed ahead.
 bool KeyIsWaiting();

@@ -4,50 +4,183 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/console_device.h"
 #include "platform/utf8_cp437.h"
 
 namespace {
 
 const char kEsc = '\x1b';
-const char kCursorFinals[] = "HfABCDJKsu";
 // The model is as tall as the text needs, so nothing scrolls off its top;
 // a text of more lines than this loses its first ones.
 constexpr int kFewestRows = 25;
 constexpr int kMostRows = 4000;
 
-bool IsParameter(char c) { return (c >= '0' && c <= '9') || c == ';'; }
+// The escape sequences the model is given: ESC "[", a leader byte where
+// the entry allows one, at most kMostParameters numbers (each cut to
+// kLargestNumber) and the final byte.  Any other sequence, and one of
+// these with more parameters, is drawn as the console shows an unknown
+// one: a mark for the ESC, then its bytes as text.  The model is never
+// handed repeats, line inserts or scroll regions, whose work has no bound.
+struct ModelSequence {
+  char final;
+  const char* leaders;   // the leader bytes it may have
+  bool moves;            // moves the cursor or erases: the text needs the model
+  bool takes_parameters;
+  const char* replacement;  // the model's own form, when it differs
+};
+const ModelSequence kModelSequences[] = {
+    {'H', "", true, true, nullptr},   {'f', "", true, true, nullptr},
+    {'A', "", true, true, nullptr},   {'B', "", true, true, nullptr},
+    {'C', "", true, true, nullptr},   {'D', "", true, true, nullptr},
+    {'J', "", true, true, nullptr},   {'K', "", true, true, nullptr},
+    // ANSI.SYS's save and restore of the cursor, in the forms the model knows.
+    {'s', "", true, false, "\x1b" "7"}, {'u', "", true, false, "\x1b" "8"},
+    {'m', "", false, true, nullptr},
+    {'h', "?=", false, true, nullptr}, {'l', "?=", false, true, nullptr},
+};
+constexpr size_t kMostParameters = 16;
+constexpr unsigned kLargestNumber = 9999;
 
-// The text as the model takes it: UTF-8, with the CP 437 glyphs of the
-// bytes from 80h and of the control bytes that draw (01h a smiling face);
-// ESC, BS, TAB, CR and LF act; a lone LF is a line end (CR LF); BEL and FF
-// do nothing.  The ANSI.SYS forms ESC "[s" and ESC "[u" (save and restore
-// the cursor) become the ones the model knows, ESC "7" and ESC "8".
-std::string ModelInput(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() * 2);
+const ModelSequence* SequenceFor(char final, char leader) {
+  for (const ModelSequence& entry : kModelSequences) {
+    if (entry.final != final) continue;
+    if (leader != 0 && !strchr(entry.leaders, leader)) return nullptr;
+    return &entry;
+  }
+  return nullptr;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsParameter(char c) { return IsDigit(c) || c == ';'; }
+
+// An escape sequence read from the text at an ESC "[".
+struct Sequence {
+  size_t length = 0;  // 0: not a finished sequence of the model's
+  std::string model_form;
+  bool moves = false;
+};
+
+// Reads ESC "[" [leader] parameters final at `at`, rebuilt with each
+// number cut to kLargestNumber; length 0 when the model is not given it.
+Sequence ReadSequence(const std::string& text, size_t at) {
+  Sequence sequence;
+  size_t i = at + 2;
+  char leader = 0;
+  if (i < text.size() && text[i] >= '<' && text[i] <= '?') leader = text[i++];
+  std::string parameters;
+  size_t count = 1;
+  unsigned number = 0;
+  bool digits = false;
+  for (; i < text.size() && IsParameter(text[i]); ++i) {
+    if (text[i] == ';') {
+      if (digits) parameters += std::to_string(number);
+      parameters += ';';
+      number = 0;
+      digits = false;
+      if (++count > kMostParameters) return sequence;
+    } else {
+      number = std::min(number * 10 + static_cast<unsigned>(text[i] - '0'), kLargestNumber);
+      digits = true;
+    }
+  }
+  if (digits) parameters += std::to_string(number);
+  if (i >= text.size()) return sequence;
+  const ModelSequence* entry = SequenceFor(text[i], leader);
+  if (!entry) return sequence;
+  if (!entry->takes_parameters && i != at + 2) return sequence;
+  sequence.length = i + 1 - at;
+  sequence.moves = entry->moves && leader == 0;
+  if (entry->replacement) {
+    sequence.model_form = entry->replacement;
+  } else {
+    sequence.model_form = std::string(1, kEsc) + "[";
+    if (leader) sequence.model_form += leader;
+    sequence.model_form += parameters;
+    sequence.model_form += text[i];
+  }
+  return sequence;
+}
+
+// How much the model has done: bytes fed, cells drawn or erased, cells
+// moved by a scroll.  A text that needs more than kWorkBudget is not drawn.
+constexpr uint64_t kWorkBudget = 128u << 20;
+// Text is fed in runs no longer than this, so one write cannot run far past
+// the budget.
+constexpr size_t kLongestRun = 64;
+
+struct ModelFeed {
+  VTerm* vt = nullptr;
+  std::string pending;
+  uint64_t work = 0;
+};
+
+uint64_t Area(VTermRect rect) {
+  if (rect.end_row <= rect.start_row || rect.end_col <= rect.start_col) return 0;
+  return static_cast<uint64_t>(rect.end_row - rect.start_row) *
+         static_cast<uint64_t>(rect.end_col - rect.start_col);
+}
+
+int CountDamage(VTermRect rect, void* user) {
+  static_cast<ModelFeed*>(user)->work += Area(rect);
+  return 1;
+}
+
+int CountMove(VTermRect dest, VTermRect, void* user) {
+  static_cast<ModelFeed*>(user)->work += Area(dest);
+  return 1;
+}
+
+// Writes what is pending to the model; false once the work is past the
+// budget.  A stop signal that arrived meanwhile ends the reader here.
+bool Flush(ModelFeed& feed) {
+  if (!feed.pending.empty()) {
+    feed.work += feed.pending.size();
+    vterm_input_write(feed.vt, feed.pending.data(), feed.pending.size());
+    feed.pending.clear();
+  }
+  EndInputIfStopped();
+  return feed.work <= kWorkBudget;
+}
+
+// The text as the model takes it, fed piece by piece: UTF-8, with the
+// CP 437 glyphs of the bytes from 80h and of the control bytes that draw
+// (01h a smiling face); the sequences of kModelSequences, BS, TAB, CR and
+// LF act; a lone LF is a line end (CR LF); BEL and FF do nothing; any
+// other ESC is drawn as its glyph, the mark.  False when the drawing went
+// past the budget.
+bool FeedModel(ModelFeed& feed, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte == 0x1B && i + 2 < text.size() && text[i + 1] == '[' &&
-        (text[i + 2] == 's' || text[i + 2] == 'u')) {
-      out += kEsc;
-      out += text[i + 2] == 's' ? '7' : '8';
-      i += 2;
-    } else if (byte == '\n') {
-      if (i == 0 || text[i - 1] != '\r') out += '\r';
-      out += '\n';
-    } else if (byte == 0x1B || byte == '\r' || byte == '\b' || byte == '\t') {
-      out += static_cast<char>(byte);
+    if (byte == 0x1B && i + 1 < text.size() && text[i + 1] == '[') {
+      Sequence sequence = ReadSequence(text, i);
+      if (sequence.length > 0) {
+        feed.pending += sequence.model_form;
+        i += sequence.length - 1;
+        if (!Flush(feed)) return false;
+        continue;
+      }
+    }
+    if (byte == '\n') {
+      if (i == 0 || text[i - 1] != '\r') feed.pending += '\r';
+      feed.pending += '\n';
+      if (!Flush(feed)) return false;
+      continue;
+    }
+    if (byte == '\r' || byte == '\b' || byte == '\t') {
+      feed.pending += static_cast<char>(byte);
     } else if (byte == 0x07 || byte == 0x0C) {
       continue;
     } else if (byte >= 0x20 && byte < 0x7F) {
-      out += static_cast<char>(byte);
+      feed.pending += static_cast<char>(byte);
     } else {
-      AppendUtf8(out, Cp437CodePoint(byte));
+      AppendUtf8(feed.pending, Cp437CodePoint(byte));
     }
+    if (feed.pending.size() >= kLongestRun && !Flush(feed)) return false;
   }
-  return out;
+  return Flush(feed);
 }
 
 int RowsFor(const std::string& text) {
@@ -136,8 +269,11 @@ char CellByte(const VTermScreenCell& cell) {
   if (found) return byte;
   for (int control = 1; control < 0x20; ++control) {
     if (Cp437CodePoint(static_cast<unsigned char>(control)) != cp) continue;
+    // The glyph of ESC is the mark of a sequence the model was not given:
+    // the console shows an ESC that starts no colour sequence as that mark.
+    if (control == 0x1B) return kEsc;
     if (control == 0x07 || control == 0x08 || control == 0x09 || control == 0x0A ||
-        control == 0x0C || control == 0x0D || control == 0x1B)
+        control == 0x0C || control == 0x0D)
       return '?';
     return static_cast<char>(control);
   }
@@ -182,28 +318,36 @@ bool HoldsCursorSequences(const std::string& text) {
     if (text[i] != kEsc || text[i + 1] != '[') continue;
     size_t end = i + 2;
     while (end < text.size() && IsParameter(text[end])) ++end;
-    if (end < text.size() && text[end] != '\0' && strchr(kCursorFinals, text[end])) return true;
+    if (end >= text.size()) continue;
+    const ModelSequence* entry = SequenceFor(text[end], 0);
+    if (entry && entry->moves) return true;
   }
   return false;
 }
 
-std::vector<std::string> DrawOnScreenModel(const std::string& text, int width) {
+bool DrawOnScreenModel(const std::string& text, int width, std::vector<std::string>& lines) {
   if (width < 1) width = 1;
   const int rows = RowsFor(text);
-  VTerm* vt = vterm_new(rows, width);
-  vterm_set_utf8(vt, 1);
-  VTermScreen* screen = vterm_obtain_screen(vt);
+  ModelFeed feed;
+  feed.vt = vterm_new(rows, width);
+  vterm_set_utf8(feed.vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(feed.vt);
   vterm_screen_reset(screen, 1);
-  const std::string input = ModelInput(text);
-  vterm_input_write(vt, input.data(), input.size());
-  vterm_screen_flush_damage(screen);
-  std::vector<std::string> lines;
-  int last_row = -1;
-  for (int row = 0; row < rows; ++row) {
-    lines.push_back(RowText(screen, row, width));
-    if (!lines.back().empty()) last_row = row;
+  VTermScreenCallbacks counting{};
+  counting.damage = CountDamage;
+  counting.moverect = CountMove;
+  vterm_screen_set_callbacks(screen, &counting, &feed);
+  lines.clear();
+  const bool drawn = FeedModel(feed, text);
+  if (drawn) {
+    vterm_screen_flush_damage(screen);
+    int last_row = -1;
+    for (int row = 0; row < rows; ++row) {
+      lines.push_back(RowText(screen, row, width));
+      if (!lines.back().empty()) last_row = row;
+    }
+    lines.resize(static_cast<size_t>(last_row + 1));
   }
-  lines.resize(static_cast<size_t>(last_row + 1));
-  vterm_free(vt);
-  return lines;
+  vterm_free(feed.vt);
+  return drawn;
 }

@@ -12,7 +12,9 @@
 // display pages the drawn message instead of the batch file's bytes: its
 // header and control lines as they stand, the model's rows between them.
 // Colours a message sets are reset at "<more>" and at the end of its text,
-// so the reader's own lines never take them.
+// so the reader's own lines never take them.  A message whose drawing
+// would take more work than a message may is shown as plain text below
+// one line saying so.
 #include "reader/reading/message_display.h"
 
 #include <algorithm>
@@ -62,6 +64,10 @@ const DrawnMessage* g_source = nullptr;
 // The longest line kept: a drawn row, or a line with colours (which are
 // shown whole); a plain line is cut to kMaxLine when it is written.
 constexpr size_t kMaxLongLine = 4096;
+
+// Said above a message whose drawing took more work than a message may; the
+// message follows as plain text.
+const char kTooMuchToDraw[] = "This message is too complex to draw: shown as plain text.";
 
 // Where the display stands in its text.  `valid` is false beyond the
 // text's end.
@@ -143,11 +149,14 @@ std::vector<std::string> RawMessageLines(uint64_t start) {
   return lines;
 }
 
+enum class Drawing { kPlain, kDrawn, kTooMuchWork };
+
 // Draws the message at `start` on the screen model when its text moves the
-// cursor or erases; false (and nothing kept) when it does not.  The header
-// (up to its empty line) stays as it is; control lines go before and after
-// the drawing, so they stay hidden or shown as KLUDGES says.
-bool DrawMessage(uint64_t start, bool has_header) {
+// cursor or erases; kPlain (and nothing kept) when it does not, and
+// kTooMuchWork when drawing it would take more work than a message may.
+// The header (up to its empty line) stays as it is; control lines go before
+// and after the drawing, so they stay hidden or shown as KLUDGES says.
+Drawing DrawMessage(uint64_t start, bool has_header) {
   std::vector<std::string> lines = RawMessageLines(start);
   size_t body = 0;
   if (has_header) {
@@ -167,18 +176,20 @@ bool DrawMessage(uint64_t start, bool has_header) {
       art += lines[k];
     }
   }
-  if (!HoldsCursorSequences(art)) return false;
+  if (!HoldsCursorSequences(art)) return Drawing::kPlain;
+  std::vector<std::string> rows;
+  if (!DrawOnScreenModel(art, ScreenColumns(), rows)) return Drawing::kTooMuchWork;
   DrawnMessage drawn;
   for (size_t k = 0; k < body; ++k) drawn.text += lines[k];
   drawn.text += leading;
   drawn.rows_begin = drawn.text.size();
-  for (const std::string& row : DrawOnScreenModel(art, ScreenColumns())) drawn.text += row + "\r\n";
+  for (const std::string& row : rows) drawn.text += row + "\r\n";
   drawn.rows_end = drawn.text.size();
   drawn.text += trailing;
   if (separated) drawn.text += lines[lines.size() - 1];
   drawn.active = true;
   g_drawn = drawn;
-  return true;
+  return Drawing::kDrawn;
 }
 
 struct Display {
@@ -300,9 +311,13 @@ void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_
     // The opening text (number 0) starts the file; its start is recorded
     // like a message's, so that Backspace on its first page draws it again.
     uint64_t start = entry.number > 0 ? entry.offset : 0;
-    if (DrawMessage(start, entry.number > 0)) {
+    const Drawing drawing = DrawMessage(start, entry.number > 0);
+    if (drawing == Drawing::kDrawn) {
       g_source = &g_drawn;
       start = 0;
+    } else if (drawing == Drawing::kTooMuchWork) {
+      WriteLine(kTooMuchToDraw);
+      show.line_count = 1;
     }
     GoTo(at, start);
     PushPage(start);

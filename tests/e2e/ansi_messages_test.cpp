@@ -19,11 +19,13 @@ PacketBuilder AnsiPacket() {
   packet.Message(1, 1).From("Painter").Subject("Red").Body({E + "[1;31mRED TEXT", "still red"});
   packet.Message(2, 1).From("Plain Poster").Subject("After the red").Body({"plain words"});
   // #3 is ANSI art: it homes the cursor (over the header, on a terminal),
-  // clears, and draws with cursor moves and colours.
+  // clears, and draws with cursor moves and colours; on its fourth row it
+  // asks the terminal for a new title and the cursor's place, which the
+  // drawing shows as marks.
   packet.Message(3, 1).From("Artist").Subject("[ANSI] Logo").Body(
       {E + "[1;1H" + E + "[2J" + E + "[1;34m\xDB\xDB\xDB" + E + "[5C" + E + "[33mSUN",
        E + "[3;1H" + E + "[0;32m\xB0\xB1\xB2 grass" + E + "[2;1Hsky" + E + "[K",
-       E + "]0;retitled\x07" + E + "[6n" + E + "[?1049h" + E + "[0m"});
+       E + "[4;1H" + E + "]0;retitled\x07" + E + "[6n" + E + "[?1049h" + E + "[0m"});
   packet.Message(4, 1).From("Plain Poster").Subject("After the art").Body({"done"});
   return packet;
 }
@@ -71,6 +73,7 @@ TEST_F(AnsiMessagesE2e, ArtIsDrawnWithinItsLinesAndCannotDriveTheTerminal) {
                                       "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88     SUN",
                                       "sky",
                                       "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 grass",
+                                      "\xE2\x86\x90]0;retitled\xE2\x86\x90[6n",
                                       "=-=-=-=-=-=-=",
                                       "[3/4] (R)eply (N)ext (P)rev (H)elp:",
                                   }));
@@ -80,7 +83,7 @@ TEST_F(AnsiMessagesE2e, ArtIsDrawnWithinItsLinesAndCannotDriveTheTerminal) {
   EXPECT_EQ(screen.styles[5][8].foreground, 3);
   EXPECT_EQ(screen.styles[7][0].foreground, 2);
   EXPECT_FALSE(screen.styles[7][0].bold);
-  EXPECT_EQ(screen.styles[8][0], CellStyle());
+  EXPECT_EQ(screen.styles[9][0], CellStyle());
   // Of the art's sequences only colours reached the terminal: the one
   // cursor move and clear are the reader's own screen clearing.
   std::string sent = pty_.Output().substr(before_art);

@@ -506,6 +506,26 @@ TEST_F(ArtDisplayTest, ArtPagesAndPagesBackByItsDrawnRows) {
   EXPECT_EQ(key_, 'q');
 }
 
+TEST_F(ArtDisplayTest, ArtNeedingTooMuchWorkIsShownAsPlainTextBelowOneLine) {
+  // Thousands of lines, then clears of the whole tall model over and over:
+  // not drawn, but paged as plain text (its sequences shown as marks by the
+  // console), under one line that says so.
+  packet_.Area(1, "Art", "ART");
+  std::vector<std::string> body = Numbered(1, 3990);
+  std::string clears;
+  for (int k = 0; k < 2000; ++k) clears += E + "[2J";
+  body.push_back(clears + E + "[Hend");
+  PacketMessage& art = packet_.Message(5, 1).From("Artist").Subject("Heavy").Body(body);
+  g_settings.screen = 5;
+  Load();
+  Keys("q");
+  Show(1);
+  std::string expected = "This message is too complex to draw: shown as plain text.\r\n" +
+                         Lines(HeaderLines(art, "Art")) + "\r\n" + kMore;
+  EXPECT_EQ(Output(), expected);
+  EXPECT_EQ(key_, 'q');
+}
+
 TEST_F(ArtDisplayTest, ColoursAreResetAtMoreAndAtTheTextsEnd) {
   // A message that only sets colours is shown byte for byte, and the
   // colours it leaves on are reset before "<more>" and after its text.
