@@ -1,4 +1,5 @@
-// Renaming an earlier reply archive to the first free .Rnn name.
+// Keeping a file that is in the way (an earlier reply archive, a packed
+// file) under the first free name of its own.
 #include "reader/packing/earlier_archive.h"
 
 #include "platform/dos_file.h"
@@ -16,21 +17,28 @@ std::string WithoutExtension(const std::string& path) {
 
 }  // namespace
 
-std::string EarlierArchiveName(const std::string& archive_path) {
-  const std::string stem = WithoutExtension(archive_path) + ".R";
+std::string FirstFreeName(const std::string& path, char letter) {
+  const std::string stem = WithoutExtension(path) + "." + letter;
   for (unsigned n = 1;; ++n) {
     const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
     if (!DosNameTaken(stem + number)) return stem + number;
   }
 }
 
-bool KeepEarlierArchive(const std::string& archive_path) {
-  if (!DosNameTaken(archive_path)) return true;
-  const std::string kept = EarlierArchiveName(archive_path);
-  if (DosRename(archive_path, kept) != 0) {
-    WriteLine("The earlier reply packet " + archive_path + " cannot be kept aside.");
+std::string EarlierArchiveName(const std::string& archive_path) {
+  return FirstFreeName(archive_path, 'R');
+}
+
+bool KeepAside(const std::string& path, char letter, const std::string& what) {
+  const std::string kept = FirstFreeName(path, letter);
+  if (DosRename(path, kept) != 0) {
+    WriteLine("The earlier " + what + " " + path + " cannot be kept aside.");
     return false;
   }
-  WriteLine("The earlier reply packet is kept as " + kept);
+  WriteLine("The earlier " + what + " is kept as " + kept);
   return true;
+}
+
+bool KeepEarlierArchive(const std::string& archive_path) {
+  return !DosNameTaken(archive_path) || KeepAside(archive_path, 'R', "reply packet");
 }

@@ -5,9 +5,16 @@
 
 #include <string>
 
-// The first of `archive_path` with its extension replaced by R01, R02, ...
-// R99, R100, ... that names no directory entry.
+// The first of `path` with its extension replaced by `letter` and 01, 02,
+// ... 99, 100, ... that names no directory entry.
+std::string FirstFreeName(const std::string& path, char letter);
+// The first free R01, R02, ... name of an archive.
 std::string EarlierArchiveName(const std::string& archive_path);
+
+// Renames the file at `path` to FirstFreeName(path, letter) and says
+// "The earlier <what> is kept as <name>".  False, after a line saying so,
+// when it could not be renamed.
+bool KeepAside(const std::string& path, char letter, const std::string& what);
 
 // When `archive_path` exists, renames it to EarlierArchiveName and says so
 // in one line.  False, after a line saying so, when it is there but could

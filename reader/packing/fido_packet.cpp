@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "common/text_helpers.h"
+#include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
+#include "reader/packing/earlier_archive.h"
+#include "reader/packing/earlier_packing.h"
 #include "reader/packing/fido_message.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/packet_names.h"
@@ -63,10 +66,13 @@ void PackReply(OutputFile& out, const PackingContext& run, uint16_t number,
   NewLine();
 }
 
-// Writes the whole packet; see WriteWholeOutput.
-void WritePacket(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
+// Writes the whole packet, the messages of `earlier` first; see
+// WriteWholeOutput.
+void WritePacket(OutputFile& out, const std::string& path, const std::vector<EarlierPacked>& earlier,
+                 std::vector<std::string>& packed) {
   WriteWholeOutput(out, path, [&] {
     WritePacketHeader(out, g_user, g_clock);
+    CopyEarlierMessages(out, earlier);
     const PackingContext run = CurrentPackingContext();
     int count = ReplyCount();
     for (int i = 1; i <= count && out.error == 0; i++) {
@@ -85,9 +91,19 @@ void PackFidoReplies() {
   std::string packet_path = g_settings.fast_drive + PacketFileName(g_clock);
   std::string archive_path = g_settings.pack_to + ArchiveName(g_user, g_clock, counter.count);
 
+  // Packets a failed packing left hold replies no longer stored: they go
+  // into the new packet, which takes the first one's name and replaces it.
+  const std::vector<EarlierPacked> earlier =
+      EarlierFidoPackets(g_settings.fast_drive, PacketHeaderBytes(g_user, g_clock));
+  if (!earlier.empty()) {
+    packet_path = earlier.front().path;
+  } else if (DosNameTaken(packet_path) && !KeepAside(packet_path, 'P', "packet")) {
+    StopWithNothingPacked();
+  }
   OutputFile out;
   std::vector<std::string> packed;
-  WritePacket(out, packet_path, packed);
+  WritePacket(out, packet_path, earlier, packed);
+  DeleteEarlierPacked(earlier, packet_path);
   StorePacketCounter(counter, g_state);
   ClearReplyStore(packed, packet_path);
   RunPackerAndEnd(archive_path, packet_path,

@@ -10,6 +10,11 @@ constexpr uint8_t kSerialNumber = 2;
 constexpr size_t kPasswordSize = 8;
 constexpr size_t kFillSize = 20;
 
+void AppendWord(std::string& bytes, uint16_t value) {
+  bytes += static_cast<char>(value & 0xFF);
+  bytes += static_cast<char>(value >> 8);
+}
+
 }  // namespace
 
 void WriteWord(OutputFile& out, uint16_t value) {
@@ -17,23 +22,29 @@ void WriteWord(OutputFile& out, uint16_t value) {
   OutputByte(out, static_cast<uint8_t>(value >> 8));
 }
 
+std::string PacketHeaderBytes(const UserRecord& user, const ClockSnapshot& clock) {
+  std::string h;
+  AppendWord(h, user.point);                               // 0 origin node
+  AppendWord(h, user.node);                                // 2 destination node
+  AppendWord(h, clock.year);                               // 4
+  AppendWord(h, static_cast<uint16_t>(clock.month - 1));   // 6 0 = January
+  AppendWord(h, clock.day);                                // 8
+  AppendWord(h, clock.hour);                               // 10
+  AppendWord(h, clock.minute);                             // 12
+  AppendWord(h, clock.second);                             // 14
+  AppendWord(h, kBaud);                                    // 16
+  AppendWord(h, kPacketType);                              // 18
+  AppendWord(h, user.point_net);                           // 20 origin net
+  AppendWord(h, user.net);                                 // 22 destination net
+  h += static_cast<char>(kProductCode);                    // 24
+  h += static_cast<char>(kSerialNumber);                   // 25
+  h += std::string(kPasswordSize, ' ');                    // 26 no password
+  AppendWord(h, user.zone);                                // 34 origin zone
+  AppendWord(h, user.zone);                                // 36 destination zone
+  h += std::string(kFillSize, '\0');                       // 38
+  return h;
+}
+
 void WritePacketHeader(OutputFile& out, const UserRecord& user, const ClockSnapshot& clock) {
-  WriteWord(out, user.point);                               // 0 origin node
-  WriteWord(out, user.node);                                // 2 destination node
-  WriteWord(out, clock.year);                               // 4
-  WriteWord(out, static_cast<uint16_t>(clock.month - 1));   // 6 0 = January
-  WriteWord(out, clock.day);                                // 8
-  WriteWord(out, clock.hour);                               // 10
-  WriteWord(out, clock.minute);                             // 12
-  WriteWord(out, clock.second);                             // 14
-  WriteWord(out, kBaud);                                    // 16
-  WriteWord(out, kPacketType);                              // 18
-  WriteWord(out, user.point_net);                           // 20 origin net
-  WriteWord(out, user.net);                                 // 22 destination net
-  OutputByte(out, kProductCode);                            // 24
-  OutputByte(out, kSerialNumber);                           // 25
-  OutputText(out, std::string(kPasswordSize, ' '));         // 26 no password
-  WriteWord(out, user.zone);                                // 34 origin zone
-  WriteWord(out, user.zone);                                // 36 destination zone
-  OutputText(out, std::string(kFillSize, '\0'));            // 38
+  OutputText(out, PacketHeaderBytes(user, clock));
 }

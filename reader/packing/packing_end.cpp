@@ -20,9 +20,20 @@ bool NothingToPack() {
   return true;
 }
 
+namespace {
+
+void SayNothingPacked() { WriteLine("Nothing was packed: your replies are still stored."); }
+
+}  // namespace
+
+void StopWithNothingPacked() {
+  SayNothingPacked();
+  StopProgram();
+}
+
 void DiscardOutput(OutputFile& out) {
   OutputDiscard(out);
-  WriteLine("Nothing was packed: your replies are still stored.");
+  SayNothingPacked();
 }
 
 void AbandonPacking(OutputFile& out, int dos_error) {

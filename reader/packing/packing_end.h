@@ -13,6 +13,9 @@
 // a pause, and then true (the caller goes back to the menu).
 bool NothingToPack();
 
+// "Nothing was packed: your replies are still stored." and the end of the
+// program, before any output was made.
+[[noreturn]] void StopWithNothingPacked();
 // The half-written output is removed and the user told that the replies
 // are still stored.  Callers then end the program.
 void DiscardOutput(OutputFile& out);

@@ -96,17 +96,17 @@ std::string DefuseQwkLine(const std::string& line) {
   return result;
 }
 
+std::string QwkFirstBlock(const std::string& bbs_id) {
+  std::string block = bbs_id.substr(0, kQwkBlockSize);
+  block.resize(kQwkBlockSize, ' ');
+  return block;
+}
+
+// Written even when blank (an empty identifier): a board takes the first
+// block for block 0 whatever it holds, and would lose the first reply.
 void WriteQwkFirstBlock(OutputFile& out, QwkBlock& block, const std::string& bbs_id) {
   ClearBlock(block);
-  PutText(out, block, bbs_id.substr(0, kQwkBlockSize));
-  // Written even when blank (an empty identifier): a board takes the first
-  // block for block 0 whatever it holds, and would lose the first reply.
-  if (bbs_id.empty()) {
-    OutputText(out, block.bytes);
-    ClearBlock(block);
-  } else {
-    FlushBlock(out, block);
-  }
+  OutputText(out, QwkFirstBlock(bbs_id));
 }
 
 void WriteQwkReply(OutputFile& out, QwkBlock& block, const PackingContext& run,

@@ -11,6 +11,7 @@
 #include "reader/packing/reply_text.h"
 
 // Block 0: the BBS identifier, the rest blank.
+std::string QwkFirstBlock(const std::string& bbs_id);
 void WriteQwkFirstBlock(OutputFile& out, QwkBlock& block, const std::string& bbs_id);
 // Header block, text lines, trailer; then the header's block count is
 // filled in.  `from` is the sender as it goes into the header.

@@ -8,6 +8,7 @@
 #include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
+#include "reader/packing/earlier_packing.h"
 #include "reader/packing/packet_names.h"
 #include "reader/packing/packing_context.h"
 #include "reader/packing/packing_end.h"
@@ -41,12 +42,15 @@ void PackReply(OutputFile& out, QwkBlock& block, const PackingContext& run, uint
   NewLine();
 }
 
-// Writes the whole message file; see WriteWholeOutput.
-void WriteMessageFile(OutputFile& out, const std::string& path, std::vector<std::string>& packed) {
+// Writes the whole message file, the messages of `earlier` first; see
+// WriteWholeOutput.
+void WriteMessageFile(OutputFile& out, const std::string& path,
+                      const std::vector<EarlierPacked>& earlier, std::vector<std::string>& packed) {
   WriteWholeOutput(out, path, [&] {
     QwkBlock block;
     const PackingContext run = CurrentPackingContext();
     WriteQwkFirstBlock(out, block, run.user.bbs_id);
+    CopyEarlierMessages(out, earlier);
     std::string from = run.qwk_caps ? UpperCaseLetters(run.user.name) : run.user.name;
     int count = ReplyCount();
     for (int i = 1; i <= count && out.error == 0; i++) {
@@ -66,9 +70,13 @@ void PackQwkReplies() {
   std::string archive_name = stem + ".REP";
   std::string message_path = g_settings.fast_drive + message_name;
 
+  // A message file a failed packing left holds replies no longer stored:
+  // they go into the new one, which replaces it.
+  const std::vector<EarlierPacked> earlier =
+      EarlierMessageFile(message_path, QwkFirstBlock(g_user.bbs_id));
   OutputFile out;
   std::vector<std::string> packed;
-  WriteMessageFile(out, message_path, packed);
+  WriteMessageFile(out, message_path, earlier, packed);
   ClearReplyStore(packed, message_path);
   RunPackerAndEnd(g_settings.pack_to + archive_name, message_path,
                   {"Your replies are in " + message_path,

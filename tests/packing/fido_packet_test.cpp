@@ -16,6 +16,7 @@
 #include "reader/console.h"
 #include "reader/packing/fido_message.h"
 #include "reader/packing/fido_packet.h"
+#include "reader/packing/packet_header.h"
 #include "reader/packing/packet_names.h"
 #include "reader/reader_state.h"
 #include "tests/packing/packing_fixture.h"
@@ -461,6 +462,63 @@ TEST_F(FidoPacketTest, PackingCountsOnlyWhenThePackerMadeOrChangedTheArchive) {
     ASSERT_EQ(packet.messages.size(), 1u);
     EXPECT_NE(packet.messages[0].text.find("keep me\r"), std::string::npos);
   }
+}
+
+// A packing whose packer fails leaves its packet, the only copy of its
+// replies.  The next packing takes them in and its packet takes the earlier
+// one's name, so one upload holds every reply and no packet is left over:
+// at the same second (the same name, once overwritten) or a day later.
+TEST_F(FidoPacketTest, TheNextPackingTakesInTheRepliesAFailedOneLeft) {
+  AddReply(EchoReply(1, "Ann"), {"first"});
+  AddReply(EchoReply(1, "Bob"), {"second"});
+  const std::string all_at_once = Pack();
+  ASSERT_EQ(ParsePacket(all_at_once).messages.size(), 2u);
+  for (int days_later : {0, 1}) {
+    SCOPED_TRACE(days_later);
+    TearDown();
+    SetUp();
+    g_settings.packer = ExitWith() + " 3";
+    AddReply(EchoReply(1, "Ann"), {"first"});
+    EXPECT_EQ(RunCaught(PackFidoReplies), 0);
+    ASSERT_NE(Output().find("Your replies are in work/050E0709.PKT\r\n"), std::string::npos) << Output();
+    OpenReplyFile();
+    SetClock(1996, 3, 5 + days_later, 14, 7, 9);
+    ClearOutput();
+    g_settings.packer = CopyPacker();
+    AddReply(EchoReply(1, "Bob"), {"second"});
+    const std::string packet = Pack(days_later == 0 ? "out/0000FF98.TU2" : "out/0000FF98.WE1");
+    EXPECT_NE(Output().find("The replies left in work/050E0709.PKT by an earlier packing go in as well.\r\n"),
+              std::string::npos)
+        << Output();
+    EXPECT_EQ(packet.substr(0, kPacketHeaderSize), Header(static_cast<uint16_t>(5 + days_later)));
+    EXPECT_EQ(packet.substr(kPacketHeaderSize), all_at_once.substr(kPacketHeaderSize));
+    EXPECT_TRUE(FindFiles("work/*.PKT").empty());
+  }
+}
+
+// Of the packets in the work folder only this point's own whole ones are
+// taken in; a file in the way of the new packet's name that is none of
+// them is kept under a name of its own, and another point's packet is left
+// as it is.
+TEST_F(FidoPacketTest, OnlyThisPointsWholePacketsAreTakenIn) {
+  const std::string message = W(2) + W(3) + W(107) + W(250) + W(250) + W(0) + W(0) +
+                              Z("05 Mar 96  14:07:09") + Z("Ann") + Z("John Smith") + Z("Hi") +
+                              Z("AREA:FIDOCHAT\rtext\r");
+  std::string other_point = Header();
+  other_point[0] = 9;
+  const std::string cut = Header() + message.substr(0, 30);
+  WriteFile("work/050E0709.PKT", cut);
+  WriteFile("work/01020304.PKT", other_point + message + W(0));
+  WriteFile("work/01020305.PKT", Header() + message + W(0) + "trailing");
+  AddReply(EchoReply(1, "Bob"), {"second"});
+  ParsedPacket packet = ParsePacket(Pack());
+  ASSERT_EQ(packet.messages.size(), 1u);
+  EXPECT_EQ(packet.messages[0].to, "Bob");
+  EXPECT_NE(Output().find("The earlier packet is kept as work/050E0709.P01\r\n"), std::string::npos) << Output();
+  EXPECT_EQ(ReadFile("work/050E0709.P01"), cut);
+  EXPECT_EQ(ReadFile("work/01020304.PKT"), other_point + message + W(0));
+  EXPECT_EQ(ReadFile("work/01020305.PKT"), Header() + message + W(0) + "trailing");
+  EXPECT_EQ(Output().find("by an earlier packing"), std::string::npos) << Output();
 }
 
 // Work and archive folders longer than the DOS limits are used whole: a

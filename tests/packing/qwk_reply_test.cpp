@@ -351,6 +351,87 @@ TEST_F(QwkReplyTest, FailingPackerWithAnEarlierArchiveKeepsBoth) {
   EXPECT_EQ(ReadFile("work/MYBBS.MSG").substr(256, 8), "keep me" + std::string(1, E3));
 }
 
+// A packing whose packer fails leaves its message file, the only copy of
+// its replies.  The next packing takes them in, so the one upload holds
+// every reply: after two failures and a packing that works, the archive is
+// what one packing of the three replies makes.
+TEST_F(QwkReplyTest, TheNextPackingTakesInTheRepliesAFailedOneLeft) {
+  const std::vector<std::pair<std::string, std::string>> replies = {
+      {"Ann", "first"}, {"Bob", std::string(300, 'b')}, {"Cy", "third"}};
+  for (const auto& reply : replies) AddReply(QwkReply(reply.first), {reply.second});
+  const std::string all_at_once = Pack();
+  ASSERT_EQ(all_at_once.size(), 9u * 128);  // block 0, then 2, 4 and 2 blocks
+  TearDown();
+  SetUp();
+  const std::string taken_in = "The replies left in work/MYBBS.MSG by an earlier packing go in as well.\r\n";
+  for (size_t k = 0; k < replies.size(); ++k) {
+    SCOPED_TRACE(replies[k].first);
+    if (k > 0) OpenReplyFile();
+    ClearOutput();
+    const bool last = k + 1 == replies.size();
+    g_settings.packer = last ? CopyPacker() : ExitWith() + " 3";
+    AddReply(QwkReply(replies[k].first), {replies[k].second});
+    EXPECT_EQ(RunCaught(PackQwkReplies), 0);
+    EXPECT_EQ(Output().find(taken_in) != std::string::npos, k > 0) << Output();
+    if (!last) {
+      EXPECT_NE(Output().find("ERROR in packing messages."), std::string::npos) << Output();
+      EXPECT_EQ(ReadFile("work/MYBBS.MSG"), all_at_once.substr(0, k == 0 ? 3 * 128 : 7 * 128));
+    }
+  }
+  EXPECT_EQ(ReadFile("out/MYBBS.REP"), all_at_once);
+  EXPECT_FALSE(FileExists("work/MYBBS.MSG"));
+}
+
+// A file of the message file's name whose messages cannot be taken is kept
+// under a name of its own, never overwritten.
+TEST_F(QwkReplyTest, AMessageFileThatCannotBeTakenIsKeptAside) {
+  const std::string block0 = Blocks("MYBBS");
+  const std::string one_reply = HeaderBlock(' ', "12", "03-05-9614:07Jane Doe", "John Smith", "Hello",
+                                            "2", 12) + Blocks("text");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"not whole blocks", "not a message file"},
+      {"another board's block 0", Blocks("OTHERBBS") + one_reply},
+      {"a block count past the end", block0 + HeaderBlock(' ', "12", "", "", "", "9", 12)},
+      {"a block count of nothing", block0 + HeaderBlock(' ', "12", "", "", "", "x", 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    WriteFile("work/MYBBS.MSG", c.bytes);
+    WriteFile("work/MYBBS.M01", "kept before");
+    AddReply(QwkReply(), {"new"});
+    const std::string archive = Pack();
+    EXPECT_NE(Output().find("The earlier message file is kept as work/MYBBS.M02\r\n"), std::string::npos)
+        << Output();
+    EXPECT_EQ(ReadFile("work/MYBBS.M02"), c.bytes);
+    EXPECT_EQ(ReadFile("work/MYBBS.M01"), "kept before");
+    ASSERT_EQ(archive.size(), 3u * 128);
+    EXPECT_EQ(archive.substr(256, 4), "new" + std::string(1, E3));
+  }
+}
+
+// A read failure while the earlier messages are copied packs nothing: the
+// replies stay stored and the earlier file stays as it was.
+TEST_F(QwkReplyTest, AReadFailureOfTheEarlierFileKeepsEverything) {
+  const std::string earlier = Blocks("MYBBS") +
+                              HeaderBlock(' ', "12", "03-05-9614:07Ann", "John Smith", "Hello", "2", 12) +
+                              Blocks("earlier");
+  WriteFile("work/MYBBS.MSG", earlier);
+  const std::string text = AddReply(QwkReply(), {"new"});
+  const std::string store = ReadFile(ReplyFileName());
+  InjectFault(FaultKind::kRead, 2, 100);  // the first read maps the file to check it
+  EXPECT_EQ(RunCaught(PackQwkReplies), 100);
+  EXPECT_EQ(ReadFile("work/MYBBS.MSG"), earlier);
+  EXPECT_EQ(ReadFile(ReplyFileName()), store);
+  EXPECT_TRUE(FileExists(text));
+  EXPECT_FALSE(FileExists("work/VMBPACK.$$$"));
+  EXPECT_NE(Output().find("Nothing was packed: your replies are still stored.\r\n"), std::string::npos);
+}
+
 TEST_F(QwkReplyTest, PackerThatCannotStartKeepsTheMessageFile) {
   g_settings.packer = "/nonexistent/PKZIP.EXE $1 $2";
   AddReply(QwkReply(), {"keep me"});
