@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,39 @@ TEST_F(FidoPeerTest, CrashmailTossesThePacket) {
         std::string(" * Origin: Test Board (VEMB 2:251/10.3)\r\n")}) {
     EXPECT_EQ(Contains(o.text, part), part);
   }
+}
+
+// The three replies packed by a packer that fails, then a fourth: the
+// packet of the second packing holds all four, and crashmail tosses them.
+TEST_F(FidoPeerTest, CrashmailTossesAPacketThatTookInAFailedPackingsReplies) {
+  std::string crashmail = FindProgram("crashmail");
+  if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+  g_settings.packer = ExitWith() + " 3";
+  ASSERT_EQ(RunCaught(PackFidoReplies), 0) << Output();
+  ASSERT_EQ(FindFiles("*.PKT").size(), 1u) << Output();
+  OpenReplyFile();
+  g_settings.packer = CopyPacker();
+  ReplyRecord late = EchoReply(1, "Late Reader", "Written later");
+  late.serial = "313c4a90";
+  AddReply(late, {"After the failure"});
+  ASSERT_EQ(RunCaught(PackFidoReplies), 0) << Output();
+  std::string packet = ReadFile("0000FF98.TU2");  // the day's second packing
+  ASSERT_FALSE(packet.empty());
+  EXPECT_TRUE(FindFiles("*.PKT").empty());
+
+  CrashmailToss toss = TossWithCrashmail(crashmail, dir_, packet, "2:250/107.0", "2:250/3.0");
+  ASSERT_EQ(toss.status, 0) << toss.output;
+  const std::string& log = toss.log;
+  EXPECT_EQ(log.find("\n! "), std::string::npos) << log;
+  EXPECT_NE(log.find("Imported messages:      4"), std::string::npos) << log;
+  EXPECT_EQ(FindFiles("netmail/*.msg").size(), 1u) << log;
+  EXPECT_EQ(FindFiles("OTHERNET/*.msg").size(), 1u) << log;
+  std::vector<std::string> chat = FindFiles("FIDOCHAT/*.msg");
+  ASSERT_EQ(chat.size(), 2u) << log;
+  std::vector<std::string> subjects;
+  for (const std::string& name : chat) subjects.push_back(ReadStoredMessage(ReadFile("FIDOCHAT/" + name)).subject);
+  std::sort(subjects.begin(), subjects.end());
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Echo subject", "Written later"}));
 }
 
 // A line "SEEN-BY: 1/1" of the user's text: crashmail took it as routing

@@ -62,10 +62,15 @@ class QwkPeerTest : public PackingTest {
 
   void Send(const std::string& key) { ASSERT_TRUE(mm_->Send(key)); }
 
+  // Packs two replies and has MultiMail list them and write them again.
+  // With `first_packing_fails`, the first reply is packed alone first by a
+  // packer that fails, and the packing of the second takes it in.
+  void MultiMailListsTheReplies(bool first_packing_fails);
+
   std::unique_ptr<MultiMailSession> mm_;
 };
 
-TEST_F(QwkPeerTest, MultiMailListsTheReplies) {
+void QwkPeerTest::MultiMailListsTheReplies(bool first_packing_fails) {
   std::string mm = FindProgram("mm"), tmux = FindProgram("tmux"), zip = FindProgram("zip");
   if (mm.empty() || tmux.empty() || zip.empty() || FindProgram("unzip").empty()) {
     GTEST_SKIP() << "MultiMail, tmux, zip or unzip is not installed "
@@ -92,6 +97,13 @@ TEST_F(QwkPeerTest, MultiMailListsTheReplies) {
   reply.date = "03-05-9614:07";
   reply.flags = kReplyPrivate;
   AddReply(reply, {"Thanks Jane.", "----", "See you."});
+  if (first_packing_fails) {
+    g_settings.packer = ExitWith() + " 3";
+    ASSERT_EQ(RunCaught(PackQwkReplies), 0) << Output();
+    ASSERT_NE(Output().find("ERROR in packing messages."), std::string::npos) << Output();
+    OpenReplyFile();
+    g_settings.packer = zip + " -q -j $1 $2";
+  }
   ReplyRecord main = EchoReply(0, "All", "Public note");
   main.date = "03-05-9614:08";
   AddReply(main, {"Hello everybody."});
@@ -153,6 +165,12 @@ TEST_F(QwkPeerTest, MultiMailListsTheReplies) {
   }
   EXPECT_EQ(theirs.substr(256, 128), ours.substr(256, 128));
   EXPECT_EQ(theirs.substr(512), ours.substr(512));
+}
+
+TEST_F(QwkPeerTest, MultiMailListsTheReplies) { MultiMailListsTheReplies(false); }
+
+TEST_F(QwkPeerTest, MultiMailListsTheRepliesOfAFailedPackingTakenIntoTheNext) {
+  MultiMailListsTheReplies(true);
 }
 
 }  // namespace
