@@ -60,7 +60,6 @@ bool IsParameter(char c) { return IsDigit(c) || c == ';'; }
 struct Sequence {
   size_t length = 0;  // 0: not a finished sequence of the model's
   std::string model_form;
-  bool moves = false;
 };
 
 // Reads ESC "[" [leader] parameters final at `at`, rebuilt with each
@@ -92,7 +91,6 @@ Sequence ReadSequence(const std::string& text, size_t at) {
   if (!entry) return sequence;
   if (!entry->takes_parameters && i != at + 2) return sequence;
   sequence.length = i + 1 - at;
-  sequence.moves = entry->moves && leader == 0;
   if (entry->replacement) {
     sequence.model_form = entry->replacement;
   } else {
