@@ -12,9 +12,10 @@
 #include "converter/converter_exit.h"
 #include "converter/converter_state.h"
 #include "converter/output_files.h"
-#include "converter/pattern_delete.h"
 #include "converter/qwk_header.h"
+#include "converter/qwk_files.h"
 #include "converter/qwk_input.h"
+#include "converter/qwk_limits.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr size_t kConferenceNameMax = 36;
 // The control file as it is read: the reader and the number of the line
 // that comes next, for the messages.
 struct ControlReader {
+  std::string bytes;  // the unpacked file, read whole
   DosTextReader text;
   int line_number = 0;
   ~ControlReader() { CloseDosText(text); }
@@ -121,13 +123,14 @@ void ReadControlFile() {
   ControlReader control;
   if (const std::string* member = QwkArchiveMember("CONTROL.DAT")) {
     OpenDosTextOnBytes(*member, control.text);
-  } else if (OpenDosText(g_converter_files.control, control.text) != 0) {
+  } else if (ReadQwkFile(g_converter_files.control, "CONTROL.DAT", kMostControlDatSize, control.bytes) != 0) {
     StopConverter("Can't open CONTROL.DAT");
+  } else {
+    OpenDosTextOnBytes(control.bytes, control.text);
   }
   ReadBoardLines(control);
   ReadConferences(control);
   CloseDosText(control.text);
-  if (g_converter_settings.qwk_tidy) PatternDelete(g_converter_settings.drive + "????????.KOB");
 }
 
 std::string AreaListBytes() {

@@ -35,13 +35,6 @@ void ReadConverterSettings() {
 
 void FormFileNames() {
   const std::string& in = g_converter_settings.qwk_in;
-  const std::string& out = g_converter_settings.drive;
   g_converter_files.control = in + "CONTROL.DAT";
   g_converter_files.messages = in + "MESSAGES.DAT";
-  g_converter_files.areas = out + "AREASQ.KOB";
-  g_converter_files.user = out + "USERQ.KOB";
-  g_converter_files.index = out + "MAILQIDX.KOB";
-  g_converter_files.batch = out + "BATQMAIL.KOB";
-  g_converter_files.summary = out + "SUMMARYQ.KOB";
-  g_converter_files.board_numbers = out + "QWKNUMQ.KOB";
 }

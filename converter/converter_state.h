@@ -16,16 +16,11 @@ struct ConverterSettings {
   bool qwk_tidy = false;
 };
 
-// The eight files of a run, each with its prefix (converter_settings.cpp).
+// The QWK files of a run, each with its prefix (converter_settings.cpp);
+// the KOB files it writes are named in output_files.cpp.
 struct ConverterFiles {
   std::string control;   // QWKIN + "CONTROL.DAT"
   std::string messages;  // QWKIN + "MESSAGES.DAT"
-  std::string areas;     // DRIVE + "AREASQ.KOB"
-  std::string user;      // DRIVE + "USERQ.KOB"
-  std::string index;     // DRIVE + "MAILQIDX.KOB"
-  std::string batch;     // DRIVE + "BATQMAIL.KOB"
-  std::string summary;   // DRIVE + "SUMMARYQ.KOB"
-  std::string board_numbers;  // DRIVE + "QWKNUMQ.KOB"
 };
 
 // One conference of the control file; number -1 marks an empty slot.

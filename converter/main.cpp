@@ -1,4 +1,9 @@
 // vembqwk: the QWK to KOB converter.
 #include "converter/run_converter.h"
+#include "platform/stop_signals.h"
 
-int main() { return RunConverter(); }
+int main() {
+  // Its lines are a report: a reader of them that has gone stops nothing.
+  IgnoreBrokenPipes();
+  return RunConverter();
+}

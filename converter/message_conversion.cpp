@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 #include "converter/conference_table.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
@@ -21,8 +22,10 @@
 #include "converter/extended_headers.h"
 #include "converter/message_run.h"
 #include "converter/packet_writers.h"
+#include "converter/qwk_files.h"
 #include "converter/qwk_header.h"
 #include "converter/qwk_input.h"
+#include "converter/qwk_limits.h"
 #include "converter/thread_links.h"
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
@@ -55,6 +58,11 @@ bool g_converters_asked = false;
 constexpr size_t kRunHereSize = 256 * 1024;
 size_t g_walk_run_size = kDefaultRunSize;  // what the walk is at now
 
+// The batch file holds at most this many bytes, so that every offset in it
+// fits the mail index's 32 bits.
+constexpr uint64_t kDefaultBatchMost = 0xFFFFFFFF;
+uint64_t g_batch_most = kDefaultBatchMost;
+
 // MESSAGES.DAT, open and in memory; closed on every way out.
 struct MessageInput {
   DosFile file;
@@ -70,28 +78,52 @@ struct Walk {
   uint16_t number = 1;
   size_t listed = 0;  // messages listed so far
   bool ended = false;
-  bool numbers_used_up = false;  // ended after kIndexMaxRecords messages
+  size_t most = kIndexMaxRecords;  // messages the packet may take
+  bool most_taken = false;  // ended after `most` messages
   std::string fault;  // why it ended, "" at the file's end
 };
 
+constexpr const char kPrematureEnd[] = "Premature end of file when reading QWK message body";
+
 // Passes over what is no message, as a reading block by block meets it: a
-// block whose first byte is 0, and a vote or poll record with all its
-// blocks (one when its length field is no number; a cut one ends the
-// file).  False when no whole block is left.
-bool SkipNonMessages(const FileMap& input, size_t& at, std::string& field) {
+// header whose status byte is 0 (no message) or "V" (a vote or poll
+// record), with all the blocks its length field gives (one block when that
+// is no number, as in a block of zeros).  False when no whole block is
+// left, or, with `fault` set, when such a record runs past the end of the
+// file, as a message there would.
+bool SkipNonMessages(const FileMap& input, size_t& at, std::string& field, std::string& fault) {
   while (input.size - at >= kQwkBlockSize) {
     const char* block = input.data + at;
-    if (block[0] == '\0') {
-      at += kQwkBlockSize;
-      continue;
-    }
-    if (!IsVoteStatus(static_cast<unsigned char>(block[0]))) return true;
+    const unsigned char status = static_cast<unsigned char>(block[0]);
+    if (status != 0 && !IsVoteStatus(status)) return true;
     uint32_t count = 0;
     CollectBlockCount(block, field);
     if (!ParseBlockCount(field, count)) count = 1;
-    at += std::min<size_t>(std::max<size_t>(count, 1) * kQwkBlockSize, input.size - at);
+    const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
+    if (length > input.size - at) {
+      fault = kPrematureEnd;
+      return false;
+    }
+    at += length;
   }
   return false;
+}
+
+// The length field as a line shows it: its characters, "(blank)" when it
+// holds none, and a control byte (such as the 0 of a block of zeros) as
+// its hexadecimal value in angle brackets.
+std::string LengthFieldText(const std::string& field) {
+  if (field.empty()) return "(blank)";
+  std::string text;
+  for (char c : field) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      text += c;
+      continue;
+    }
+    text += "<" + HexDigits(byte, 2) + ">";
+  }
+  return text;
 }
 
 // The message whose header is at `at`: false, with `fault` saying why, when
@@ -102,13 +134,13 @@ bool TakeMessage(const FileMap& input, size_t& at, MessageSpan& span, std::strin
   CollectBlockCount(input.data + at, field);
   if (!ParseBlockCount(field, count)) {
     span = {at, 0};
-    fault = "Fault in length value: " + field;
+    fault = "Fault in length value: " + LengthFieldText(field);
     return false;
   }
   span = {at, count};
   const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
   if (length > input.size - at) {
-    fault = "Premature end of file when reading QWK message body";
+    fault = kPrematureEnd;
     return false;
   }
   at += length;
@@ -128,33 +160,35 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
   const size_t start = walk.at;
   std::string field;
   MessageSpan span;
-  while (walk.at - start < g_walk_run_size && SkipNonMessages(input, walk.at, field)) {
-    if (walk.listed + run.messages.size() == kIndexMaxRecords) {
-      // Every message number is given: the walk ends before this message.
-      walk.numbers_used_up = true;
+  while (walk.at - start < g_walk_run_size && SkipNonMessages(input, walk.at, field, walk.fault)) {
+    if (walk.listed + run.messages.size() == walk.most) {
+      // The packet has all it may take: the walk ends before this message.
+      walk.most_taken = true;
       break;
     }
     const bool whole = TakeMessage(input, walk.at, span, field, walk.fault);
     run.messages.push_back(span);
-    if (!whole) break;
+    if (!whole) {
+      run.unfinished = true;
+      break;
+    }
   }
-  run.unfinished = !walk.fault.empty();
-  walk.ended = run.unfinished || walk.numbers_used_up || input.size - walk.at < kQwkBlockSize;
+  walk.ended = !walk.fault.empty() || walk.most_taken || input.size - walk.at < kQwkBlockSize;
   run.input_start = start;
   run.input_size = walk.at - start;
   walk.listed += run.messages.size();
   walk.number = static_cast<uint16_t>(walk.number + run.messages.size());
 }
 
-// The board's numbers of every message the runs convert, the faulty last
-// one included, by the same walk.
-std::vector<BoardMessage> BoardMessages(const FileMap& input) {
+// The board's numbers of every message the runs convert (at most `most`),
+// the faulty last one included, by the same walk.
+std::vector<BoardMessage> BoardMessages(const FileMap& input, size_t most) {
   std::vector<BoardMessage> messages;
   size_t at = kQwkBlockSize;
   std::string field, fault;
   MessageSpan span;
   size_t released = 0;  // the headers' pages go back as the walk passes them
-  while (messages.size() < kIndexMaxRecords && SkipNonMessages(input, at, field)) {
+  while (messages.size() < most && SkipNonMessages(input, at, field, fault)) {
     const bool whole = TakeMessage(input, at, span, field, fault);
     messages.push_back(DecodeBoardMessage(input.data + span.header));
     if (!whole) break;
@@ -176,20 +210,51 @@ size_t MessagesFrom(const FileMap& input, size_t at) {
   size_t count = 0;
   for (;;) {
     rest.listed = 0;
-    rest.numbers_used_up = false;
+    rest.most_taken = false;
     WalkRun(input, rest, run);
     count += run.messages.size();
-    if (rest.ended && !rest.numbers_used_up) return count;
+    if (rest.ended && !rest.most_taken) return count;
   }
 }
 
+// Where writing stopped because a run's text would take the batch file
+// past its limit: how many messages of the packet fit (from its first),
+// and how many have had their console lines shown.
+struct BatchFull {
+  bool full = false;
+  size_t fitting = 0;
+  size_t shown = 0;
+};
+
+// How many of the run's messages end within `room` bytes of its batch
+// text: each begins where its index record says.
+size_t MessagesThatFit(const MessageRun& run, uint64_t room) {
+  const size_t count = run.index.size() / kIndexRecordSize;
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t end =
+        k + 1 < count ? DecodeIndexRecord(run.index, (k + 1) * kIndexRecordSize).offset : run.batch.size();
+    if (end > room) return k;
+  }
+  return count;
+}
+
 // The console lines first, as each message's line came before its text.
-void WriteRun(MessageRun& run) {
+// A run that would take the batch file past its limit is not written:
+// false, with `full` saying how many messages fit.
+bool WriteRun(MessageRun& run, BatchFull& full) {
+  const uint64_t room = g_batch_most - BatchOffset();
+  if (run.batch.size() > room) {
+    full.full = true;
+    full.fitting = run.first_position + MessagesThatFit(run, room);
+    full.shown = run.first_position;
+    return false;
+  }
   ConverterWritePrepared(run.console);
-  MoveIndexOffsets(run.index, BatchOffset());
+  MoveIndexOffsets(run.index, static_cast<uint32_t>(BatchOffset()));
   IndexAppend(run.index);
   SummaryWrite(run.summary);
   BatchWrite(run.batch);
+  return true;
 }
 
 // --- The threads -------------------------------------------------------------
@@ -215,6 +280,7 @@ struct Pipeline {
   Walk walk;
   std::exception_ptr walk_failure;
   bool stopping = false;  // the writer gives up: every thread ends
+  BatchFull full;  // the writer's alone
 };
 
 void WalkerThread(Pipeline& p) {
@@ -300,7 +366,7 @@ void WriteConvertedRuns(Pipeline& p) {
       failure = p.failure[slot];
     }
     if (failure) std::rethrow_exception(failure);
-    WriteRun(p.runs[slot]);
+    if (!WriteRun(p.runs[slot], p.full)) return;
     std::lock_guard<std::mutex> hold(p.lock);
     p.state[slot] = SlotState::kFree;
     p.changed.notify_all();
@@ -314,7 +380,7 @@ void ConvertRunsHere(Pipeline& p) {
   while (!p.walk.ended) {
     WalkRun(*p.input, p.walk, run);
     ConvertMessageRun(*p.tables, run);
-    WriteRun(run);
+    if (!WriteRun(run, p.full)) return;
   }
 }
 
@@ -328,13 +394,14 @@ unsigned ConvertersFor(const FileMap& input) {
   return static_cast<unsigned>(wanted);
 }
 
-// Converts the messages that follow the packet's header block.  Returns
-// where the walk ended: at the file's end, at a fault, or with every
-// message number used.
-Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
+// Converts the messages that follow the packet's header block, at most
+// `most`.  Returns where the walk ended: at the file's end, at a fault, or
+// with `most` messages taken; `full` tells a stop at the batch file's limit.
+Walk ConvertRuns(const FileMap& input, const PacketTables& tables, size_t most, BatchFull& full) {
   Pipeline pipeline;
   pipeline.input = &input;
   pipeline.tables = &tables;
+  pipeline.walk.most = most;
   g_walk_run_size = g_run_size;
   bool threaded = false;
   {
@@ -360,7 +427,13 @@ Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
     g_walk_run_size = std::min(g_run_size, kRunHereSize);
     ConvertRunsHere(pipeline);
   }
+  full = pipeline.full;
   return pipeline.walk;
+}
+
+// What a report calls MESSAGES.DAT: the file, or the archive it came from.
+std::string MessagesName() {
+  return QwkInputIsArchive() ? QwkArchivePath() : g_converter_files.messages;
 }
 
 // The messages HEADERS.DAT marks as UTF-8, from the archive or the QWKIN
@@ -369,7 +442,9 @@ Walk ConvertRuns(const FileMap& input, const PacketTables& tables) {
 std::vector<uint64_t> Utf8Messages() {
   if (QwkInputIsArchive()) return QwkArchiveUtf8Messages();
   std::string bytes;
-  if (DosReadWholeFile(g_converter_settings.qwk_in + "HEADERS.DAT", bytes) != 0) return {};
+  if (ReadQwkFile(g_converter_settings.qwk_in + "HEADERS.DAT", "HEADERS.DAT", kMostHeadersDatSize, bytes) != 0) {
+    return {};
+  }
   return Utf8MessageOffsets(bytes);
 }
 
@@ -382,35 +457,56 @@ void ConvertMessages() {
     input.bytes.data = member->data();
     input.bytes.size = member->size();
   } else {
-    if (DosOpenRead(g_converter_files.messages, input.file) != 0) {
+    uint64_t size = 0;
+    if (OpenQwkFile(g_converter_files.messages, "MESSAGES.DAT", kMostMessagesDatSize, input.file, size) != 0) {
       StopConverter("Can't open MESSAGES.DAT");
     }
     const int error = DosMapFile(input.file, input.bytes);
-    if (error != 0) RunTimeError(error);
+    if (error != 0) RunTimeError(error, g_converter_files.messages);
   }
   // The packet's header block, skipped; a file without one is a read error.
-  if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault);
-  const std::vector<BoardMessage> board = BoardMessages(input.bytes);
+  if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault, MessagesName());
   PacketTables tables;
   tables.conferences = BuildConferenceIndex();
-  tables.threads = FindThreadLinks(board);
   tables.utf8_headers = Utf8Messages();
-  const Walk walk = ConvertRuns(input.bytes, tables);
-  // The mail index numbers messages in 16 bits: the rest are counted and
-  // left out, and the packet holds the first kIndexMaxRecords whole.
-  const size_t left_out = walk.numbers_used_up ? MessagesFrom(input.bytes, walk.at) : 0;
+  // The mail index numbers messages in 16 bits, and its offsets into the
+  // batch file are 32 bits: the packet holds the first messages whole, as
+  // many as both allow, and the rest are counted and left out.
+  size_t most = kIndexMaxRecords;
+  bool batch_full = false;
+  std::vector<BoardMessage> board;
+  Walk walk;
+  for (;;) {
+    board = BoardMessages(input.bytes, most);
+    tables.threads = FindThreadLinks(board);
+    BatchFull full;
+    walk = ConvertRuns(input.bytes, tables, most, full);
+    if (!full.full) break;
+    // The batch file is full: the packet is made again of the messages that
+    // fit, so that no thread link points past them.  Their console lines
+    // are out already.
+    batch_full = true;
+    most = full.fitting;
+    tables.console_from = std::max(tables.console_from, full.shown);
+    ReopenMessageOutputs();
+  }
+  const size_t left_out = walk.most_taken ? MessagesFrom(input.bytes, walk.at) : 0;
   // Bytes that read as zeros because the file shrank meanwhile are no
   // message text.
-  if (FileMapWasCut(input.bytes)) RunTimeError(kDosReadFault);
+  if (FileMapWasCut(input.bytes)) RunTimeError(kDosReadFault, MessagesName());
   if (!walk.fault.empty()) StopConverter(walk.fault);
   if (left_out > 0) {
-    ConverterWriteLine(std::to_string(left_out) + (left_out == 1 ? " message" : " messages") +
-                       " left out: a packet holds at most " + std::to_string(kIndexMaxRecords) +
-                       " messages");
+    const std::string limit = batch_full ? "a packet's message file holds at most " + std::to_string(g_batch_most) + " bytes"
+                                         : "a packet holds at most " + std::to_string(kIndexMaxRecords) + " messages";
+    ConverterWriteLine(std::to_string(left_out) + (left_out == 1 ? " message" : " messages") + " left out: " + limit);
   }
   if (input.file.IsOpen()) MustClose(input.file);
   WriteBoardNumbers(board);
   CloseMessageOutputs();
+}
+
+void SetBatchFileLimit(uint64_t most_bytes) {
+  g_batch_most = most_bytes > 0 ? most_bytes : kDefaultBatchMost;
 }
 
 void SetMessageRuns(size_t run_size, unsigned converters) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Converts every message; ends the program itself on a format error.
 void ConvertMessages();
@@ -14,3 +15,8 @@ void ConvertMessages();
 // threads, and so is a file of fewer than ten runs unless a number of
 // threads is given here.  The files written are the same whatever they are.
 void SetMessageRuns(size_t run_size, unsigned converters);
+
+// For tests: the most bytes the batch file may hold (0: the usual
+// 4294967295, as far as the index's 32-bit offsets reach).  A packet whose
+// messages would take more holds the first ones that fit.
+void SetBatchFileLimit(uint64_t most_bytes);

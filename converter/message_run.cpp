@@ -42,11 +42,13 @@ void AddIndexRecord(MessageRun& run, const QwkHeader& header, uint16_t number, u
   run.index += EncodeIndexRecord(entry);
 }
 
-void AddSummaryLine(MessageRun& run, MessageWork& work, uint16_t number, const std::string& area_name) {
+void AddSummaryLine(MessageRun& run, MessageWork& work, uint16_t number, const std::string& area_name,
+                    bool shown) {
   std::string& line = work.line;
   line.clear();
   AppendSummaryLine(line, number, area_name, work.header.from, work.header.subject);
   run.summary += line;
+  if (!shown) return;
   // On the console the line ends in a plain line end (and is rendered for
   // the terminal with the run's other lines).
   run.console.append(line, 0, line.size() - 2);
@@ -107,8 +109,8 @@ void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
     const uint16_t area = AreaOfConference(conferences, work.header.conference);
     const std::string& area_name = ConferenceNameOf(conferences, area);
     AddIndexRecord(run, work.header, number, area);
-    AddSummaryLine(run, work, number, area_name);
     const size_t position = run.first_position + k;
+    AddSummaryLine(run, work, number, area_name, position >= tables.console_from);
     AddHeaderLines(run, work, number, area, area_name,
                    position < threads.size() ? threads[position] : ThreadLinks{});
     if (!whole) break;

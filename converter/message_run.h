@@ -44,6 +44,9 @@ struct PacketTables {
   ConferenceIndex conferences;
   std::vector<ThreadLinks> threads;    // of every message of the packet, by position
   std::vector<uint64_t> utf8_headers;  // header offsets of the messages in UTF-8, ascending
+  // Console lines only for the messages from this position on (from 0):
+  // the earlier ones are shown already when a packet is made again.
+  size_t console_from = 0;
 };
 
 void ConvertMessageRun(const PacketTables& tables, MessageRun& run);

@@ -1,22 +1,28 @@
 // The six KOB files a run writes.  Each is written under a temporary name
-// (its own name with the extension ".$$$") and renamed into place only when
-// the whole conversion has succeeded, so a run that fails or is killed
-// never leaves a half-written packet under the names the reader looks for.
+// (its own name with the extension ".$$$"), and once the whole conversion
+// has succeeded all are put in place as one commit (common/packet_commit.h),
+// so a run that fails or is stopped leaves the old packet or the new one,
+// never a half-written packet nor a mixture.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/dos_file.h"
 
-// The board numbers go first, so that the last rename of a run is one of
-// the files the reader needs.
 enum class Output { kBoardNumbers, kAreas, kUser, kIndex, kBatch, kSummary };
 constexpr int kOutputCount = 6;
 
-// The final name of an output (from g_converter_files) and its temporary one.
+// The names of the packet's files (no folder), in the order of Output: the
+// one list of what a run writes and commits.
+const std::vector<std::string>& OutputNames();
+// The final name of an output (DRIVE + its name) and its temporary one.
 std::string OutputName(Output which);
 std::string OutputTemporaryName(Output which);
 
+// Before a run writes anything: finishes a commit an earlier run marked,
+// and removes what a run that did not finish left.
+void PrepareOutputs();
 // Creates the output under its temporary name; a failure ends the program
 // with the run-time error report.
 DosFile& CreateOutput(Output which);
@@ -25,12 +31,11 @@ DosFile& OutputFile(Output which);
 // QWK input it was made from is deleted after the run.
 void CloseOutput(Output which);
 
-// Deletes the old files of the packet, then puts every output under its
-// final name (the rename drops other spellings of it too).
+// Puts every output in place under its final name (the rename drops other
+// spellings of it too).
 void CommitOutputs();
-// After a failure: closes and deletes what the run has written.  When the
-// failure came while committing, the outputs already renamed are deleted
-// too, so no mixture of old and new files is left.  Never fails.
+// After a failure: closes and deletes what the run has written, unless the
+// commit was already marked (the next start then finishes it).  Never fails.
 void DiscardOutputs();
 // Forgets every output (start of a run).
 void ResetOutputs();

@@ -16,7 +16,7 @@ constexpr size_t kFlushSize = 256 * 1024;
 constexpr size_t kIndexFlushSize = 512 * kIndexBlockSize;
 
 struct WriterState {
-  uint32_t batch_written = 0;  // bytes handed to the file (the count wraps as the offsets do)
+  uint64_t batch_written = 0;  // bytes handed to the file
   std::string batch_pending;
   std::string summary_pending;
   std::string index_pending;  // records not yet written; only whole blocks are
@@ -26,7 +26,7 @@ WriterState g_writer;
 
 void WriteText(Output which, const std::string& text) {
   MustWrite(OutputFile(which), text);
-  if (which == Output::kBatch) g_writer.batch_written += static_cast<uint32_t>(text.size());
+  if (which == Output::kBatch) g_writer.batch_written += text.size();
 }
 
 void WritePending(Output which, std::string& pending) {
@@ -80,11 +80,14 @@ void CloseMessageOutputs() {
   CloseOutput(Output::kSummary);
 }
 
+void ReopenMessageOutputs() {
+  for (Output which : {Output::kBatch, Output::kIndex, Output::kSummary}) MustClose(OutputFile(which));
+  OpenMessageOutputs();
+}
+
 void BatchWrite(const std::string& text) { Gather(Output::kBatch, g_writer.batch_pending, text); }
 
-uint32_t BatchOffset() {
-  return g_writer.batch_written + static_cast<uint32_t>(g_writer.batch_pending.size());
-}
+uint64_t BatchOffset() { return g_writer.batch_written + g_writer.batch_pending.size(); }
 
 // The records run on across the 128-byte blocks of the file.
 void IndexAppend(const std::string& records) {

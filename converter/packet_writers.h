@@ -12,10 +12,13 @@ void OpenMessageOutputs();
 // Writes what is still buffered (the index's last block in full) and closes
 // the three files.
 void CloseMessageOutputs();
+// Empties the three files and writes their opening text again, for a
+// packet made anew.
+void ReopenMessageOutputs();
 
 void BatchWrite(const std::string& text);
 // Bytes written to the batch file so far, opening text included.
-uint32_t BatchOffset();
+uint64_t BatchOffset();
 
 // Appends records to the mail index, which is written in 128-byte blocks.
 void IndexAppend(const std::string& records);

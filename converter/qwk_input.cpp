@@ -10,6 +10,8 @@
 #include "converter/converter_state.h"
 #include "converter/extended_headers.h"
 #include "converter/qwk_archive.h"
+#include "converter/qwk_files.h"
+#include "converter/qwk_limits.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
@@ -17,10 +19,6 @@
 #include "platform/program_exit.h"
 
 namespace {
-
-// MESSAGES.DAT's batch offsets are 32-bit, so no member larger than this
-// could be converted anyway.
-constexpr size_t kMostMemberSize = size_t{1} << 31;
 
 struct QwkInput {
   bool archive = false;
@@ -51,12 +49,12 @@ std::string NewestArchiveIn(const std::string& prefix) {
 void ReadArchive(const std::string& path) {
   DosFile file;
   int error = DosOpenRead(path, file);
-  if (error != 0) RunTimeError(error);
+  if (error != 0) RunTimeError(error, path);
   FileMap bytes;
   error = DosMapFile(file, bytes);
   if (error != 0) {
     DosClose(file);
-    RunTimeError(error);
+    RunTimeError(error, path);
   }
   // Its UTF-8 messages are all the converter takes from HEADERS.DAT: they
   // are found as soon as it is read, and its memory then takes MESSAGES.DAT.
@@ -66,11 +64,11 @@ void ReadArchive(const std::string& path) {
     std::string().swap(member);
   };
   const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"},
-                                              kMostMemberSize, g_input.members, ready);
+                                              kMostArchiveMemberSize, g_input.members, ready);
   const bool cut = FileMapWasCut(bytes);
   DosUnmapFile(bytes);
   MustClose(file);
-  if (cut) RunTimeError(kDosReadFault);
+  if (cut) RunTimeError(kDosReadFault, path);
   if (read == ArchiveRead::kDamaged) StopConverter("Damaged QWK archive: " + path);
   if (read == ArchiveRead::kTooLarge) StopConverter("QWK archive too large for memory: " + path);
   for (const char* needed : {"CONTROL.DAT", "MESSAGES.DAT"}) {
@@ -84,6 +82,11 @@ void ReadArchive(const std::string& path) {
 void OpenQwkInput() {
   ResetQwkInput();
   const std::string& in = g_converter_settings.qwk_in;
+  // A folder prefix or an archive; a FIFO or a device is neither.
+  const EntryKind kind = in.empty() ? EntryKind::kDirectory : DosEntryKind(in);
+  if (kind == EntryKind::kFifo || kind == EntryKind::kDevice || kind == EntryKind::kOther) {
+    StopConverter("QWKIN is " + std::string(EntryKindText(kind)) + ", not a QWK packet: " + in);
+  }
   std::string archive;
   if (!in.empty() && DosFileExists(in)) {
     archive = in;

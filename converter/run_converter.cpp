@@ -24,6 +24,7 @@ void ConvertPacket() {
   ConverterWriteLine("");
   ReadConverterSettings();
   FormFileNames();
+  PrepareOutputs();
   OpenQwkInput();
   ReadControlFile();
   MoveEndMarkConference();
@@ -32,7 +33,11 @@ void ConvertPacket() {
   OpenMessageOutputs();
   ConvertMessages();
   CommitOutputs();
-  if (g_converter_settings.qwk_tidy) TidyQwkInput();
+  // Nothing is deleted before the new packet is in place.
+  if (g_converter_settings.qwk_tidy) {
+    DeleteOtherPackets();
+    TidyQwkInput();
+  }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The converter over an arbitrary CONTROL.DAT and MESSAGES.DAT, run whole in
-// the working directory.  Either it ends with the five KOB files in place and
-// no temporary left, and the reader then loads that packet and finds every
-// indexed message where the index says; or it leaves none of them.
+// the working directory.  Either it ends with the six KOB files in place and
+// no temporary nor commit mark left, and the reader then loads that packet
+// and finds every indexed message where the index says; or it leaves none
+// of them.
 //
 // Options: flags (bit 0 QWKTIDY, bit 1 the QWK files stored in lower case,
-// bit 2 MESSAGES.DAT converted in runs of two blocks by two threads); then
-// CONTROL.DAT and MESSAGES.DAT.
+// bit 2 MESSAGES.DAT converted in runs of two blocks by two threads, bit 3
+// a batch file of at most 2 KB, so that messages past it are left out,
+// bit 4 a commit mark left by an earlier run, from the third part, with a
+// stale AREASQ.$$$ beside it); then CONTROL.DAT, MESSAGES.DAT and the mark.
+// A mark may bring the stale file in place before a run that is refused;
+// a run that ends with code 0 leaves no temporary and no mark either way.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,9 +28,9 @@
 namespace {
 
 const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
-                                "SUMMARYQ.KOB"};
+                                "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
 const char* const kTemporaries[] = {"AREASQ.$$$", "USERQ.$$$", "MAILQIDX.$$$", "BATQMAIL.$$$",
-                                    "SUMMARYQ.$$$"};
+                                    "SUMMARYQ.$$$", "QWKNUMQ.$$$", "COMMITQ.$$$"};
 
 std::string* g_console = nullptr;
 
@@ -72,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_console->clear();
   FuzzInput input(data, size);
   const uint8_t flags = input.Byte();
-  const std::vector<std::string> parts = input.Parts(2);
+  const std::vector<std::string> parts = input.Parts(3);
   ClearFaults();
   const bool tidy = (flags & 1) != 0;
   if (tidy) WriteFuzzFile("DEFAULTS.VMB", "QWKTIDY\r\n");
@@ -82,20 +87,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     SetMessageRuns(0, 0);
   }
+  SetBatchFileLimit((flags & 8) ? 2048 : 0);
   WriteFuzzFile(lower ? "control.dat" : "CONTROL.DAT", parts[0]);
   WriteFuzzFile(lower ? "messages.dat" : "MESSAGES.DAT", parts[1]);
+  const bool stale = (flags & 16) != 0;
+  if (stale) {
+    WriteFuzzFile("COMMITQ.$$$", parts[2]);
+    WriteFuzzFile("AREASQ.$$$", "stale");
+  }
 
   const int code = RunConverter();
   const int present = OutputsPresent();
-  FuzzCheck(present == 0 || present == 5, "all five packet files or none");
-  for (const char* name : kTemporaries) FuzzCheck(!FuzzFileExists(name), "no temporary left");
-  if (present == 5) {
+  if (!stale) FuzzCheck(present == 0 || present == 6, "all six packet files or none");
+  if (!stale || code == 0) {
+    for (const char* name : kTemporaries) FuzzCheck(!FuzzFileExists(name), "no temporary left");
+  }
+  if (present == 6) {
     FuzzCheck(code == 0, "a finished conversion ends with code 0");
     if (tidy) {
       FuzzCheck(!FuzzFileExists(lower ? "control.dat" : "CONTROL.DAT") &&
                     !FuzzFileExists(lower ? "messages.dat" : "MESSAGES.DAT"),
                 "QWKTIDY removes the QWK files after a conversion");
     }
+    if (flags & 8) FuzzCheck(ReadFuzzFile("BATQMAIL.KOB").size() <= 2048, "the batch file within its limit");
     CheckPacketLoads();
   }
   return 0;

@@ -300,6 +300,15 @@ void ConverterSeeds() {
   Seed(t, 3, JoinInput(Options({2}), {ControlDat({{"0", "Main"}}), head}));
   Seed(t, 4, JoinInput(Options({0}), {control, head + QwkMessage(' ', "A", "B", "C", 2, "x", "9")}));
   Seed(t, 5, JoinInput(Options({0}), {"Board\nTown\n", messages}));
+  // A batch file of at most 2 KB: the later messages are left out.
+  Seed(t, 6, JoinInput(Options({8}), {control, messages + messages + messages}));
+  // A message of status 0 with its text, and a vote record running past the
+  // end of the file.
+  Seed(t, 7, JoinInput(Options({4}), {control, head + QwkMessage('\0', "A", "B", "Gone", 2, "Its text\xe3") + messages.substr(128)}));
+  Seed(t, 8, JoinInput(Options({0}), {control, messages + QwkMessage('V', "A", "B", "Vote", 2, "", "40")}));
+  // A commit mark left by an earlier run: complete, and cut short.
+  Seed(t, 9, JoinInput(Options({16}), {control, messages, "AREASQ.KOB\r\nUSERQ.KOB\r\nEND\r\n"}));
+  Seed(t, 10, JoinInput(Options({16}), {control, "x", "AREASQ.KOB\r\nUS"}));
 }
 
 }  // namespace

@@ -136,8 +136,9 @@ int OpenExisting(const std::string& path, DosFile& file, int flags) {
   return kDosOk;
 }
 
-void MustSucceed(int dos_error) {
-  if (dos_error != kDosOk) RunTimeError(dos_error);
+// The report names the file the call worked on.
+void MustSucceed(int dos_error, const std::string& path) {
+  if (dos_error != kDosOk) RunTimeError(dos_error, path);
 }
 
 }  // namespace
@@ -259,6 +260,30 @@ bool DosFileExists(const std::string& path) {
   return stat(ResolveExistingName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  if (S_ISFIFO(mode)) return EntryKind::kFifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryKind::kDevice;
+  return EntryKind::kOther;
+}
+
+}  // namespace
+
+EntryKind DosEntryKind(const std::string& path) {
+  struct stat st;
+  if (stat(ResolveExistingName(path).c_str(), &st) != 0) return EntryKind::kNone;
+  return KindOf(st.st_mode);
+}
+
+EntryKind DosOpenedKind(DosFile& file) {
+  struct stat st;
+  if (fstat(file.fd, &st) != 0) return EntryKind::kNone;
+  return KindOf(st.st_mode);
+}
+
 bool DosNameTaken(const std::string& path) {
   struct stat st;
   return lstat(ResolveExistingName(path).c_str(), &st) == 0;
@@ -280,45 +305,50 @@ bool SameFileStamp(const FileStamp& a, const FileStamp& b) {
          a.nanoseconds == b.nanoseconds;
 }
 
-void MustOpenRead(const std::string& path, DosFile& file) { MustSucceed(DosOpenRead(path, file)); }
+void MustOpenRead(const std::string& path, DosFile& file) { MustSucceed(DosOpenRead(path, file), path); }
 
 void MustOpenReadWrite(const std::string& path, DosFile& file) {
-  MustSucceed(DosOpenReadWrite(path, file));
+  MustSucceed(DosOpenReadWrite(path, file), path);
 }
 
 void MustCreate(const std::string& path, DosFile& file, bool private_file) {
-  MustSucceed(DosCreate(path, file, private_file));
+  MustSucceed(DosCreate(path, file, private_file), path);
 }
 
 size_t MustRead(DosFile& file, void* buffer, size_t count) {
   size_t got = 0;
-  MustSucceed(DosRead(file, buffer, count, got));
+  MustSucceed(DosRead(file, buffer, count, got), file.path);
   return got;
 }
 
 void MustReadExact(DosFile& file, void* buffer, size_t count) {
-  if (MustRead(file, buffer, count) != count) RunTimeError(kDosReadFault);
+  if (MustRead(file, buffer, count) != count) RunTimeError(kDosReadFault, file.path);
 }
 
 void MustWrite(DosFile& file, const void* buffer, size_t count) {
-  MustSucceed(DosWrite(file, buffer, count));
+  MustSucceed(DosWrite(file, buffer, count), file.path);
 }
 
 void MustWrite(DosFile& file, const std::string& bytes) { MustWrite(file, bytes.data(), bytes.size()); }
 
-void MustSeek(DosFile& file, uint64_t position) { MustSucceed(DosSeek(file, position)); }
+void MustSeek(DosFile& file, uint64_t position) { MustSucceed(DosSeek(file, position), file.path); }
 
 uint64_t MustFileSize(DosFile& file) {
   uint64_t size = 0;
-  MustSucceed(DosFileSize(file, size));
+  MustSucceed(DosFileSize(file, size), file.path);
   return size;
 }
 
-void MustClose(DosFile& file) { MustSucceed(DosClose(file)); }
+void MustClose(DosFile& file) {
+  const std::string path = file.path;
+  MustSucceed(DosClose(file), path);
+}
 
-void MustDelete(const std::string& path) { MustSucceed(DosDelete(path)); }
+void MustDelete(const std::string& path) { MustSucceed(DosDelete(path), path); }
 
-void MustRename(const std::string& from, const std::string& to) { MustSucceed(DosRename(from, to)); }
+void MustRename(const std::string& from, const std::string& to) {
+  MustSucceed(DosRename(from, to), from + " to " + to);
+}
 
 // One read for the size the file has, and one more that finds its end.
 std::string MustReadUpTo(const std::string& path, size_t limit) {

@@ -38,6 +38,13 @@ int DosClose(DosFile& file);
 int DosDelete(const std::string& path);
 int DosRename(const std::string& from, const std::string& to);
 bool DosFileExists(const std::string& path);  // a regular file
+
+// What a directory entry is, a symbolic link followed to what it names.
+enum class EntryKind { kNone, kFile, kDirectory, kFifo, kDevice, kOther };
+// The entry of that name regardless of case (kNone when there is none).
+EntryKind DosEntryKind(const std::string& path);
+// What an open file is.
+EntryKind DosOpenedKind(DosFile& file);
 // True when any directory entry (file, directory, link) has this name,
 // regardless of case.
 bool DosNameTaken(const std::string& path);

@@ -34,16 +34,21 @@ void WriteToStandardError(const std::string& text) {
   }
 }
 
+[[noreturn]] void Report(int dos_error, const std::string& file) {
+  ConsoleFlush();
+  if (g_hook) g_hook(dos_error);
+  std::string line = "Runtime error " + std::to_string(dos_error) + ": " + ErrorText(dos_error);
+  if (!file.empty()) line += ": " + file;
+  WriteToStandardError(line + "\n");
+  throw ProgramExit{dos_error};
+}
+
 }  // namespace
 
 void SetRunTimeErrorHook(RunTimeErrorHook hook) { g_hook = hook; }
 
-void RunTimeError(int dos_error) {
-  ConsoleFlush();
-  if (g_hook) g_hook(dos_error);
-  WriteToStandardError("Runtime error " + std::to_string(dos_error) + ": " +
-                       ErrorText(dos_error) + "\n");
-  throw ProgramExit{dos_error};
-}
+void RunTimeError(int dos_error) { Report(dos_error, ""); }
+
+void RunTimeError(int dos_error, const std::string& file) { Report(dos_error, file); }
 
 void StopProgram() { throw ProgramExit{0}; }

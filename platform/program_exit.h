@@ -35,3 +35,7 @@ void SetRunTimeErrorHook(RunTimeErrorHook hook);
 // Writes the one-line run-time error report on standard error (flushing the
 // console first) and unwinds with ProgramExit{dos_error}.
 [[noreturn]] void RunTimeError(int dos_error);
+// The same for a failure with a file, which the line names after the text:
+// "Runtime error 5: access denied: M002FA6B.VMB" (a rename names both
+// names, "AREASQ.$$$ to AREASQ.KOB").
+[[noreturn]] void RunTimeError(int dos_error, const std::string& file);

@@ -90,3 +90,10 @@ void RaiseArrivedStopSignal() {
   TerminalRestoreInSignalHandler();
   DefaultActionAndRaise(g_arrived);
 }
+
+void IgnoreBrokenPipes() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}

@@ -3,7 +3,8 @@
 // a key sees it (a write under way is finished first), and the reader runs
 // its shut-down before it lets the signal end it.  While a child program
 // runs the reader has nothing to finish: the signal ends it at once, the
-// terminal put back first, as for the other signals.
+// terminal put back first, as for the other signals.  SIGPIPE can be
+// ignored, for the converter.
 #pragma once
 
 // Installs the handlers (once) and the descriptor that wakes a key wait.
@@ -18,3 +19,8 @@ void StopSignalsEndAtOnce(bool at_once);
 // When a stop signal arrived: its default action, so that whoever sent it
 // sees the reader ended by it.  Otherwise nothing.
 void RaiseArrivedStopSignal();
+
+// For a program whose work does not depend on its standard output (the
+// converter): a write to a pipe whose reader has gone fails, and is
+// ignored, instead of ending the program with SIGPIPE.
+void IgnoreBrokenPipes();

@@ -6,6 +6,7 @@
 
 #include "common/kob_format.h"
 #include "common/name_case.h"
+#include "common/packet_commit.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
@@ -20,6 +21,9 @@ constexpr char kOriginFileName[] = "XORIGIN.KOB";
 }  // namespace
 
 void LocatePacket() {
+  // A commit the converter marked but did not finish is finished first, so
+  // the packet found is the old one or the new one whole.
+  FinishPacketCommit(g_settings.drive);
   bool missing = false;
   LocatePacketFile(g_files.areas, missing, true);
   LocatePacketFile(g_files.batch, missing, true);

@@ -6,6 +6,9 @@
 
 #include "reader/reader_state.h"
 
+// Finishes a commit of the converter left marked in the packet folder
+// (common/packet_commit.h), then finds the packet's files; a missing one
+// ends the program with "Cannot start. Need KOB packet.".
 void LocatePacket();
 void LoadUserRecord();
 void LoadOrigin();

@@ -139,11 +139,15 @@ void WriteReadingState(bool pending_import) {
   if (error == 0) error = DosCommit(file);
   int closed = DosClose(file);
   if (error == 0) error = closed;
-  if (error == 0) error = DosRename(kStateTemporary, kStateFileName);
+  const char* failed = kStateTemporary;
+  if (error == 0) {
+    failed = kStateFileName;
+    error = DosRename(kStateTemporary, kStateFileName);
+  }
   if (error != 0) {
     // The old state file is still whole; only the unfinished copy goes.
     DosDelete(kStateTemporary);
-    RunTimeError(error);
+    RunTimeError(error, failed);
   }
   g_state.mark_on_disk = pending_import;
 }

@@ -99,7 +99,7 @@ void ReadSettingsFile(ReaderSettings& settings, uint16_t board_net, uint16_t boa
   if (found.empty()) return;
   std::vector<std::string> lines;
   int error = ReadTextFileLines(found, lines);
-  if (error != 0) RunTimeError(error);
+  if (error != 0) RunTimeError(error, found);
   const BoardAddress board{board_net, board_node};
   std::vector<std::string> too_long;
   const std::vector<std::string> refused =

@@ -124,7 +124,7 @@ void WriteTextLine(DosFile& out, const std::string& path, const std::string& lin
   if (error == 0) return;
   DosClose(out);
   DosDelete(path);
-  RunTimeError(error);
+  RunTimeError(error, path);
 }
 
 bool CountsAsText(const std::string& line) {
@@ -289,7 +289,7 @@ bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
     // Gone (the editor removed it): nothing to import.  There but not
     // readable: the run ends with the pending mark kept, so the next start
     // imports it rather than losing the edited text.
-    if (DosFileExists(PreparedMessagePath())) RunTimeError(open_error);
+    if (DosFileExists(PreparedMessagePath())) RunTimeError(open_error, PreparedMessagePath());
     outcome.refusal = "The prepared message is gone";
     return false;
   }

@@ -71,7 +71,7 @@ void OpenStore() {
   int error = DosOpenReadWrite(name, g_reply_file);
   if (error != 0) {
     // An existing store that will not open is never overwritten.
-    if (DosFileExists(name)) RunTimeError(error);
+    if (DosFileExists(name)) RunTimeError(error, name);
     CreateEmptyStore(name);
     MustOpenReadWrite(name, g_reply_file);
   }
@@ -105,14 +105,15 @@ uint64_t RecordsInFile() {
 }
 
 // Ends the program after a failure while the new store was being built: the
-// old reply file is untouched, the unfinished copy goes.
-[[noreturn]] void AbandonRemoval(DosFile& source, DosFile& target, int error) {
+// old reply file is untouched, the unfinished copy goes.  The report names
+// the file that failed.
+[[noreturn]] void AbandonRemoval(DosFile& source, DosFile& target, int error, std::string failed) {
   if (source.IsOpen()) DosClose(source);
   if (target.IsOpen()) DosClose(target);
   g_reply_file = DosFile();
   DosDelete(kRemoveReplyTemporary);
   DosOpenReadWrite(ReplyFileName(), g_reply_file);
-  RunTimeError(error);
+  RunTimeError(error, failed);
 }
 
 // Writes every record of `source` into `target`, leaving out record
@@ -128,16 +129,16 @@ void CopyStoreChanged(DosFile& source, DosFile& target, uint64_t records, const 
   for (uint64_t r = 0; r <= records; ++r) {
     if (r == change.insert_at && !change.insert.empty()) {
       int error = DosWrite(target, change.insert.data(), kReplyRecordSize);
-      if (error != 0) AbandonRemoval(source, target, error);
+      if (error != 0) AbandonRemoval(source, target, error, target.path);
     }
     if (r == records) break;
     size_t got = 0;
     int error = DosRead(source, &record[0], kReplyRecordSize, got);
     if (error == 0 && got != kReplyRecordSize) error = kDosReadFault;
-    if (error != 0) AbandonRemoval(source, target, error);
+    if (error != 0) AbandonRemoval(source, target, error, source.path);
     if (r == change.skip) continue;
     error = DosWrite(target, record.data(), kReplyRecordSize);
-    if (error != 0) AbandonRemoval(source, target, error);
+    if (error != 0) AbandonRemoval(source, target, error, target.path);
     Step(RemoveReplyStep::kRecordCopied);
   }
 }
@@ -149,7 +150,7 @@ void CopyStoreChanged(DosFile& source, DosFile& target, uint64_t records, const 
 void PutStoreInPlace(const std::string& name) {
   if (DosRename(kRemoveReplyTemporary, name) == 0) return;
   int error = DosDelete(name);
-  if (error != 0 && DosFileExists(name)) RunTimeError(error);
+  if (error != 0 && DosFileExists(name)) RunTimeError(error, name);
   Step(RemoveReplyStep::kOldStoreDeleted);
   MustRename(kRemoveReplyTemporary, name);
 }
@@ -203,13 +204,14 @@ void RewriteStore(uint64_t records, const StoreChange& change) {
 
   DosFile source, target;
   int error = DosOpenRead(name, source);
-  if (error == 0) error = DosCreate(kRemoveReplyTemporary, target, true);
-  if (error != 0) AbandonRemoval(source, target, error);
+  if (error != 0) AbandonRemoval(source, target, error, name);
+  error = DosCreate(kRemoveReplyTemporary, target, true);
+  if (error != 0) AbandonRemoval(source, target, error, kRemoveReplyTemporary);
   Step(RemoveReplyStep::kTemporaryCreated);
   CopyStoreChanged(source, target, records, change);
   error = DosCommit(target);
   if (error == 0) error = DosClose(target);
-  if (error != 0) AbandonRemoval(source, target, error);
+  if (error != 0) AbandonRemoval(source, target, error, kRemoveReplyTemporary);
   DosClose(source);
   Step(RemoveReplyStep::kTemporaryComplete);
 

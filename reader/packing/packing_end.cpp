@@ -37,8 +37,9 @@ void DiscardOutput(OutputFile& out) {
 }
 
 void AbandonPacking(OutputFile& out, int dos_error) {
+  const std::string path = out.path;
   DiscardOutput(out);
-  RunTimeError(dos_error);
+  RunTimeError(dos_error, path);
 }
 
 std::string PackingTemporary() { return g_settings.fast_drive + "VMBPACK.$$$"; }

@@ -11,7 +11,7 @@ bool OpenReplyText(const std::string& path, ReplyText& text) {
   // A text deleted by hand is passed over.  One that is there but will not
   // open ends the run: packing would drop the reply with the store, an
   // edit or forward would go on without its text.
-  if (DosFileExists(path)) RunTimeError(error);
+  if (DosFileExists(path)) RunTimeError(error, path);
   return false;
 }
 

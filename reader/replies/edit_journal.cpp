@@ -46,7 +46,7 @@ void WriteEditJournal(const EditJournal& journal) {
   if (error != 0) {
     DosClose(file);
     DosDelete(kJournalName);
-    RunTimeError(error);
+    RunTimeError(error, kJournalName);
   }
   MustClose(file);
 }

@@ -49,11 +49,11 @@ void FinishPreparedMessage(OutputFile& out) {
   int error = OutputFinish(out);
   if (error == 0) return;
   OutputDiscard(out);
-  RunTimeError(error);
+  RunTimeError(error, out.path);
 }
 
 void CreatePreparedMessage(OutputFile& out) {
-  if (!OutputCreate(out, PreparedMessagePath())) RunTimeError(out.error);
+  if (!OutputCreate(out, PreparedMessagePath())) RunTimeError(out.error, PreparedMessagePath());
 }
 
 // Runs the editor on the prepared message; true when it started.

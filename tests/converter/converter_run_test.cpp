@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/packet_commit.h"
 #include "platform/dos_file.h"
 #include "tests/converter/qwk_fixture.h"
 
@@ -187,8 +188,9 @@ TEST_F(ConverterRunTest, OutputsAreNotFlushedToDiskWithoutQwkTidy) {
   for (const char* name : kPacketNames) EXPECT_TRUE(FileExists(name)) << name;
 }
 
-// With QWKTIDY the input is deleted after the run, so the five outputs are
-// flushed to disk under their temporary names before they are put in place.
+// With QWKTIDY the input is deleted after the run, so the six outputs are
+// flushed to disk under their temporary names, and then the commit's mark,
+// before they are put in place.
 TEST_F(ConverterRunTest, OutputsAreFlushedToDiskWithQwkTidy) {
   WriteInput();
   WriteSettings("QWKTIDY\r\n");
@@ -196,10 +198,12 @@ TEST_F(ConverterRunTest, OutputsAreFlushedToDiskWithQwkTidy) {
   SetFileCallHook(LogCommit);
   ASSERT_EQ(Run(), 0);
   SetFileCallHook(nullptr);
+  ASSERT_FALSE(g_committed.empty());
+  EXPECT_EQ(g_committed.back(), "COMMITQ.$$$");
   std::vector<std::string> committed = g_committed;
   std::sort(committed.begin(), committed.end());
-  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "MAILQIDX.$$$", "QWKNUMQ.$$$",
-                                                 "SUMMARYQ.$$$", "USERQ.$$$"}));
+  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "COMMITQ.$$$", "MAILQIDX.$$$",
+                                                 "QWKNUMQ.$$$", "SUMMARYQ.$$$", "USERQ.$$$"}));
 }
 
 // A flush that fails ends the run with its error and leaves no new packet.
@@ -212,15 +216,21 @@ TEST_F(ConverterRunTest, AFailedFlushWithQwkTidyIsAWriteFault) {
   EXPECT_TRUE(FileExists("MESSAGES.DAT"));
 }
 
+// The other packet is deleted once the new one is in place (the first
+// delete is the commit's mark): refused, it ends the run with error 5 and
+// the new packet whole, the QWK input kept.
 TEST_F(ConverterRunTest, UndeletableMatchIsAccessDenied) {
   WriteInput();
   WriteFile("AREAS1.KOB", "old");
   WriteSettings("QWKTIDY\r\n");
-  InjectFault(FaultKind::kDelete, 1, 5);
+  InjectFault(FaultKind::kDelete, 2, 5);
   EXPECT_EQ(RunCapturingReport(), 5);
   EXPECT_EQ(LastLine(), "File access denied.");
-  EXPECT_NE(report_.find("5"), std::string::npos);
-  for (const char* name : kPacketNames) EXPECT_FALSE(FileExists(name)) << name;
+  EXPECT_EQ(report_, "Runtime error 5: access denied: AREAS1.KOB\n");
+  for (const char* name : kPacketNames) EXPECT_TRUE(FileExists(name)) << name;
+  EXPECT_TRUE(FileExists("AREAS1.KOB"));
+  EXPECT_FALSE(FileExists("COMMITQ.$$$"));
+  EXPECT_TRUE(FileExists("MESSAGES.DAT"));
 }
 
 TEST_F(ConverterRunTest, MissingOutputDirectoryIsPathNotFound) {
@@ -255,7 +265,9 @@ TEST_F(ConverterRunTest, ExitTextsForRunTimeErrors) {
 }
 
 // A write, create or rename failing at any point of the run ends it with
-// the run-time error and leaves neither the packet nor temporary files.
+// the run-time error.  Before the commit is marked it leaves neither the
+// packet nor temporary files; after, the mark, which the next start
+// finishes into the whole packet.
 TEST_F(ConverterRunTest, FailureAtAnyOutputStepLeavesNoPacket) {
   struct Kind {
     FaultKind kind;
@@ -276,6 +288,13 @@ TEST_F(ConverterRunTest, FailureAtAnyOutputStepLeavesNoPacket) {
       if (code == 0) break;  // the run got past its last call of this kind
       ++failures;
       EXPECT_EQ(code, k.error) << nth;
+      if (FinishPacketCommit("")) {
+        EXPECT_EQ(k.kind, FaultKind::kRename) << "only the renames come after the mark";
+        std::set<std::string> names = input;
+        for (const std::string& n : PacketNamesIn()) names.insert(n);
+        EXPECT_EQ(Names("."), names) << "call " << nth << " of kind " << static_cast<int>(k.kind);
+        for (const char* name : kPacketNames) fs::remove(name);
+      }
       EXPECT_EQ(Names("."), input) << "call " << nth << " of kind " << static_cast<int>(k.kind);
     }
     EXPECT_GT(failures, 0);

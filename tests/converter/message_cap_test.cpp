@@ -1,5 +1,6 @@
-// MESSAGES.DAT with more messages than the mail index can number: the
-// first 65535 make a complete packet, one line says how many were left
+// MESSAGES.DAT with more messages than the mail index can number, or whose
+// text would take the batch file past the 32-bit offsets of the index: the
+// first messages make a complete packet, one line says how many were left
 // out, and the run ends with exit code 0.
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ class MessageCapTest : public ConverterTest {
  protected:
   void TearDown() override {
     SetMessageRuns(0, 0);
+    SetBatchFileLimit(0);
     ConverterTest::TearDown();
   }
 };
@@ -88,6 +90,86 @@ TEST_F(MessageCapTest, FirstMessagesMakeACompletePacketAndTheRestAreNamed) {
     ASSERT_EQ(RunCaught([] { LoadPacketTables(); }), -1) << Output();
     EXPECT_EQ(g_index.count, 65535);
     EXPECT_EQ(g_index.highest, 65535);
+  }
+}
+
+// A chain of `count` messages, each answering the one before, so that each
+// links to the next: message k has the board number k and text of k lines.
+std::string ChainOfMessages(size_t count) {
+  std::vector<QwkMessage> messages;
+  for (size_t k = 1; k <= count; ++k) {
+    QwkMessage m;
+    m.subject = "S" + std::to_string(k);
+    m.number = std::to_string(k);
+    m.reference = std::to_string(k - 1);
+    for (size_t line = 0; line < k; ++line) m.text += "Line " + std::to_string(line) + "\xe3";
+    messages.push_back(m);
+  }
+  return MessagesDat(messages);
+}
+
+// The batch file's limit (a small one here in place of 4 GiB, which is the
+// same rule): the packet holds the messages that end within it, made anew
+// so that the last one links to no message left out, each console line
+// comes once, and the reader loads it.
+TEST_F(MessageCapTest, MessagesPastTheBatchFileLimitAreLeftOutWhole) {
+  WriteSmallControl();
+  const size_t count = 40;
+  WriteFile("MESSAGES.DAT", ChainOfMessages(count));
+  ASSERT_EQ(Run(), 0);
+  // Where each message ends in the packet without a limit.
+  const std::string whole_index = ReadFile("MAILQIDX.KOB");
+  const std::string whole_batch = ReadFile("BATQMAIL.KOB");
+  auto end_of = [&](size_t message) -> uint64_t {
+    return message < count ? DecodeIndexRecord(whole_index, message * kIndexRecordSize).offset
+                           : whole_batch.size();
+  };
+  struct Case {
+    const char* what;
+    uint64_t limit;
+    size_t kept;
+    size_t run_size;
+    unsigned converters;
+  };
+  const Case cases[] = {
+      {"the limit where message 25 ends", end_of(25), 25, 0, 0},
+      {"one byte short of it", end_of(25) - 1, 24, 0, 0},
+      {"runs of four blocks on threads", end_of(25), 25, 4 * 128, 2},
+      {"room for the first message only", end_of(1), 1, 4 * 128, 2},
+      {"room for none", end_of(1) - 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console_.clear();
+    ResetReaderState();
+    SetMessageRuns(c.run_size, c.converters);
+    SetBatchFileLimit(c.limit);
+    ASSERT_EQ(Run(), 0) << LastLine(console_);
+    const size_t left = count - c.kept;
+    EXPECT_EQ(LastLine(console_), std::to_string(left) + " messages left out: a packet's message file holds at most " +
+                                      std::to_string(c.limit) + " bytes");
+    for (size_t k = 1; k <= count; ++k) {
+      const std::string line = "Subj: S" + std::to_string(k) + " ";
+      size_t shown = 0;
+      for (size_t at = console_.find(line); at != std::string::npos; at = console_.find(line, at + 1)) ++shown;
+      EXPECT_EQ(shown, k <= c.kept ? 1u : 0u) << line;
+    }
+    const std::string batch = ReadFile("BATQMAIL.KOB");
+    EXPECT_LE(batch.size(), c.limit);
+    EXPECT_EQ(batch.substr(batch.size() - 15), "=-=-=-=-=-=-=\r\n");
+    EXPECT_EQ(ReadFile("QWKNUMQ.KOB").size(), 4 * c.kept);
+    if (c.kept > 0) {
+      // The last message kept answers the one before and links to no later one.
+      const std::string index = ReadFile("MAILQIDX.KOB");
+      const uint32_t last = DecodeIndexRecord(index, (c.kept - 1) * kIndexRecordSize).offset;
+      const std::string line1 = batch.substr(last, batch.find("\r\n", last) - last);
+      EXPECT_NE(line1.find("Message #:  " + std::to_string(c.kept)), std::string::npos) << line1;
+      EXPECT_EQ(line1.find(" See "), std::string::npos) << line1;
+      EXPECT_EQ(DecodeIndexRecord(index, c.kept * kIndexRecordSize).area, kIndexEndMark);
+      ClearOutput();
+      ASSERT_EQ(RunCaught([] { LoadPacketTables(); }), -1) << Output();
+      EXPECT_EQ(g_index.count, c.kept);
+    }
   }
 }
 

@@ -180,6 +180,48 @@ TEST_F(MessageConversionTest, StatusZeroBlockIsSkippedWithoutUsingANumber) {
   EXPECT_EQ(Index()[1].number, 2);
 }
 
+// A message whose status byte is 0 is no message, with all its blocks,
+// wherever it stands: its text blocks are never read as headers.
+TEST_F(MessageConversionTest, StatusZeroMessageIsSkippedWithItsTextWherever) {
+  QwkMessage zero;
+  zero.status = '\0';
+  zero.subject = "Deleted";
+  zero.text = "Its text\xe3" + std::string(200, ' ') + "\xe3more\xe3";  // three text blocks, blank padded
+  for (size_t place = 0; place <= 2; ++place) {
+    SCOPED_TRACE("status 0 message at place " + std::to_string(place));
+    std::vector<QwkMessage> messages(2);
+    messages[0].subject = "First";
+    messages[1].subject = "Second";
+    messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(place), zero);
+    console_.clear();
+    const std::vector<BatchMessage> converted = Convert(messages);
+    ASSERT_EQ(converted.size(), 2u) << console_;
+    EXPECT_EQ(converted[0].header[2].substr(11, 5), "First");
+    EXPECT_EQ(converted[1].header[2].substr(11, 6), "Second");
+    EXPECT_EQ(converted[1].header[0].substr(50), "2");
+    EXPECT_EQ(console_.find("Fault"), std::string::npos) << console_;
+  }
+}
+
+// A record that is no message (status 0 or "V") whose length runs past the
+// end of the file is cut off as a message would be: the same line, and no
+// packet, rather than every later block passed over unseen.
+TEST_F(MessageConversionTest, ARecordRunningPastTheEndIsAPrematureEndWhateverItsStatus) {
+  for (char status : {' ', 'V', '\0'}) {
+    SCOPED_TRACE(std::string("status ") + std::to_string(static_cast<int>(status)));
+    QwkMessage first, cut, after;
+    first.subject = "First";
+    cut.status = status;
+    cut.blocks = "900";
+    after.subject = "After";
+    WriteFile("MESSAGES.DAT", MessagesDat({first, cut, after}));
+    console_.clear();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(LastLine(), "Premature end of file when reading QWK message body") << console_;
+    ExpectNoOutputs();
+  }
+}
+
 TEST_F(MessageConversionTest, AreaIsTheListedNumberElseItsLow12Bits) {
   WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"0", "Main"}, {"2", "Chat"}, {"4097", "Big"}}));
   struct Case {
@@ -375,8 +417,12 @@ TEST_F(MessageConversionTest, LengthFieldThatIsNoNumberStopsTheRun) {
   } cases[] = {
       {"x1", "Fault in length value: x1"},
       {" -2", "Fault in length value: -2"},
-      {"      ", "Fault in length value: "},
       {"1 a", "Fault in length value: 1a"},
+      // The line always names what the field holds: a blank field, and the
+      // control bytes of a field of zeros.
+      {"      ", "Fault in length value: (blank)"},
+      {std::string("\0\0\0\0\0\0", 6), "Fault in length value: <00><00><00><00><00><00>"},
+      {"2\x1b", "Fault in length value: 2<1B>"},
   };
   for (const Case& c : cases) {
     QwkMessage good, bad;

@@ -1,9 +1,19 @@
 // The converter's program in a terminal, then the reader on what it wrote:
-// the converted packet opens in QWK mode.
+// the converted packet opens in QWK mode.  The converter's standard output
+// gone does not stop its work, and a conversion stopped after its commit was
+// marked is finished by the reader before it loads.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/packet_commit.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/qwk_builder.h"
 #include "tests/support/reader_test.h"
@@ -33,7 +43,30 @@ class ConverterLoadTest : public ReaderTest {
     return code;
   }
   std::string converter_output_;
+
+  // Reads message 1 in the reader and quits: its screen from the menu on.
+  std::string FirstMessageShown() {
+    PtySession reader;
+    EXPECT_TRUE(reader.Start(VEMBA_READER_BIN, {}, dir_));
+    EXPECT_TRUE(reader.WaitFor("Press a key")) << reader.Output();
+    const size_t welcome = reader.Output().size();
+    reader.Send(" ");
+    EXPECT_TRUE(reader.WaitFor("(Q)uit", kPtyTimeoutMs, welcome)) << reader.Output();
+    const size_t menu = reader.Output().size();
+    reader.Send("r");
+    EXPECT_TRUE(reader.WaitFor("(H)elp", kPtyTimeoutMs, menu)) << reader.Output();
+    const std::string shown = reader.Output().substr(menu);
+    const size_t before_menu = reader.Output().size();
+    reader.Send("q");
+    EXPECT_TRUE(reader.WaitFor("(Q)uit", kPtyTimeoutMs, before_menu)) << reader.Output();
+    reader.Send("q");
+    EXPECT_EQ(reader.WaitExit(), 0) << reader.Output();
+    return shown;
+  }
 };
+
+const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
+                                    "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
 
 TEST_F(ConverterLoadTest, ConvertedPacketOpensInQwkMode) {
   WriteSmallQwkPacket();
@@ -113,6 +146,66 @@ TEST_F(ConverterLoadTest, FailuresEndWithTheirExitCodes) {
   ASSERT_NE(text, std::string::npos) << converter_output_;
   const size_t report = converter_output_.find("3", text + 15);
   EXPECT_NE(report, std::string::npos) << converter_output_;
+}
+
+// `vembqwk | head -1` once head has gone: the converter's lines have no
+// reader, which stops nothing.  With QWKTIDY the new packet is in place,
+// and only then are the other packet and the QWK input deleted.
+TEST_F(ConverterLoadTest, AClosedStandardOutputStopsNothing) {
+  WriteSmallQwkPacket();
+  WriteFile("DEFAULTS.VMB", kReaderSettings + "QWKTIDY\r\n");
+  WriteFile("AREAS1.KOB", "another packet");
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);  // the reader of the pipe has gone before the first line
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(ends[1], STDOUT_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);
+    execl(VEMBA_CONVERTER_BIN, VEMBA_CONVERTER_BIN, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const char* name : kPacketNames) EXPECT_TRUE(FileExists(name)) << name;
+  for (const char* gone : {"AREAS1.KOB", "MESSAGES.DAT", "CONTROL.DAT", "AREASQ.$$$", "COMMITQ.$$$"}) {
+    EXPECT_FALSE(FileExists(gone)) << gone;
+  }
+  EXPECT_NE(FirstMessageShown().find("Hi John, welcome to the board."), std::string::npos);
+}
+
+// A conversion stopped after it marked its commit leaves the old files in
+// place and the new ones under their temporary names: the reader finishes
+// the commit first and shows the new packet; without a complete mark it
+// shows the old one and leaves the unfinished run alone.
+TEST_F(ConverterLoadTest, TheReaderFinishesAMarkedCommitBeforeItLoads) {
+  namespace fs = std::filesystem;
+  WriteFile("DEFAULTS.VMB", kReaderSettings);
+  WriteSmallQwkPacket();
+  ASSERT_EQ(RunConverterProgram(), 0) << converter_output_;
+  for (const char* name : kPacketNames) fs::rename(name, PacketTemporaryName(name));
+  QwkMessage old_message;
+  old_message.conference = 2;
+  old_message.text = "The old packet's message.\xe3";
+  WriteFile("MESSAGES.DAT", MessagesDat({old_message}));
+  fs::create_directory("new");
+  for (const char* name : kPacketNames) fs::rename(PacketTemporaryName(name), "new/" + PacketTemporaryName(name));
+  ASSERT_EQ(RunConverterProgram(), 0) << converter_output_;
+  for (const char* name : kPacketNames) fs::rename("new/" + PacketTemporaryName(name), PacketTemporaryName(name));
+
+  WriteFile("COMMITQ.$$$", "QWKNUMQ.KOB\r\nAREASQ.KOB\r\nUSERQ.KOB\r\n");  // cut short: no commit
+  EXPECT_NE(FirstMessageShown().find("The old packet's message."), std::string::npos);
+  EXPECT_TRUE(FileExists("AREASQ.$$$"));
+
+  std::vector<std::string> names(std::begin(kPacketNames), std::end(kPacketNames));
+  MarkPacketCommit("", names, false);
+  EXPECT_NE(FirstMessageShown().find("Hi John, welcome to the board."), std::string::npos);
+  for (const char* name : kPacketNames) EXPECT_FALSE(FileExists(PacketTemporaryName(name))) << name;
+  EXPECT_FALSE(FileExists("COMMITQ.$$$"));
 }
 
 }  // namespace

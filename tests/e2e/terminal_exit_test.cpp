@@ -5,8 +5,11 @@
 // it had before the reader started, wherever the reader could act at all.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,7 +78,38 @@ TEST_F(TerminalExitTest, RunTimeErrorReportsItsNumberAndRestoresTheTerminal) {
   PtySession pty;
   ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_));
   EXPECT_EQ(pty.WaitExit(), 5);
-  EXPECT_NE(pty.Output().find("Runtime error 5"), std::string::npos) << pty.Output();
+  EXPECT_NE(pty.Output().find("Runtime error 5: access denied: M002FA6B.VMB"), std::string::npos)
+      << pty.Output();
+  ExpectOriginalMode(pty, "run-time error");
+}
+
+// Makes `dir` refuse new files, to root as well (the immutable flag); false
+// where neither that nor the permissions can.
+bool MakeReadOnly(const std::string& dir, bool read_only) {
+  if (geteuid() != 0) return chmod(dir.c_str(), read_only ? 0555 : 0755) == 0;
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = read_only ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// A work folder where nothing can be written: the report names the file
+// the reader could not create.
+TEST_F(TerminalExitTest, ARunTimeErrorInAReadOnlyFolderNamesTheFile) {
+  Prepare("fake_editor");
+  if (!MakeReadOnly(dir_, true)) GTEST_SKIP() << "the file system cannot make the folder read-only";
+  PtySession pty;
+  const bool started = pty.Start(VEMBA_READER_BIN, {}, dir_);
+  const int code = started ? pty.WaitExit() : -1;
+  ASSERT_TRUE(MakeReadOnly(dir_, false));
+  ASSERT_TRUE(started);
+  EXPECT_EQ(code, 5);
+  EXPECT_NE(pty.Output().find("Runtime error 5: access denied: M002FA6B.VMB"), std::string::npos)
+      << pty.Output();
   ExpectOriginalMode(pty, "run-time error");
 }
 

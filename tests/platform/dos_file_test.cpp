@@ -226,6 +226,7 @@ TEST_F(DosFileTest, ReadSeekAndSize) {
   EXPECT_EQ(ReadFile("data.bin"), "01AB456789");
 }
 
+// The report names the file, as the name resolved on disk.
 TEST_F(DosFileTest, MustCallsEndWithTheRunTimeErrorReport) {
   WriteFile("short.bin", "abc");
   int code = 0;
@@ -238,7 +239,7 @@ TEST_F(DosFileTest, MustCallsEndWithTheRunTimeErrorReport) {
     });
   });
   EXPECT_EQ(code, 100);
-  EXPECT_EQ(report, "Runtime error 100: read failure\n");
+  EXPECT_EQ(report, "Runtime error 100: read failure: short.bin\n");
 
   report = CaptureStderr([&] {
     code = RunCaught([] {
@@ -247,11 +248,15 @@ TEST_F(DosFileTest, MustCallsEndWithTheRunTimeErrorReport) {
     });
   });
   EXPECT_EQ(code, 3);
-  EXPECT_EQ(report, "Runtime error 3: path not found\n");
+  EXPECT_EQ(report, "Runtime error 3: path not found: nodir/OUT.TXT\n");
 
   report = CaptureStderr([&] { code = RunCaught([] { MustDelete("gone.txt"); }); });
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(report, "Runtime error 2: file not found\n");
+  EXPECT_EQ(report, "Runtime error 2: file not found: gone.txt\n");
+
+  // A rename names both its names.
+  report = CaptureStderr([&] { code = RunCaught([] { MustRename("short.bin", "nodir/x.bin"); }); });
+  EXPECT_EQ(report, "Runtime error 3: path not found: short.bin to nodir/x.bin\n");
 }
 
 void HookWritesFirst(int dos_error) {
@@ -271,7 +276,7 @@ TEST_F(DosFileTest, RunTimeErrorHookRunsBeforeTheReport) {
   });
   SetRunTimeErrorHook(nullptr);
   EXPECT_EQ(code, 101);
-  EXPECT_EQ(report, "hook 101\nRuntime error 101: write failure\n");
+  EXPECT_EQ(report, "hook 101\nRuntime error 101: write failure: /dev/full\n");
 }
 
 TEST_F(DosFileTest, InjectedWriteFaultFailsTheNthWriteOnlyAndWritesNothing) {
