@@ -18,7 +18,7 @@ constexpr size_t kHeaderValueWidth = 25;
 
 // Reads the digits at `pos`; false (and 0) when the number does not fit
 // 16 bits.  All the digits are passed over either way.
-bool ReadNumber(const std::string& line, size_t& pos, uint16_t& value) {
+bool ReadNumber(std::string_view line, size_t& pos, uint16_t& value) {
   uint32_t number = 0;
   for (; pos < line.size() && IsDigit(line[pos]); ++pos)
     if (number <= 0xFFFF) number = number * 10 + static_cast<uint32_t>(line[pos] - '0');
@@ -64,6 +64,11 @@ size_t GroupBlanksGiven(const std::string& area_name, const std::string& area_nu
   const size_t width = kHeaderLineFrame - 2 + area_name.size() + area_number.size() + 3;
   if (width <= kScreenLineWidth) return 0;
   return std::min(width - kScreenLineWidth, kGroupBlanksToGive);
+}
+
+std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
@@ -115,22 +120,38 @@ void AppendBatchHeader(std::string& out, const BatchHeader& header) {
   line.Label(")\r\n");
 }
 
-std::string HeaderFirstField(const std::string& line) {
-  if (line.size() <= kFirstFieldColumn) return "";
-  return TrimRight(line.substr(kFirstFieldColumn, kFirstFieldWidth));
+std::string_view HeaderFirstFieldView(std::string_view line) {
+  if (line.size() <= kFirstFieldColumn) return {};
+  return TrimmedRight(line.substr(kFirstFieldColumn, kFirstFieldWidth));
 }
 
-std::string HeaderSecondField(const std::string& line) {
-  if (line.size() <= kSecondFieldColumn) return "";
-  return TrimRight(line.substr(kSecondFieldColumn));
+std::string_view HeaderSecondFieldView(std::string_view line) {
+  if (line.size() <= kSecondFieldColumn) return {};
+  return TrimmedRight(line.substr(kSecondFieldColumn));
+}
+
+std::string HeaderFirstField(std::string_view line) { return std::string(HeaderFirstFieldView(line)); }
+
+std::string HeaderSecondField(std::string_view line) { return std::string(HeaderSecondFieldView(line)); }
+
+bool ExtendedHeaderValue(std::string_view line, std::string_view label, std::string_view shown,
+                         std::string_view& value) {
+  if (line.substr(0, label.size()) != label) return false;
+  value = TrimmedRight(line.substr(label.size()));
+  if (value.size() <= kHeaderValueWidth || shown.size() > value.size()) return false;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (lower(shown[k]) != lower(value[k])) return false;
+  }
+  return true;
 }
 
 // After the message number: blanks, then the replied-to number when a digit
 // comes first, then any non-digit text, then the next-reply number.
-ThreadNumbers ParseThreadNumbers(const std::string& header_line1) {
+ThreadNumbers ParseThreadNumbers(std::string_view header_line1) {
   ThreadNumbers thread;
   size_t pos = kSecondFieldColumn;
-  const std::string& line = header_line1;
+  const std::string_view line = header_line1;
   while (pos < line.size() && IsDigit(line[pos])) ++pos;
   while (pos < line.size() && line[pos] == ' ') ++pos;
   if (pos >= line.size()) return thread;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/kob_fields.h"
 
@@ -23,9 +24,18 @@ std::string FormatBatchHeader(const BatchHeader& header);
 // The same lines appended to `out` (the converter's batch text).
 void AppendBatchHeader(std::string& out, const BatchHeader& header);
 // Header field helpers (a line without its CR LF): columns 11..37 and from
-// column 50, trailing blanks off.
-std::string HeaderFirstField(const std::string& line);
-std::string HeaderSecondField(const std::string& line);
+// column 50, trailing blanks off; the views point into `line`.
+std::string_view HeaderFirstFieldView(std::string_view line);
+std::string_view HeaderSecondFieldView(std::string_view line);
+std::string HeaderFirstField(std::string_view line);
+std::string HeaderSecondField(std::string_view line);
+// An extended-QWK line at the start of a message's text ("Subject: ",
+// "To: ", "From: " and the full value) whose value goes on where the
+// header's 25-character field `shown` (as the header holds it, trimmed)
+// stops: `value` gets the full value, trimmed.  A line that only looks like
+// one, with another value, is text: false.
+bool ExtendedHeaderValue(std::string_view line, std::string_view label, std::string_view shown,
+                         std::string_view& value);
 // Thread numbers of header line 1 (0 = absent).  A number too large for
 // 16 bits counts as absent.
 struct ThreadNumbers {
@@ -34,4 +44,4 @@ struct ThreadNumbers {
   bool has_next = false;
   uint16_t next = 0;
 };
-ThreadNumbers ParseThreadNumbers(const std::string& header_line1);
+ThreadNumbers ParseThreadNumbers(std::string_view header_line1);

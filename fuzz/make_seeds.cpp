@@ -218,6 +218,13 @@ void ReadingStateSeeds() {
   Seed(t, 4, JoinInput("", {"R4 -1\r\nD1995 12 31 65535\r\n\x1aR1 1\r\n", "P"}));
 }
 
+void ReadMarksSeeds() {
+  const char* t = "fuzz_read_marks";
+  Seed(t, 1, JoinInput(Options({1}), {std::string("\x01\x00\x03\x02\x00\x01", 6), "NNQ"}));
+  Seed(t, 2, JoinInput(Options({0}), {"VMBMARKS\x01", "NQ"}));
+  Seed(t, 3, JoinInput(Options({1}), {std::string(3, '\x04'), "NNNNQ"}));
+}
+
 std::string Prepared(const std::string& to, const std::string& subject, const std::string& third,
                      const std::vector<std::string>& text) {
   return Lines({"To: " + to, "Subject: " + subject, third, ""}) + Lines(text);
@@ -330,6 +337,7 @@ int main(int argc, char** argv) {
   SummarySeeds();
   SettingsSeeds();
   ReadingStateSeeds();
+  ReadMarksSeeds();
   ImportSeeds();
   AddressSeeds();
   ConverterSeeds();

@@ -139,7 +139,9 @@ void LoadMailIndex() {
   if (!OnlyPaddingBeyondLimit(bytes)) TooManyMessages();
   records = std::min<uint64_t>(records, kIndexMaxRecords);
 
+  static uint32_t loadings = 0;
   g_index = MailIndex();
+  g_index.load_number = ++loadings;
   g_index.records.reserve(static_cast<size_t>(records));
   for (size_t i = 0; i < records; ++i)
     g_index.records.push_back(DecodeIndexRecord(bytes, i * kIndexRecordSize));

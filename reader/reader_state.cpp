@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/table_heap.h"
 #include "reader/console.h"
+#include "reader/read_marks.h"
 
 ReaderSettings g_settings;
 ReadingState g_state;
@@ -33,6 +34,7 @@ void ResetReaderState() {
   g_netmail_present = false;
   ForgetPacketColours();
   g_access_image.clear();
+  g_marks = ReadMarks();
   TableHeapReset();
 }
 

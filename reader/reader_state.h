@@ -108,6 +108,10 @@ struct MailIndex {
   uint16_t count = 0;                   // records before the first end mark
   uint16_t lowest = 32767;
   uint16_t highest = 0;
+  // Which loading of an index this is (a new number each time one is
+  // loaded): what is derived from the packet and kept for the run (the
+  // message lists' table) is known to belong to it by this number.
+  uint32_t load_number = 0;
 };
 
 constexpr size_t kBatchBlockSize = 32768;

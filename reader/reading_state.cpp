@@ -11,6 +11,7 @@
 #include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
+#include "reader/read_marks.h"
 #include "reader/reader_state.h"
 
 namespace {
@@ -124,6 +125,9 @@ void ReadReadingState() {
 }
 
 void WriteReadingState(bool pending_import) {
+  // The read marks are saved with the state, so that every save point of
+  // the reading state (each editor run, the end of a run) keeps them too.
+  SaveReadMarks(g_marks);
   std::string text = "D" + UnsignedDecimal(g_state.counter_year) + " " +
                      UnsignedDecimal(g_state.counter_month) + " " +
                      UnsignedDecimal(g_state.counter_day) + " " +

@@ -13,7 +13,6 @@ namespace {
 constexpr size_t kLineMax = 255;
 constexpr size_t kAddressMax = 36;
 constexpr size_t kNameMax = 36;
-constexpr size_t kHeaderFieldWidth = 25;
 
 bool NextByte(BatchCursor& cursor, unsigned char& byte) {
   if (!BatchByte(cursor.offset, byte)) return false;
@@ -50,25 +49,6 @@ void ReadHeaderLine(BatchCursor& cursor, std::string& first, std::string& second
   second = Field(line, 50, std::string::npos);
 }
 
-bool SameLetters(char a, char b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return lower(a) == lower(b);
-}
-
-// An extended-QWK line "label value" whose value goes on where the
-// header's 25-character field (`shown`, as the header holds it) stops: a
-// line that only looks like one, with another value, is text.
-bool ExtendedField(const std::string& line, const std::string& label, const std::string& shown,
-                   std::string& value) {
-  if (!StartsWith(line, label)) return false;
-  value = TrimRight(line.substr(label.size()));
-  if (value.size() <= kHeaderFieldWidth || shown.size() > value.size()) return false;
-  for (size_t k = 0; k < shown.size(); ++k) {
-    if (!SameLetters(shown[k], value[k])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 BatchCursor CursorAt(const MailIndexEntry& entry) {
@@ -94,22 +74,25 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
 
 BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header) {
   BodyStart start;
-  std::string line, value;
+  std::string line;
+  std::string_view value;
   for (;;) {
     const uint64_t noted = cursor.offset;
     if (!ReadBodyLine(cursor, line)) {
       start.text_offset = noted;
       break;
     }
-    if (g_user.qwk && ExtendedField(line, "Subject: ", header.subject, value)) {
+    if (g_user.qwk && ExtendedHeaderValue(line, "Subject: ", header.subject, value)) {
       start.has_subject = true;
-      start.subject = value.substr(0, kReplySubjectMax);
-    } else if (g_user.qwk && ExtendedField(line, "To: ", header.to, value)) {
-      CapitalizeName(value);
-      header.to = value.substr(0, kNameMax);
-    } else if (g_user.qwk && ExtendedField(line, "From: ", header.from, value)) {
-      CapitalizeName(value);
-      header.from = value.substr(0, kNameMax);
+      start.subject = std::string(value.substr(0, kReplySubjectMax));
+    } else if (g_user.qwk && ExtendedHeaderValue(line, "To: ", header.to, value)) {
+      std::string name(value);
+      CapitalizeName(name);
+      header.to = name.substr(0, kNameMax);
+    } else if (g_user.qwk && ExtendedHeaderValue(line, "From: ", header.from, value)) {
+      std::string name(value);
+      CapitalizeName(name);
+      header.from = name.substr(0, kNameMax);
     } else if (StartsWith(line, "RE: ")) {
       start.has_subject = true;
       start.subject = line.substr(4, kReplySubjectMax);

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr size_t kRecordSize = 4;  // record k: message k + 1
+constexpr const char* kFileName = "QWKNUMQ.KOB";
 
 }  // namespace
 
@@ -18,11 +19,23 @@ constexpr size_t kRecordSize = 4;  // record k: message k + 1
 uint32_t BoardNumberOf(uint16_t message_number) {
   if (message_number == 0) return 0;
   DosFile file;
-  if (DosOpenRead(g_settings.drive + "QWKNUMQ.KOB", file) != kDosOk) return 0;
+  if (DosOpenRead(g_settings.drive + kFileName, file) != kDosOk) return 0;
   std::string record(kRecordSize, '\0');
   size_t got = 0;
   const bool read = DosSeek(file, (message_number - 1u) * uint64_t{kRecordSize}) == kDosOk &&
                     DosRead(file, &record[0], kRecordSize, got) == kDosOk && got == kRecordSize;
   DosClose(file);
   return read ? GetLong(record, 0) : 0;
+}
+
+std::vector<uint32_t> ReadBoardNumbers(size_t count) {
+  DosFile file;
+  if (DosOpenRead(g_settings.drive + kFileName, file) != kDosOk) return {};
+  std::string bytes(count * kRecordSize, '\0');
+  size_t got = 0;
+  if (!bytes.empty() && DosRead(file, &bytes[0], bytes.size(), got) != kDosOk) got = 0;
+  DosClose(file);
+  std::vector<uint32_t> numbers(count, 0);
+  for (size_t k = 0; (k + 1) * kRecordSize <= got; ++k) numbers[k] = GetLong(bytes, k * kRecordSize);
+  return numbers;
 }

@@ -3,8 +3,13 @@
 // each message, so that a reply names the message it answers to the board.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The board's number of message `message_number` of the packet; 0 when the
 // packet has no such file or the file holds no number for it.
 uint32_t BoardNumberOf(uint16_t message_number);
+// The board's numbers of messages 1 to `count` in one read (0 where the
+// file holds none); empty when the packet has no such file.
+std::vector<uint32_t> ReadBoardNumbers(size_t count);

@@ -16,6 +16,7 @@
 #include "reader/menu/main_menu.h"
 #include "reader/menu/welcome_screen.h"
 #include "reader/packet_loading.h"
+#include "reader/read_marks.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
@@ -67,6 +68,7 @@ static void StartUp() {
   OpenReplyFile();
   g_store_open = true;
   OpenBatchFile();
+  LoadReadMarks(g_marks);
   if (g_state.pending_import) {
     ImportPendingMessage();
   } else {

@@ -22,6 +22,7 @@
 #include "reader/composing/reply_quote.h"
 #include "reader/console.h"
 #include "reader/packet_loading.h"
+#include "reader/read_marks.h"
 #include "reader/reading/area_select.h"
 #include "reader/reading/message_copy.h"
 #include "reader/reading/message_display.h"
@@ -422,6 +423,7 @@ unsigned char ReadCommandKey() {
 unsigned char ShowCurrent(ReadRun& run) {
   ClearScreen();
   MailIndexEntry entry = ReadIndexEntry(run.current);
+  SetMark(g_marks, run.current, kMarkRead, true);
   unsigned char key = 0;
   ShowMessage(run.back_page, entry, run.previous_link, run.next_link, key);
   run.back_page = false;
@@ -452,7 +454,11 @@ void ReadMessages(uint16_t start_message, AreaSelector selector) {
   for (;;) {
     unsigned char key = ShowCurrent(run);
     Next next = PromptUntilDone(run, key);
-    if (next == Next::kLeave) return;
-    if (next == Next::kNewArea && !PositionAtStart(run, 0)) return;
+    if (next == Next::kNewArea && PositionAtStart(run, 0)) continue;
+    if (next == Next::kShow) continue;
+    // The marks of what was read are kept from here on, even when the
+    // reader is stopped before its end.
+    SaveReadMarks(g_marks);
+    return;
   }
 }
