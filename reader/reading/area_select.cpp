@@ -19,6 +19,7 @@
 
 #include "reader/console.h"
 #include "reader/reader_state.h"
+#include "reader/reading/list_prompt.h"
 #include "reader/screen_size.h"
 
 namespace {
@@ -151,38 +152,39 @@ size_t DrawPage(const AreaListMode& mode, size_t start) {
   return position;
 }
 
-void WriteAreaPrompt(bool next_page, bool previous_page) {
+// The list's commands; the page marks are shown as "(+,- to see more)".
+const std::vector<ListCommand> kAreaCommands = {
+    // keys  offered          label     page mark  action
+    {{"+"},  HasNextPage,     "+",      true,      TurnForward},
+    {{"-"},  HasPreviousPage, "-",      true,      TurnBack},
+    {{"Q"},  nullptr,         "(Q)uit", false,     QuitList},
+};
+
+std::string Joined(const std::vector<std::string>& texts, const std::string& between) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : between) + text;
+  return joined;
+}
+
+void WriteAreaPrompt(const ListPages& pages) {
   EndPacketColours();  // an area name may have set one
-  WriteText("Which area or (Q)uit? ");
-  if (!next_page && !previous_page) return;
-  std::string more = "(";
-  if (next_page) more += "+";
-  if (next_page && previous_page) more += ",";
-  if (previous_page) more += "-";
-  WriteText(more + " to see more) ");
+  WriteText("Which area or " + Joined(OfferedLabels(kAreaCommands, pages, false), " ") + "? ");
+  const std::vector<std::string> marks = OfferedLabels(kAreaCommands, pages, true);
+  if (!marks.empty()) WriteText("(" + Joined(marks, ",") + " to see more) ");
 }
 
 }  // namespace
 
 int16_t SelectArea(int mode) {
   const AreaListMode& layout = mode == 0 ? kCountsMode : kFullMode;
-  std::vector<size_t> page_starts;
+  ListPages pages;
   for (;;) {
-    size_t start = page_starts.empty() ? 0 : page_starts.back();
-    size_t after = DrawPage(layout, start);
-    bool next_page = after < g_areas.size();
-    WriteAreaPrompt(next_page, !page_starts.empty());
-    std::string answer = ReadCommandOrNumber("+-Q");
-    if (answer == "+") {
-      if (next_page) page_starts.push_back(after);
-    } else if (answer == "-") {
-      if (!page_starts.empty()) page_starts.pop_back();
-    } else if (answer == "Q") {
-      return -2;
-    } else {
-      unsigned long number = 0;
-      for (char digit : answer) number = number * 10 + static_cast<unsigned long>(digit - '0');
-      if (number <= 32767) return static_cast<int16_t>(number);
-    }
+    const size_t after = DrawPage(layout, static_cast<size_t>(ShownPageStart(pages)));
+    pages.next = after;
+    pages.more = after < g_areas.size();
+    WriteAreaPrompt(pages);
+    const ListAnswer answer = ReadListAnswer(kAreaCommands, pages);
+    if (answer.quit) return -2;
+    if (answer.is_number && answer.number <= 32767) return static_cast<int16_t>(answer.number);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/dos_file.h"
 #include "reader/console.h"
 #include "reader/reader_state.h"
+#include "reader/reading/list_prompt.h"
 
 namespace {
 
@@ -98,14 +99,24 @@ void DrawSummaryPage(SummaryReader& reader, uint64_t start) {
   NewLine();
 }
 
-void WriteSummaryPrompt(bool previous_page, bool next_page) {
+// The summary's commands; the page marks come before "for more".
+const std::vector<ListCommand> kSummaryCommands = {
+    // keys  offered          label     page mark  action
+    {{"-"},  HasPreviousPage, "(-)",    true,      TurnBack},
+    {{"+"},  HasNextPage,     "(+)",    true,      TurnForward},
+    {{"Q"},  nullptr,         "(Q)uit", false,     QuitList},
+};
+
+void WriteSummaryPrompt(const ListPages& pages) {
   EndPacketColours();
-  WriteText("Number of message, [" + std::to_string(g_index.lowest) + "-" +
-            std::to_string(g_index.highest) + "] ");
-  if (previous_page) WriteText("(-) ");
-  if (next_page) WriteText("(+) ");
-  if (previous_page || next_page) WriteText("for more, ");
-  WriteText("or (Q)uit : ");
+  std::string line = "Number of message, [" + std::to_string(g_index.lowest) + "-" +
+                     std::to_string(g_index.highest) + "] ";
+  const std::vector<std::string> marks = OfferedLabels(kSummaryCommands, pages, true);
+  for (const std::string& mark : marks) line += mark + " ";
+  if (!marks.empty()) line += "for more, ";
+  line += "or ";
+  for (const std::string& word : OfferedLabels(kSummaryCommands, pages, false)) line += word + " ";
+  WriteText(line + ": ");
 }
 
 }  // namespace
@@ -118,22 +129,15 @@ uint16_t SelectFromSummary() {
     WriteLine("Error in format of summary file");
     return 0;
   }
-  std::vector<uint64_t> page_starts;
+  ListPages pages;
+  pages.first = base;
   for (;;) {
-    DrawSummaryPage(reader, page_starts.empty() ? base : page_starts.back());
-    bool more = !AtEnd(reader);
-    WriteSummaryPrompt(!page_starts.empty(), more);
-    std::string answer = ReadCommandOrNumber("Q+-");
-    if (answer == "+") {
-      if (more) page_starts.push_back(reader.position);
-    } else if (answer == "-") {
-      if (!page_starts.empty()) page_starts.pop_back();
-    } else if (answer == "Q") {
-      return 0;
-    } else {
-      unsigned long number = 0;
-      for (char digit : answer) number = number * 10 + static_cast<unsigned long>(digit - '0');
-      if (number <= 65535) return static_cast<uint16_t>(number);
-    }
+    DrawSummaryPage(reader, ShownPageStart(pages));
+    pages.next = reader.position;
+    pages.more = !AtEnd(reader);
+    WriteSummaryPrompt(pages);
+    const ListAnswer answer = ReadListAnswer(kSummaryCommands, pages);
+    if (answer.quit) return 0;
+    if (answer.is_number && answer.number <= 65535) return static_cast<uint16_t>(answer.number);
   }
 }

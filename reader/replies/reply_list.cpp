@@ -3,12 +3,15 @@
 #include "reader/replies/reply_list.h"
 
 #include <string>
+#include <vector>
 
 #include "common/text_helpers.h"
+#include "reader/command_table.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
+#include "reader/reading/list_prompt.h"
 #include "reader/replies/reply_commands.h"
 
 namespace {
@@ -59,22 +62,6 @@ void DrawPage(int first, int last) {
   NewLine();
 }
 
-// Keys until one of the list's commands; a cursor or function key (0 and
-// its scan code) is passed over whole.
-char ReadListCommand() {
-  const std::string commands = "EFDSQ+-";
-  for (;;) {
-    unsigned char key = ReadKey();
-    if (key == 0) continue;
-    char command = static_cast<char>(UpperLetter(key));
-    if (commands.find(command) != std::string::npos) {
-      WriteText(std::string(1, command));
-      NewLine();
-      return command;
-    }
-  }
-}
-
 // The reply number typed after "Which message? ", or 0 when it is none.
 uint16_t ReadReplyNumber() {
   WriteText("Which message? ");
@@ -90,41 +77,96 @@ uint16_t ReadReplyNumber() {
   return static_cast<uint16_t>(number);
 }
 
-void CarryOut(char command) {
-  uint16_t number = ReadReplyNumber();
-  if (number == 0) return;
-  ReplyRecord reply = ReadReply(number);
-  switch (command) {
-    case 'E': EditReply(number, reply); break;
-    case 'S': ShowReply(reply); break;
-    case 'F': ForwardReply(reply); break;
-    case 'D': DeleteReply(number, reply); break;
+// The page of the list shown: replies `first` to `last` of `count`.
+struct ReplyPage {
+  int first = 1;
+  int last = 0;
+  int count = 0;
+  int step = 1;
+};
+
+bool HasPreviousPage(const ReplyPage& page) { return page.first > 1; }
+bool HasNextPage(const ReplyPage& page) { return page.last < page.count; }
+
+ListStep PageBack(ReplyPage& page) {
+  page.first = page.first - page.step < 1 ? 1 : page.first - page.step;
+  return ListStep::kDrawAgain;
+}
+
+ListStep PageForward(ReplyPage& page) {
+  page.first += page.step;
+  return ListStep::kDrawAgain;
+}
+
+ListStep Quit(ReplyPage&) { return ListStep::kEnd; }
+
+void Show(uint16_t, const ReplyRecord& reply) { ShowReply(reply); }
+void Forward(uint16_t, const ReplyRecord& reply) { ForwardReply(reply); }
+
+// A command on one reply asks for its number first; the list ends after it.
+template <void (*command)(uint16_t number, const ReplyRecord& reply)>
+ListStep OnChosenReply(ReplyPage&) {
+  const uint16_t number = ReadReplyNumber();
+  if (number != 0) command(number, ReadReply(number));
+  return ListStep::kEnd;
+}
+
+// One command of the list's prompt.  A key whose command is not offered
+// does nothing (the page is drawn again).
+struct ReplyListCommand {
+  CommandKeys keys;
+  bool (*offered)(const ReplyPage&);  // nullptr: always
+  const char* label;                  // its text in the prompt line
+  ListStep (*action)(ReplyPage&);
+};
+
+const std::vector<ReplyListCommand> kCommands = {
+    // keys  offered          label        action
+    {{"-"},  HasPreviousPage, "(-)",       PageBack},
+    {{"+"},  HasNextPage,     "(+)",       PageForward},
+    {{"E"},  nullptr,         "(E)dit",    OnChosenReply<EditReply>},
+    {{"S"},  nullptr,         "(S)how",    OnChosenReply<Show>},
+    {{"F"},  nullptr,         "(F)orward", OnChosenReply<Forward>},
+    {{"D"},  nullptr,         "(D)elete",  OnChosenReply<DeleteReply>},
+    {{"Q"},  nullptr,         "(Q)uit",    Quit},
+};
+
+bool Offered(const ReplyListCommand& command, const ReplyPage& page) {
+  return !command.offered || command.offered(page);
+}
+
+void WritePrompt(const ReplyPage& page) {
+  std::string line;
+  for (const ReplyListCommand& command : kCommands)
+    if (Offered(command, page)) line += std::string(command.label) + " ";
+  WriteText(line + ": ");
+}
+
+// Keys until one of the list's commands; a cursor or function key (0 and
+// its scan code) is passed over whole.
+const ReplyListCommand& ReadListCommand() {
+  for (;;) {
+    const unsigned char key = UpperLetter(ReadKey());
+    if (const ReplyListCommand* command = FindCommand(kCommands, key)) {
+      WriteText(std::string(1, static_cast<char>(key)));
+      NewLine();
+      return *command;
+    }
   }
 }
 
 }  // namespace
 
 void ShowReplyList() {
-  int first = 1;
+  ReplyPage page;
   for (;;) {
-    int count = ReplyCount();
-    int step = PageStep();
-    int last = count;
-    if (last - first > step) last = first + step;
-    DrawPage(first, last);
-    if (first > 1) WriteText("(-) ");
-    if (last < count) WriteText("(+) ");
-    WriteText("(E)dit (S)how (F)orward (D)elete (Q)uit : ");
-    char command = ReadListCommand();
-    if (command == '-') {
-      if (first > 1) first = first - step < 1 ? 1 : first - step;
-      continue;
-    }
-    if (command == '+') {
-      if (last < count) first += step;
-      continue;
-    }
-    if (command != 'Q') CarryOut(command);
-    return;
+    page.count = ReplyCount();
+    page.step = PageStep();
+    page.last = page.count;
+    if (page.last - page.first > page.step) page.last = page.first + page.step;
+    DrawPage(page.first, page.last);
+    WritePrompt(page);
+    const ReplyListCommand& command = ReadListCommand();
+    if (Offered(command, page) && command.action(page) == ListStep::kEnd) return;
   }
 }
