@@ -16,14 +16,14 @@ apt_install() {  # packages...
   $SUDO apt-get install -y -qq "$@" >/dev/null
 }
 
-# The build tools, libvterm, libzip and libdeflate are required.
+# The build tools, libvterm, libzip and ISA-L are required.
 required=()
 [ -f /usr/include/gtest/gtest.h ] || required+=(libgtest-dev)
 have cmake || required+=(cmake)
 have g++ || required+=(g++)
 [ -f /usr/include/vterm.h ] || required+=(libvterm-dev)
 [ -f /usr/include/zip.h ] || required+=(libzip-dev)
-[ -f /usr/include/libdeflate.h ] || required+=(libdeflate-dev)
+[ -f /usr/include/isa-l/igzip_lib.h ] || required+=(libisal-dev)
 if [ ${#required[@]} -gt 0 ]; then
   echo "Installing: ${required[*]}"
   apt_install "${required[@]}"

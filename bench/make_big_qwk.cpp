@@ -2,8 +2,10 @@
 // converter's benchmark:
 //
 //   make_big_qwk DIRECTORY MEGABYTES
+//   make_big_qwk DIRECTORY --messages COUNT
 //
-// MESSAGES.DAT grows to about MEGABYTES * 2^20 bytes.  Messages are of mixed
+// MESSAGES.DAT grows to about MEGABYTES * 2^20 bytes, or holds COUNT
+// messages.  Messages are of mixed
 // sizes: most of them short, some of a few kilobytes, a few up to 64 KB;
 // about one line in twelve is longer than the 79 columns the converter
 // wraps at; 250 conferences numbered up to 2988 (every twelfth number), a
@@ -138,12 +140,15 @@ bool WriteAll(FILE* file, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_big_qwk DIRECTORY MEGABYTES\n");
+  const bool by_count = argc == 4 && std::string(argv[2]) == "--messages";
+  if (argc != 3 && !by_count) {
+    std::fprintf(stderr, "usage: make_big_qwk DIRECTORY MEGABYTES\n"
+                         "       make_big_qwk DIRECTORY --messages COUNT\n");
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";
-  const uint64_t target = std::strtoull(argv[2], nullptr, 10) << 20;
+  const uint64_t target = by_count ? UINT64_MAX : std::strtoull(argv[2], nullptr, 10) << 20;
+  const uint64_t most_messages = by_count ? std::strtoull(argv[3], nullptr, 10) : UINT64_MAX;
 
   FILE* control = std::fopen((dir + "CONTROL.DAT").c_str(), "wb");
   if (!control || !WriteAll(control, ControlFile()) || std::fclose(control) != 0) Fail(dir + "CONTROL.DAT");
@@ -157,7 +162,7 @@ int main(int argc, char** argv) {
   Random random(0x9E3779B97F4A7C15ull);
   uint64_t written = kBlock;
   uint32_t count = 0;
-  while (written < target) {
+  while (written < target && count < most_messages) {
     std::string body = MessageBody(random, BodySize(random));
     body.resize((body.size() + kBlock - 1) / kBlock * kBlock, ' ');
     const size_t blocks = 1 + body.size() / kBlock;

@@ -21,6 +21,7 @@
 #include "converter/converter_state.h"
 #include "converter/extended_headers.h"
 #include "converter/message_run.h"
+#include "converter/message_walk.h"
 #include "converter/packet_writers.h"
 #include "converter/qwk_files.h"
 #include "converter/qwk_header.h"
@@ -56,6 +57,10 @@ bool g_converters_asked = false;
 // is taken once and used again for every run, so the fewer pages it takes
 // the fewer page faults (the files are the same whatever the run size).
 constexpr size_t kRunHereSize = 256 * 1024;
+// Runs inflated from an archive hold their bytes in buffers of their own
+// (a map's are its pages): half the usual size keeps the memory of the
+// runs under way where the mapped file's is.
+constexpr size_t kStreamRunSize = 512 * 1024;
 size_t g_walk_run_size = kDefaultRunSize;  // what the walk is at now
 
 // The batch file holds at most this many bytes, so that every offset in it
@@ -83,80 +88,15 @@ struct Walk {
   std::string fault;  // why it ended, "" at the file's end
 };
 
-constexpr const char kPrematureEnd[] = "Premature end of file when reading QWK message body";
-
-// Passes over what is no message, as a reading block by block meets it: a
-// header whose status byte is 0 (no message) or "V" (a vote or poll
-// record), with all the blocks its length field gives (one block when that
-// is no number, as in a block of zeros).  False when no whole block is
-// left, or, with `fault` set, when such a record runs past the end of the
-// file, as a message there would.
-bool SkipNonMessages(const FileMap& input, size_t& at, std::string& field, std::string& fault) {
-  while (input.size - at >= kQwkBlockSize) {
-    const char* block = input.data + at;
-    const unsigned char status = static_cast<unsigned char>(block[0]);
-    if (status != 0 && !IsVoteStatus(status)) return true;
-    uint32_t count = 0;
-    CollectBlockCount(block, field);
-    if (!ParseBlockCount(field, count)) count = 1;
-    const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
-    if (length > input.size - at) {
-      fault = kPrematureEnd;
-      return false;
-    }
-    at += length;
-  }
-  return false;
-}
-
-// The length field as a line shows it: its characters, "(blank)" when it
-// holds none, and a control byte (such as the 0 of a block of zeros) as
-// its hexadecimal value in angle brackets.
-std::string LengthFieldText(const std::string& field) {
-  if (field.empty()) return "(blank)";
-  std::string text;
-  for (char c : field) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      text += c;
-      continue;
-    }
-    text += "<" + HexDigits(byte, 2) + ">";
-  }
-  return text;
-}
-
-// The message whose header is at `at`: false, with `fault` saying why, when
-// its length field is no number or the file ends inside its text (the
-// faulty message is listed all the same, as only its header is converted).
-bool TakeMessage(const FileMap& input, size_t& at, MessageSpan& span, std::string& field, std::string& fault) {
-  uint32_t count = 0;
-  CollectBlockCount(input.data + at, field);
-  if (!ParseBlockCount(field, count)) {
-    span = {at, 0};
-    fault = "Fault in length value: " + LengthFieldText(field);
-    return false;
-  }
-  span = {at, count};
-  const size_t length = std::max<size_t>(count, 1) * kQwkBlockSize;
-  if (length > input.size - at) {
-    fault = kPrematureEnd;
-    return false;
-  }
-  at += length;
-  return true;
-}
-
 // Lists the messages of the next run until they take `g_walk_run_size` bytes.
 // The walk ends at the file's end (the bytes of a last block cut short are
 // not read), at a fault, with the faulty message listed as unfinished, or
 // when every message number is given.
-void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
+void WalkRun(MessageBytes& input, Walk& walk, MessageRun& run) {
   run.messages.clear();
   run.unfinished = false;
   run.first_number = walk.number;
   run.first_position = walk.listed;
-  run.file = input.data;
   const size_t start = walk.at;
   std::string field;
   MessageSpan span;
@@ -173,37 +113,18 @@ void WalkRun(const FileMap& input, Walk& walk, MessageRun& run) {
       break;
     }
   }
-  walk.ended = !walk.fault.empty() || walk.most_taken || input.size - walk.at < kQwkBlockSize;
+  walk.ended =
+      !walk.fault.empty() || walk.most_taken || Readable(input, walk.at, kQwkBlockSize) < kQwkBlockSize;
   run.input_start = start;
   run.input_size = walk.at - start;
+  HandOverRun(input, walk.at, run);
   walk.listed += run.messages.size();
   walk.number = static_cast<uint16_t>(walk.number + run.messages.size());
 }
 
-// The board's numbers of every message the runs convert (at most `most`),
-// the faulty last one included, by the same walk.
-std::vector<BoardMessage> BoardMessages(const FileMap& input, size_t most) {
-  std::vector<BoardMessage> messages;
-  size_t at = kQwkBlockSize;
-  std::string field, fault;
-  MessageSpan span;
-  size_t released = 0;  // the headers' pages go back as the walk passes them
-  while (messages.size() < most && SkipNonMessages(input, at, field, fault)) {
-    const bool whole = TakeMessage(input, at, span, field, fault);
-    messages.push_back(DecodeBoardMessage(input.data + span.header));
-    if (!whole) break;
-    if (at - released >= g_run_size) {
-      DosReleaseMapped(input, released, at - released);
-      released = at;
-    }
-  }
-  DosReleaseMapped(input, released, input.size - released);
-  return messages;
-}
-
 // How many messages the walk would list from `at` to the file's end, a
 // faulty one included (the walk stops there).
-size_t MessagesFrom(const FileMap& input, size_t at) {
+size_t MessagesFrom(MessageBytes& input, size_t at) {
   Walk rest;
   rest.at = at;
   MessageRun run;
@@ -267,7 +188,7 @@ enum class SlotState { kFree, kConverting, kConverted };
 // slot is free, to a converter while it converts, and to the writer once
 // converted.
 struct Pipeline {
-  const FileMap* input = nullptr;
+  MessageBytes* input = nullptr;
   const PacketTables* tables = nullptr;
   std::mutex lock;
   std::condition_variable changed;
@@ -325,8 +246,9 @@ void ConverterThread(Pipeline& p) {
     } catch (...) {
       failure = std::current_exception();
     }
-    // Its bytes are done with, so the memory they take can go.
-    DosReleaseMapped(*p.input, run.input_start, run.input_size);
+    // Its bytes are done with, so the memory they take can go (a stream's
+    // room is used again for a later run).
+    if (p.input->map != nullptr) DosReleaseMapped(*p.input->map, run.input_start, run.input_size);
     std::lock_guard<std::mutex> hold(p.lock);
     p.failure[slot] = failure;
     p.state[slot] = SlotState::kConverted;
@@ -384,32 +306,32 @@ void ConvertRunsHere(Pipeline& p) {
   }
 }
 
-// How many converter threads for `input`: none for a file of one run, nor
-// for a small one unless they were asked for.
-unsigned ConvertersFor(const FileMap& input) {
-  const size_t runs = input.size / g_run_size + 1;
+// How many converter threads for a file of `size` bytes: none for a file
+// of one run, nor for a small one unless they were asked for.
+unsigned ConvertersFor(uint64_t size) {
+  const uint64_t runs = size / g_run_size + 1;
   if (runs < 2 || (!g_converters_asked && runs < kThreadedFromRuns)) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
-  const size_t wanted = std::min<size_t>({g_most_converters, std::max(2u, cores) - 1, runs});
+  const uint64_t wanted = std::min<uint64_t>({g_most_converters, std::max(2u, cores) - 1, runs});
   return static_cast<unsigned>(wanted);
 }
 
 // Converts the messages that follow the packet's header block, at most
 // `most`.  Returns where the walk ended: at the file's end, at a fault, or
 // with `most` messages taken; `full` tells a stop at the batch file's limit.
-Walk ConvertRuns(const FileMap& input, const PacketTables& tables, size_t most, BatchFull& full) {
+Walk ConvertRuns(MessageBytes& input, uint64_t size, const PacketTables& tables, size_t most, BatchFull& full) {
   Pipeline pipeline;
   pipeline.input = &input;
   pipeline.tables = &tables;
   pipeline.walk.most = most;
-  g_walk_run_size = g_run_size;
+  g_walk_run_size = input.stream != nullptr ? std::min(g_run_size, kStreamRunSize) : g_run_size;
   bool threaded = false;
   {
     PipelineThreads running{pipeline, {}};
     // The converters first: the walker starts only when one is there to
     // take its runs.  Where no thread can be started, this thread does it all.
     try {
-      for (unsigned k = ConvertersFor(input); k > 0; --k) {
+      for (unsigned k = ConvertersFor(size); k > 0; --k) {
         running.threads.emplace_back(ConverterThread, std::ref(pipeline));
       }
     } catch (const std::system_error&) {
@@ -448,27 +370,70 @@ std::vector<uint64_t> Utf8Messages() {
   return Utf8MessageOffsets(bytes);
 }
 
+
+// MESSAGES.DAT from its start: the unpacked file mapped, an archive's held
+// whole, or an archive's inflated as the walk goes (opened again for each
+// reading).  `size` is what it holds, or what the archive says it holds.
+struct MessageSource {
+  MessageInput input;
+  MemberStream stream;
+  MessageBytes bytes;
+  uint64_t size = 0;
+  bool streamed = false;
+};
+
+void OpenMessageSource(MessageSource& source) {
+  if (source.streamed) {
+    source.bytes = MessageBytes{};
+    OpenQwkArchiveMessages(source.stream, source.bytes, source.size);
+    return;
+  }
+  if (source.bytes.map != nullptr) return;  // read once, kept for every reading
+  if (const std::string* member = QwkArchiveMember("MESSAGES.DAT")) {
+    // Read from the archive into memory already.
+    source.input.bytes.data = member->data();
+    source.input.bytes.size = member->size();
+  } else if (QwkInputIsArchive()) {
+    source.streamed = true;
+    OpenQwkArchiveMessages(source.stream, source.bytes, source.size);
+    return;
+  } else {
+    uint64_t size = 0;
+    if (OpenQwkFile(g_converter_files.messages, "MESSAGES.DAT", kMostMessagesDatSize, source.input.file, size) != 0) {
+      StopConverter("Can't open MESSAGES.DAT");
+    }
+    const int error = DosMapFile(source.input.file, source.input.bytes);
+    if (error != 0) RunTimeError(error, g_converter_files.messages);
+  }
+  source.bytes.map = &source.input.bytes;
+  source.size = source.input.bytes.size;
+}
+
+// Bytes that read as zeros because the file shrank meanwhile are no
+// message text; an archive's stream that failed says why.
+void CheckMessageSource(const MessageSource& source) {
+  if (source.streamed) {
+    EndQwkArchiveMessages(source.bytes);
+  } else if (FileMapWasCut(source.input.bytes)) {
+    RunTimeError(kDosReadFault, MessagesName());
+  }
+}
+
 }  // namespace
 
 void ConvertMessages() {
-  MessageInput input;
-  if (const std::string* member = QwkArchiveMember("MESSAGES.DAT")) {
-    // Read from the archive into memory already.
-    input.bytes.data = member->data();
-    input.bytes.size = member->size();
-  } else {
-    uint64_t size = 0;
-    if (OpenQwkFile(g_converter_files.messages, "MESSAGES.DAT", kMostMessagesDatSize, input.file, size) != 0) {
-      StopConverter("Can't open MESSAGES.DAT");
-    }
-    const int error = DosMapFile(input.file, input.bytes);
-    if (error != 0) RunTimeError(error, g_converter_files.messages);
-  }
+  MessageSource source;
+  OpenMessageSource(source);
   // The packet's header block, skipped; a file without one is a read error.
-  if (input.bytes.size < kQwkBlockSize) RunTimeError(kDosReadFault, MessagesName());
+  if (Readable(source.bytes, 0, kQwkBlockSize) < kQwkBlockSize) {
+    CheckMessageSource(source);
+    RunTimeError(kDosReadFault, MessagesName());
+  }
   PacketTables tables;
   tables.conferences = BuildConferenceIndex();
   tables.utf8_headers = Utf8Messages();
+  // The headers of an archive's stream were walked as it was checked.
+  const std::vector<BoardMessage> walked = source.streamed ? TakeQwkArchiveBoardMessages() : std::vector<BoardMessage>{};
   // The mail index numbers messages in 16 bits, and its offsets into the
   // batch file are 32 bits: the packet holds the first messages whole, as
   // many as both allow, and the rest are counted and left out.
@@ -476,11 +441,14 @@ void ConvertMessages() {
   bool batch_full = false;
   std::vector<BoardMessage> board;
   Walk walk;
-  for (;;) {
-    board = BoardMessages(input.bytes, most);
+  for (bool first = true;; first = false) {
+    if (!first) OpenMessageSource(source);
+    std::string fault;
+    board = source.streamed ? std::vector<BoardMessage>(walked.begin(), walked.begin() + std::min(most, walked.size()))
+                            : BoardMessages(source.bytes, most, g_run_size, fault);
     tables.threads = FindThreadLinks(board);
     BatchFull full;
-    walk = ConvertRuns(input.bytes, tables, most, full);
+    walk = ConvertRuns(source.bytes, source.size, tables, most, full);
     if (!full.full) break;
     // The batch file is full: the packet is made again of the messages that
     // fit, so that no thread link points past them.  Their console lines
@@ -490,17 +458,15 @@ void ConvertMessages() {
     tables.console_from = std::max(tables.console_from, full.shown);
     ReopenMessageOutputs();
   }
-  const size_t left_out = walk.most_taken ? MessagesFrom(input.bytes, walk.at) : 0;
-  // Bytes that read as zeros because the file shrank meanwhile are no
-  // message text.
-  if (FileMapWasCut(input.bytes)) RunTimeError(kDosReadFault, MessagesName());
+  const size_t left_out = walk.most_taken ? MessagesFrom(source.bytes, walk.at) : 0;
+  CheckMessageSource(source);
   if (!walk.fault.empty()) StopConverter(walk.fault);
   if (left_out > 0) {
     const std::string limit = batch_full ? "a packet's message file holds at most " + std::to_string(g_batch_most) + " bytes"
                                          : "a packet holds at most " + std::to_string(kIndexMaxRecords) + " messages";
     ConverterWriteLine(std::to_string(left_out) + (left_out == 1 ? " message" : " messages") + " left out: " + limit);
   }
-  if (input.file.IsOpen()) MustClose(input.file);
+  if (source.input.file.IsOpen()) MustClose(source.input.file);
   WriteBoardNumbers(board);
   CloseMessageOutputs();
 }

@@ -99,7 +99,7 @@ void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
   for (size_t k = 0; k < run.messages.size(); ++k, ++number) {
     const MessageSpan& span = run.messages[k];
     const bool whole = !(run.unfinished && k + 1 == run.messages.size());
-    const char* block = run.file + span.header;
+    const char* block = run.bytes + (span.header - run.input_start);
     uint32_t block_count = span.block_count;
     if (IsUtf8Message(tables.utf8_headers, span.header)) {
       block = Cp437Copy(work, block, whole ? block_count : 1);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,22 @@ struct MessageSpan {
   uint32_t block_count = 0;
 };
 
+// Bytes held in a buffer whose room is used again.
+struct HeldBytes {
+  std::unique_ptr<char[]> data;
+  size_t capacity = 0;
+  size_t size = 0;
+};
+
 struct MessageRun {
-  // What the run is given: the bytes of MESSAGES.DAT and the messages it
-  // converts, each whole in them, except that the last one is `unfinished`
-  // when the file ends inside its body or its length field is faulty: of
-  // that one only its header is converted.
-  const char* file = nullptr;
+  // What the run is given: the bytes of MESSAGES.DAT from `input_start` on
+  // and the messages it converts, each whole in them, except that the last
+  // one is `unfinished` when the file ends inside its body or its length
+  // field is faulty: of that one only its header is converted.
+  const char* bytes = nullptr;
   size_t input_start = 0;  // where in the file the run's bytes lie
   size_t input_size = 0;
+  HeldBytes held;  // the bytes themselves, where they are not mapped
   std::vector<MessageSpan> messages;
   bool unfinished = false;
   uint16_t first_number = 1;

@@ -20,11 +20,11 @@ std::string NotAFileLine(const std::string& path, EntryKind kind) {
   return path + " is " + EntryKindText(kind) + ", not a file";
 }
 
+}  // namespace
+
 std::string TooLargeLine(const std::string& path, const char* name, uint64_t limit) {
   return path + " is too large: a QWK packet's " + name + " holds at most " + SizeText(limit);
 }
-
-}  // namespace
 
 const char* EntryKindText(EntryKind kind) {
   switch (kind) {

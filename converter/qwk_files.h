@@ -17,5 +17,9 @@ int OpenQwkFile(const std::string& path, const char* name, uint64_t limit, DosFi
 // run with the run-time error report.
 int ReadQwkFile(const std::string& path, const char* name, uint64_t limit, std::string& bytes);
 
+// The line for a file (or an archive's member) `name` larger than `limit`:
+// "PATH is too large: a QWK packet's NAME holds at most 4 GiB".
+std::string TooLargeLine(const std::string& path, const char* name, uint64_t limit);
+
 // "a FIFO", "a device", ...: what the lines call an entry that is no file.
 const char* EntryKindText(EntryKind kind);

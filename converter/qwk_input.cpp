@@ -3,8 +3,10 @@
 #include "converter/qwk_input.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "common/kob_mail_index.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
 #include "converter/converter_state.h"
@@ -20,12 +22,23 @@
 
 namespace {
 
+// Bytes of MESSAGES.DAT the first reading walks between two givings back.
+constexpr size_t kWalkPiece = 1024 * 1024;
+// A MESSAGES.DAT that says it holds no more than this is read whole, in one
+// inflating instead of two (for the packets of a few megabytes most boards
+// send, the second costs more than the memory it saves).
+constexpr uint64_t kMostHeldMessagesSize = uint64_t{8} << 20;
+
 struct QwkInput {
   bool archive = false;
   std::string path;
+  DosFile file;
+  FileMap bytes;
+  QwkArchive zip;
   std::map<std::string, std::string> members;
   // The messages HEADERS.DAT marks as UTF-8, found as soon as it is read.
   std::vector<uint64_t> utf8_offsets;
+  std::vector<BoardMessage> board;
 };
 
 QwkInput g_input;
@@ -46,35 +59,92 @@ std::string NewestArchiveIn(const std::string& prefix) {
   return newest.empty() ? "" : prefix + newest;
 }
 
-void ReadArchive(const std::string& path) {
-  DosFile file;
-  int error = DosOpenRead(path, file);
+uint64_t LimitOf(const std::string& name) {
+  if (name == "CONTROL.DAT") return kMostControlDatSize;
+  if (name == "HEADERS.DAT") return kMostHeadersDatSize;
+  return kMostMessagesDatSize;
+}
+
+// Ends the run with the line that says why the member `name` cannot be read.
+[[noreturn]] void StopOnMember(ArchiveRead read, const std::string& name) {
+  const std::string& path = g_input.path;
+  switch (read) {
+    case ArchiveRead::kTooLarge:
+      StopConverter(TooLargeLine(path, name.c_str(), LimitOf(name)));
+    case ArchiveRead::kNoMemory:
+      StopConverter("QWK archive too large for memory: " + path);
+    case ArchiveRead::kEncrypted:
+      StopConverter(name + " is encrypted in QWK archive " + path);
+    case ArchiveRead::kUnknownMethod:
+      StopConverter(name + " is compressed by a method vembqwk does not know in QWK archive " + path);
+    case ArchiveRead::kDuplicate:
+      StopConverter("Two members named " + name + " in QWK archive " + path);
+    default:
+      StopConverter("Damaged QWK archive: " + path);
+  }
+}
+
+// Reads the wanted members: CONTROL.DAT kept, HEADERS.DAT's UTF-8 messages
+// found and its bytes let go, MESSAGES.DAT inflated once through to check
+// it whole, its headers walked on the way.  `failed` names the member that
+// could not be read.
+ArchiveRead ReadMembers(std::string& failed) {
+  for (const char* name : {"CONTROL.DAT", "HEADERS.DAT"}) {
+    std::string bytes;
+    const ArchiveRead read = ReadArchiveMember(g_input.zip, name, LimitOf(name), bytes);
+    if (read == ArchiveRead::kMissing) continue;
+    failed = name;
+    if (read != ArchiveRead::kOk) return read;
+    if (failed == "HEADERS.DAT") {
+      g_input.utf8_offsets = Utf8MessageOffsets(bytes);
+    } else {
+      g_input.members[name].swap(bytes);
+    }
+  }
+  failed = "MESSAGES.DAT";
+  MemberStream stream;
+  const ArchiveRead read = OpenMemberStream(g_input.zip, failed, kMostMessagesDatSize, stream);
+  if (read != ArchiveRead::kOk) return read == ArchiveRead::kMissing ? ArchiveRead::kOk : read;
+  if (MemberStreamSize(stream) <= kMostHeldMessagesSize) {
+    return ReadArchiveMember(g_input.zip, failed, kMostHeldMessagesSize, g_input.members[failed]);
+  }
+  MessageBytes bytes;
+  bytes.stream = &stream;
+  std::string fault;
+  g_input.board = BoardMessages(bytes, kIndexMaxRecords, kWalkPiece, fault);
+  // A faulty message ends the conversion there, whatever follows it.
+  if (fault.empty() || bytes.failure != ArchiveRead::kOk) ReadToEnd(bytes);
+  return bytes.failure;
+}
+
+// Closes the archive, once nothing more is read from it.
+void LetArchiveGo() {
+  CloseQwkArchive(g_input.zip);
+  DosUnmapFile(g_input.bytes);
+  MustClose(g_input.file);
+}
+
+void ReadArchive() {
+  const std::string& path = g_input.path;
+  int error = DosOpenRead(path, g_input.file);
   if (error != 0) RunTimeError(error, path);
-  FileMap bytes;
-  error = DosMapFile(file, bytes);
-  if (error != 0) {
-    DosClose(file);
-    RunTimeError(error, path);
+  error = DosMapFile(g_input.file, g_input.bytes);
+  if (error != 0) RunTimeError(error, path);
+  std::string failed;
+  ArchiveRead read = OpenQwkArchive(g_input.bytes, g_input.zip);
+  if (read == ArchiveRead::kOk) read = ReadMembers(failed);
+  const bool cut = FileMapWasCut(g_input.bytes);
+  // A MESSAGES.DAT too large to hold is read again as it is converted.
+  const bool streamed = read == ArchiveRead::kOk && !cut && g_input.members.count("MESSAGES.DAT") == 0 &&
+                        FindArchiveMember(g_input.zip, "MESSAGES.DAT") == ArchiveRead::kOk;
+  std::string missing;
+  for (const char* needed : {"MESSAGES.DAT", "CONTROL.DAT"}) {
+    if (FindArchiveMember(g_input.zip, needed) == ArchiveRead::kMissing) missing = needed;
   }
-  // Its UTF-8 messages are all the converter takes from HEADERS.DAT: they
-  // are found as soon as it is read, and its memory then takes MESSAGES.DAT.
-  const auto ready = [](const std::string& name, std::string& member) {
-    if (name != "HEADERS.DAT") return;
-    g_input.utf8_offsets = Utf8MessageOffsets(member);
-    std::string().swap(member);
-  };
-  const ArchiveRead read = ReadArchiveMembers(bytes.data, bytes.size, {"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"},
-                                              kMostArchiveMemberSize, g_input.members, ready);
-  const bool cut = FileMapWasCut(bytes);
-  DosUnmapFile(bytes);
-  MustClose(file);
+  if (!streamed) LetArchiveGo();
   if (cut) RunTimeError(kDosReadFault, path);
-  if (read == ArchiveRead::kDamaged) StopConverter("Damaged QWK archive: " + path);
-  if (read == ArchiveRead::kTooLarge) StopConverter("QWK archive too large for memory: " + path);
-  for (const char* needed : {"CONTROL.DAT", "MESSAGES.DAT"}) {
-    if (g_input.members.count(needed) == 0) StopConverter(std::string("No ") + needed + " in " + path);
-  }
-  g_input.members.erase("HEADERS.DAT");
+  if (read != ArchiveRead::kOk) StopOnMember(read, failed);
+  if (!missing.empty()) StopConverter("No " + missing + " in " + path);
 }
 
 }  // namespace
@@ -100,7 +170,7 @@ void OpenQwkInput() {
   // follow one another in the same pages.
   ReuseFreedLargeBlocks();
   ConverterWriteLine("Packet  :  " + archive);
-  ReadArchive(archive);
+  ReadArchive();
 }
 
 bool QwkInputIsArchive() { return g_input.archive; }
@@ -114,4 +184,31 @@ const std::string* QwkArchiveMember(const std::string& name) {
 
 const std::vector<uint64_t>& QwkArchiveUtf8Messages() { return g_input.utf8_offsets; }
 
-void ResetQwkInput() { g_input = QwkInput{}; }
+std::vector<BoardMessage> TakeQwkArchiveBoardMessages() { return std::move(g_input.board); }
+
+void OpenQwkArchiveMessages(MemberStream& stream, MessageBytes& bytes, uint64_t& size) {
+  // It was read whole a moment ago.
+  const ArchiveRead read = OpenMemberStream(g_input.zip, "MESSAGES.DAT", kMostMessagesDatSize, stream);
+  if (read != ArchiveRead::kOk) StopOnMember(read, "MESSAGES.DAT");
+  bytes.stream = &stream;
+  size = MemberStreamSize(stream);
+}
+
+void EndQwkArchiveMessages(const MessageBytes& bytes) {
+  const bool cut = FileMapWasCut(g_input.bytes);
+  LetArchiveGo();
+  if (cut) RunTimeError(kDosReadFault, g_input.path);
+  if (bytes.failure != ArchiveRead::kOk) StopOnMember(bytes.failure, "MESSAGES.DAT");
+}
+
+void ResetQwkInput() {
+  CloseQwkArchive(g_input.zip);
+  DosUnmapFile(g_input.bytes);
+  if (g_input.file.IsOpen()) DosClose(g_input.file);
+  g_input.file = DosFile{};
+  g_input.archive = false;
+  g_input.path.clear();
+  g_input.members.clear();
+  g_input.utf8_offsets.clear();
+  g_input.board.clear();
+}

@@ -2,7 +2,11 @@
 // newest .QWK of the QWKIN folder, read in memory and converted like its
 // unpacked files; damaged archives refused with one line and no packet.
 #include <gtest/gtest.h>
-#include <libdeflate.h>
+#include <isa-l/crc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +27,32 @@ const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "
                                     "QWKNUMQ.KOB"};
 
 using Files = std::map<std::string, std::string>;  // name -> bytes
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + static_cast<size_t>(k)] = static_cast<char>(value >> (8 * k));
+}
+
+// Changes a field of the member `name` in its local header and its entry
+// of the central directory alike (offsets as in each: the compression
+// method at 8 and 10, the inflated size at 22 and 24).
+void PatchMember(std::string& zip, const std::string& name, size_t local_at, size_t central_at, uint32_t value,
+                 size_t width = 4) {
+  int patched = 0;
+  for (const auto& header : {std::make_pair(std::string("PK\x03\x04"), std::make_pair(local_at, size_t{30})),
+                             std::make_pair(std::string("PK\x01\x02"), std::make_pair(central_at, size_t{46}))}) {
+    for (size_t at = zip.find(header.first); at != std::string::npos; at = zip.find(header.first, at + 4)) {
+      if (zip.compare(at + header.second.second, name.size(), name) != 0) continue;
+      if (width == 4) {
+        Put32(zip, at + header.second.first, value);
+      } else {
+        zip[at + header.second.first] = static_cast<char>(value);
+        zip[at + header.second.first + 1] = static_cast<char>(value >> 8);
+      }
+      ++patched;
+    }
+  }
+  EXPECT_EQ(patched, 2) << name;
+}
 
 std::set<std::string> Names(const std::string& dir) {
   std::set<std::string> names;
@@ -130,7 +160,7 @@ TEST_F(QwkArchiveTest, ADamagedOrIncompleteArchiveGetsOneLineAndNoPacket) {
   // The same text under another CRC, in the local and the central header
   // alike: the inflated bytes no longer match it.
   std::string crc_changed = good;
-  const uint32_t crc = libdeflate_crc32(0, messages_.data(), messages_.size());
+  const uint32_t crc = crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(messages_.data()), messages_.size());
   const std::string crc_bytes = {static_cast<char>(crc), static_cast<char>(crc >> 8), static_cast<char>(crc >> 16),
                                  static_cast<char>(crc >> 24)};
   int crcs_changed = 0;
@@ -170,38 +200,152 @@ TEST_F(QwkArchiveTest, ADamagedOrIncompleteArchiveGetsOneLineAndNoPacket) {
   }
 }
 
-TEST_F(QwkArchiveTest, MembersLargerThanAllowedAreTooLarge) {
-  ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}, {"OTHER", "x"}}));
-  const std::string bytes = ReadFile("in/MYBBS.QWK");
-  std::map<std::string, std::string> members;
-  EXPECT_EQ(ReadArchiveMembers(bytes.data(), bytes.size(), {"CONTROL.DAT", "MESSAGES.DAT"}, messages_.size(), members),
-            ArchiveRead::kOk);
-  EXPECT_EQ(members.size(), 2u);
-  EXPECT_EQ(members["MESSAGES.DAT"], messages_);
-  EXPECT_EQ(ReadArchiveMembers(bytes.data(), bytes.size(), {"CONTROL.DAT", "MESSAGES.DAT"}, messages_.size() - 1,
-                               members),
-            ArchiveRead::kTooLarge);
+// An archive's bytes held for reading as a file's would be.
+FileMap Held(const std::string& bytes) {
+  FileMap map;
+  map.data = bytes.data();
+  map.size = bytes.size();
+  return map;
 }
 
-TEST_F(QwkArchiveTest, MembersAreReadInTheOrderAskedAndMayBeTakenAsTheyCome) {
-  ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"MESSAGES.DAT", messages_}, {"HEADERS.DAT", "[80]\r\n"},
-                                        {"CONTROL.DAT", control_}}));
-  const std::string bytes = ReadFile("in/MYBBS.QWK");
-  std::map<std::string, std::string> members;
-  std::vector<std::string> order;
-  std::string taken;
-  const auto ready = [&](const std::string& name, std::string& member) {
-    order.push_back(name);
-    if (name == "HEADERS.DAT") taken.swap(member);
+TEST_F(QwkArchiveTest, MembersLargerThanAllowedAreTooLarge) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "deflated");
+    ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}, {"OTHER", "x"}},
+                         stored));
+    const std::string bytes = ReadFile("in/MYBBS.QWK");
+    const FileMap map = Held(bytes);
+    QwkArchive archive;
+    ASSERT_EQ(OpenQwkArchive(map, archive), ArchiveRead::kOk);
+    std::string member;
+    EXPECT_EQ(ReadArchiveMember(archive, "MESSAGES.DAT", messages_.size(), member), ArchiveRead::kOk);
+    EXPECT_EQ(member, messages_);
+    EXPECT_EQ(ReadArchiveMember(archive, "MESSAGES.DAT", messages_.size() - 1, member), ArchiveRead::kTooLarge);
+    EXPECT_EQ(ReadArchiveMember(archive, "NOTHERE.DAT", 100, member), ArchiveRead::kMissing);
+  }
+}
+
+TEST_F(QwkArchiveTest, AStreamGivesTheMemberPieceByPieceAndChecksItAtItsEnd) {
+  const std::string big = MessagesDat(std::vector<QwkMessage>(300, QwkMessage{}));
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "deflated");
+    ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", big}}, stored));
+    const std::string bytes = ReadFile("in/MYBBS.QWK");
+    const FileMap map = Held(bytes);
+    QwkArchive archive;
+    ASSERT_EQ(OpenQwkArchive(map, archive), ArchiveRead::kOk);
+    MemberStream stream;
+    ASSERT_EQ(OpenMemberStream(archive, "MESSAGES.DAT", big.size(), stream), ArchiveRead::kOk);
+    EXPECT_EQ(MemberStreamSize(stream), big.size());
+    std::string read;
+    bool ended = false;
+    for (size_t piece = 1; !ended; piece = piece * 3 + 1) {
+      std::string room(piece, '\0');
+      size_t got = 0;
+      ASSERT_EQ(ReadMemberStream(stream, &room[0], room.size(), got, ended), ArchiveRead::kOk);
+      read.append(room, 0, got);
+    }
+    EXPECT_EQ(read, big);
+    size_t got = 1;
+    char more = 0;
+    EXPECT_EQ(ReadMemberStream(stream, &more, 1, got, ended), ArchiveRead::kOk);
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(ended);
+  }
+}
+
+// Members that cannot be read say why, each in a line of its own.
+TEST_F(QwkArchiveTest, AMemberThatCannotBeReadSaysWhatItIs) {
+  ASSERT_TRUE(WriteZipAs("encrypted.zip", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}, ZIP_CM_DEFLATE,
+                         "secret"));
+  ASSERT_TRUE(WriteZip("method.zip", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}, true));
+  std::string method = ReadFile("method.zip");
+  PatchMember(method, "MESSAGES.DAT", 8, 10, 98, 2);  // PPMd, which libzip does not read
+  ASSERT_TRUE(WriteZip("twice.zip", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}, {"messages.dat", ""}}));
+  ASSERT_TRUE(WriteZip("folders.zip", {{"CONTROL.DAT", control_}, {"A/MESSAGES.DAT", messages_},
+                                        {"B/MESSAGES.DAT", messages_}}));
+  // More bytes of CONTROL.DAT than a packet's can have.
+  ASSERT_TRUE(WriteZip("large.zip", {{"CONTROL.DAT", std::string(3 << 20, ' ')}, {"MESSAGES.DAT", messages_}}));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string line;
+  } cases[] = {
+      {"encrypted", ReadFile("encrypted.zip"), "CONTROL.DAT is encrypted in QWK archive in/MYBBS.QWK"},
+      {"an unknown method", method,
+       "MESSAGES.DAT is compressed by a method vembqwk does not know in QWK archive in/MYBBS.QWK"},
+      {"two of a name at the top", ReadFile("twice.zip"), "Two members named MESSAGES.DAT in QWK archive in/MYBBS.QWK"},
+      {"two of a name in folders", ReadFile("folders.zip"),
+       "Two members named MESSAGES.DAT in QWK archive in/MYBBS.QWK"},
+      {"more than a packet's", ReadFile("large.zip"), "in/MYBBS.QWK is too large: a QWK packet's CONTROL.DAT holds at most 1 MiB"},
   };
-  EXPECT_EQ(ReadArchiveMembers(bytes.data(), bytes.size(), {"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"},
-                               messages_.size(), members, ready),
-            ArchiveRead::kOk);
-  EXPECT_EQ(order, (std::vector<std::string>{"CONTROL.DAT", "HEADERS.DAT", "MESSAGES.DAT"}));
-  EXPECT_EQ(taken, "[80]\r\n");
-  EXPECT_EQ(members["HEADERS.DAT"], "");
-  EXPECT_EQ(members["MESSAGES.DAT"], messages_);
-  EXPECT_EQ(members["CONTROL.DAT"], control_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("in/MYBBS.QWK", c.bytes);
+    EXPECT_TRUE(Convert("in/MYBBS.QWK").empty()) << "no packet";
+    EXPECT_EQ(LastLine(), c.line) << console_;
+    EXPECT_EQ(console_.find("BBS name:"), std::string::npos) << "nothing after the refusal";
+  }
+}
+
+TEST_F(QwkArchiveTest, TheControlFileAtTheTopWinsOverOneInAFolder) {
+  QwkBoardLines other;
+  other.name = "Folder Board";
+  const std::string folder_control = ControlDat(other, {{"0", "Elsewhere"}, {"2", "Nowhere"}});
+  const Files expected = Unpacked();
+  for (const bool top_first : {false, true}) {
+    SCOPED_TRACE(top_first ? "top first" : "folder first");
+    std::vector<std::pair<std::string, std::string>> members = {{"OLD/CONTROL.DAT", folder_control},
+                                                                {"MESSAGES.DAT", messages_}};
+    members.insert(top_first ? members.begin() : members.end(), {"CONTROL.DAT", control_});
+    ASSERT_TRUE(WriteZip("in/MYBBS.QWK", members));
+    EXPECT_EQ(Convert("in/MYBBS.QWK"), expected);
+    EXPECT_EQ(console_.find("Folder Board"), std::string::npos) << console_;
+  }
+}
+
+// The peak resident memory, in kilobytes, of a child that converts with
+// these settings; its console in `console`.
+long PeakOfConversion(std::string& console) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    std::string lines;
+    ConverterCaptureConsole(&lines);
+    RunConverter();
+    ConverterCaptureConsole(nullptr);
+    const ssize_t written = write(pipe_ends[1], lines.data(), lines.size());
+    _exit(written == static_cast<ssize_t>(lines.size()) ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) console.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  struct rusage usage = {};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+TEST_F(QwkArchiveTest, MemoryFollowsWhatTheArchiveHoldsNotWhatItSays) {
+  // MESSAGES.DAT says it holds 2 GiB; the archive is a few hundred bytes.
+  ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}));
+  std::string claims = ReadFile("in/MYBBS.QWK");
+  PatchMember(claims, "MESSAGES.DAT", 22, 24, 0x80000000u);
+  WriteFile("in/MYBBS.QWK", claims);
+  WriteFile("DEFAULTS.VMB", "DRIVE\r\nout/\r\nQWKIN\r\nin/MYBBS.QWK\r\n");
+  struct rusage self = {};
+  getrusage(RUSAGE_SELF, &self);
+  std::string console;
+  const long peak = PeakOfConversion(console);
+  ASSERT_GT(peak, 0) << console;
+  EXPECT_LT(peak, self.ru_maxrss + 256 * 1024) << "KB, against this process's own peak of " << self.ru_maxrss;
+  EXPECT_NE(console.find("Damaged QWK archive: in/MYBBS.QWK\n"), std::string::npos) << console;
+  EXPECT_TRUE(Names("out").empty());
 }
 
 TEST_F(QwkArchiveTest, QwkTidyDeletesTheConvertedArchiveOnly) {

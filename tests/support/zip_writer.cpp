@@ -2,8 +2,8 @@
 
 #include <zip.h>
 
-bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members,
-              bool stored) {
+bool WriteZipAs(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members,
+                int32_t method, const char* password) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) return false;
@@ -12,11 +12,19 @@ bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
     zip_source_t* source = zip_source_buffer(archive, member.second.data(), member.second.size(), 0);
     const zip_int64_t index =
         source == nullptr ? -1 : zip_file_add(archive, member.first.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0 || (stored && zip_set_file_compression(archive, index, ZIP_CM_STORE, 0) != 0)) {
+    const bool set = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0) == 0 &&
+                     (password == nullptr ||
+                      zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password) == 0);
+    if (!set) {
       if (source != nullptr && index < 0) zip_source_free(source);
       zip_discard(archive);
       return false;
     }
   }
   return zip_close(archive) == 0;
+}
+
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members,
+              bool stored) {
+  return WriteZipAs(path, members, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
 }
