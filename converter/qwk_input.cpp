@@ -28,6 +28,7 @@ constexpr size_t kWalkPiece = 1024 * 1024;
 // inflating instead of two (for the packets of a few megabytes most boards
 // send, the second costs more than the memory it saves).
 constexpr uint64_t kMostHeldMessagesSize = uint64_t{8} << 20;
+uint64_t g_most_held_messages_size = kMostHeldMessagesSize;
 
 struct QwkInput {
   bool archive = false;
@@ -105,8 +106,8 @@ ArchiveRead ReadMembers(std::string& failed) {
   MemberStream stream;
   const ArchiveRead read = OpenMemberStream(g_input.zip, failed, kMostMessagesDatSize, stream);
   if (read != ArchiveRead::kOk) return read == ArchiveRead::kMissing ? ArchiveRead::kOk : read;
-  if (MemberStreamSize(stream) <= kMostHeldMessagesSize) {
-    return ReadArchiveMember(g_input.zip, failed, kMostHeldMessagesSize, g_input.members[failed]);
+  if (MemberStreamSize(stream) <= g_most_held_messages_size) {
+    return ReadArchiveMember(g_input.zip, failed, g_most_held_messages_size, g_input.members[failed]);
   }
   MessageBytes bytes;
   bytes.stream = &stream;
@@ -212,3 +213,5 @@ void ResetQwkInput() {
   g_input.utf8_offsets.clear();
   g_input.board.clear();
 }
+
+void SetHeldMessagesSize(uint64_t most) { g_most_held_messages_size = most > 0 ? most : kMostHeldMessagesSize; }

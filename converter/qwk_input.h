@@ -43,3 +43,7 @@ void EndQwkArchiveMessages(const MessageBytes& bytes);
 const std::vector<uint64_t>& QwkArchiveUtf8Messages();
 // Forgets the archive (start and end of a run).
 void ResetQwkInput();
+
+// For tests, which read small archives piece by piece: the largest
+// MESSAGES.DAT read whole (0: the usual 8 MiB).
+void SetHeldMessagesSize(uint64_t most);

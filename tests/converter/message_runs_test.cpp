@@ -1,6 +1,7 @@
 // MESSAGES.DAT converted in runs side by side: wherever the runs begin and
-// end and however many threads convert them, the files and the console are
-// those of one run converted alone.
+// end, however many threads convert them and whether the runs are read
+// from the file or inflated from a QWK archive as they go, the files and
+// the console are those of one run converted alone.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,9 +10,11 @@
 
 #include "converter/converter_console.h"
 #include "converter/message_conversion.h"
+#include "converter/qwk_input.h"
 #include "platform/console_device.h"
 #include "platform/dos_file.h"
 #include "tests/converter/qwk_fixture.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ class MessageRunsTest : public ConverterTest {
   }
   void TearDown() override {
     SetMessageRuns(0, 0);
+    SetHeldMessagesSize(0);
     ConverterTest::TearDown();
   }
   // The outputs of a run with `layout`: every file present, then the console.
@@ -49,6 +53,24 @@ class MessageRunsTest : public ConverterTest {
       if (FileExists(name)) outputs[name] = ReadFile(name);
     }
     outputs["console"] = console_;
+    return outputs;
+  }
+  // The same from a QWK archive of CONTROL.DAT and MESSAGES.DAT, its
+  // MESSAGES.DAT inflated as the runs are walked; the console without the
+  // line that names the archive.
+  std::map<std::string, std::string> ConvertArchive(const Layout& layout, int expected_code = 0) {
+    EXPECT_TRUE(WriteZip("PACKET.QWK", {{"CONTROL.DAT", ReadFile("CONTROL.DAT")},
+                                        {"MESSAGES.DAT", ReadFile("MESSAGES.DAT")}}));
+    WriteFile("DEFAULTS.VMB", "QWKIN\r\nPACKET.QWK\r\n");
+    SetHeldMessagesSize(1);
+    std::map<std::string, std::string> outputs = Convert(layout, expected_code);
+    SetHeldMessagesSize(0);
+    DosDelete("DEFAULTS.VMB");
+    const std::string named = "Packet  :  PACKET.QWK\n";
+    std::string& console = outputs["console"];
+    const size_t line = console.find(named);
+    EXPECT_NE(line, std::string::npos) << console;
+    if (line != std::string::npos) console.erase(line, named.size());
     return outputs;
   }
 };
@@ -88,6 +110,10 @@ TEST_F(MessageRunsTest, EveryLayoutGivesTheFilesOfOneRun) {
                  " threads");
     const std::map<std::string, std::string> parts = Convert(layout);
     for (const auto& output : whole) EXPECT_TRUE(parts.at(output.first) == output.second) << output.first;
+    const std::map<std::string, std::string> inflated = ConvertArchive(layout);
+    for (const auto& output : whole) {
+      EXPECT_TRUE(inflated.at(output.first) == output.second) << output.first << " from the archive";
+    }
   }
 }
 
@@ -116,6 +142,9 @@ TEST_F(MessageRunsTest, AFaultInALateRunStopsAsInOneRun) {
       const std::map<std::string, std::string> parts = Convert(layout);
       EXPECT_EQ(parts.size(), 1u);
       EXPECT_EQ(parts.at("console"), console) << layout.run_size;
+      const std::map<std::string, std::string> inflated = ConvertArchive(layout);
+      EXPECT_EQ(inflated.size(), 1u);
+      EXPECT_EQ(inflated.at("console"), console) << layout.run_size << " from the archive";
     }
   }
 }
