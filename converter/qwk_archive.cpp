@@ -125,6 +125,7 @@ struct MemberStreamInside {
   bool size_known = false;
   zip_uint64_t size = 0;
   uint32_t crc = 0;
+  bool check_crc = true;
   uint64_t most = 0;
   uint64_t given = 0;
   bool ended = false;
@@ -232,7 +233,7 @@ ArchiveRead InflateSome(MemberStreamInside& stream, char* to, size_t room, size_
   got = static_cast<size_t>(inflater.next_out - reinterpret_cast<uint8_t*>(to));
   if (inflater.block_state == ISAL_BLOCK_FINISH) {
     stream.ended = true;
-    if (inflater.crc != stream.crc) return ArchiveRead::kDamaged;
+    if (stream.check_crc && inflater.crc != stream.crc) return ArchiveRead::kDamaged;
   }
   return ArchiveRead::kOk;
 }
@@ -260,7 +261,8 @@ ArchiveRead FindArchiveMember(const QwkArchive& archive, const std::string& name
   return result;
 }
 
-ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint64_t most, MemberStream& stream) {
+ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint64_t most, MemberStream& stream,
+                             bool check_crc) {
   stream.inside.reset();
   ArchiveRead result = ArchiveRead::kMissing;
   const Entry* entry = archive.inside ? FindEntry(*archive.inside, name, result) : nullptr;
@@ -279,7 +281,9 @@ ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint6
     inside.packed_left = entry->stat.comp_size;
     inside.crc = entry->stat.crc;
     isal_inflate_init(&inside.inflater);
-    inside.inflater.crc_flag = ISAL_GZIP_NO_HDR;  // the CRC of what comes out, as zip files keep it
+    inside.check_crc = check_crc;
+    // The CRC of what comes out, as zip files keep it.
+    if (check_crc) inside.inflater.crc_flag = ISAL_GZIP_NO_HDR;
   }
   inside.file = zip_fopen_index(archive.inside->zip, entry->index, inside.inflated_here ? ZIP_FL_COMPRESSED : 0);
   if (inside.file == nullptr) return Fail(inside, ArchiveRead::kDamaged);

@@ -54,7 +54,10 @@ struct MemberStream {
   MemberStream();
   ~MemberStream();
 };
-ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint64_t most, MemberStream& stream);
+// `check_crc` false leaves out the CRC of a deflated member (about a fifth
+// of its inflating), for a member read and checked once already.
+ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint64_t most, MemberStream& stream,
+                             bool check_crc = true);
 // What the archive says the member holds.
 uint64_t MemberStreamSize(const MemberStream& stream);
 // Puts the next bytes of the member, at most `room`, at `to`, and sets

@@ -188,8 +188,9 @@ const std::vector<uint64_t>& QwkArchiveUtf8Messages() { return g_input.utf8_offs
 std::vector<BoardMessage> TakeQwkArchiveBoardMessages() { return std::move(g_input.board); }
 
 void OpenQwkArchiveMessages(MemberStream& stream, MessageBytes& bytes, uint64_t& size) {
-  // It was read whole a moment ago.
-  const ArchiveRead read = OpenMemberStream(g_input.zip, "MESSAGES.DAT", kMostMessagesDatSize, stream);
+  // It was read whole and its CRC checked a moment ago; the bytes read now
+  // are those of the same map, as the unpacked road's are read once.
+  const ArchiveRead read = OpenMemberStream(g_input.zip, "MESSAGES.DAT", kMostMessagesDatSize, stream, false);
   if (read != ArchiveRead::kOk) StopOnMember(read, "MESSAGES.DAT");
   bytes.stream = &stream;
   size = MemberStreamSize(stream);

@@ -46,15 +46,18 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// A zip archive of these members, deflated (libzip).
-std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members) {
+// A zip archive of these members, deflated (or compressed by `method`) by
+// libzip.
+std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members,
+                  zip_int32_t method = ZIP_CM_DEFLATE) {
   const std::string path = g_root + "/zip.tmp";
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) std::exit(1);
   for (const auto& member : members) {
     zip_source_t* source = zip_source_buffer(archive, member.second.data(), member.second.size(), 0);
-    if (source == nullptr || zip_file_add(archive, member.first.c_str(), source, 0) < 0) std::exit(1);
+    const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, member.first.c_str(), source, 0);
+    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0) != 0) std::exit(1);
   }
   if (zip_close(archive) != 0) std::exit(1);
   std::ifstream in(path, std::ios::binary);
@@ -78,6 +81,11 @@ void QwkArchiveSeeds() {
                     {"HEADERS.DAT", "[80]\r\nUtf8 = true\r\n"}}));
   Seed(t, 2, ZipOf({{"pkt/control.dat", control}, {"pkt/messages.dat", std::string(128, ' ')}}));
   Seed(t, 3, "[1a80]\nUtf8: yes\nTo: x\n[zz]\nUtf8 = true\n");
+  // Members read through libzip rather than inflated by ISA-L; two of a
+  // name, and one at the top beside one in a folder.
+  Seed(t, 4, ZipOf({{"CONTROL.DAT", control}, {"MESSAGES.DAT", std::string(128, ' ') + header + text}}, ZIP_CM_BZIP2));
+  Seed(t, 5, ZipOf({{"old/CONTROL.DAT", "x"}, {"CONTROL.DAT", control}, {"MESSAGES.DAT", std::string(256, ' ')},
+                    {"messages.dat", ""}}));
 }
 
 void UserFileSeeds() {
