@@ -8,9 +8,12 @@
 
 #include "common/kob_format.h"
 #include "converter/message_conversion.h"
+#include "converter/qwk_input.h"
+#include "platform/dos_file.h"
 #include "reader/reader_state.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/load_packet.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ class MessageCapTest : public ConverterTest {
   void TearDown() override {
     SetMessageRuns(0, 0);
     SetBatchFileLimit(0);
+    SetHeldMessagesSize(0);
     ConverterTest::TearDown();
   }
 };
@@ -158,6 +162,20 @@ TEST_F(MessageCapTest, MessagesPastTheBatchFileLimitAreLeftOutWhole) {
     EXPECT_LE(batch.size(), c.limit);
     EXPECT_EQ(batch.substr(batch.size() - 15), "=-=-=-=-=-=-=\r\n");
     EXPECT_EQ(ReadFile("QWKNUMQ.KOB").size(), 4 * c.kept);
+    // The same packet from an archive whose MESSAGES.DAT is inflated as it
+    // is walked, and inflated again for the packet made anew.
+    const std::string unpacked_index = ReadFile("MAILQIDX.KOB"), last_line = LastLine(console_);
+    ASSERT_TRUE(WriteZip("PACKET.QWK", {{"CONTROL.DAT", ReadFile("CONTROL.DAT")},
+                                        {"MESSAGES.DAT", ReadFile("MESSAGES.DAT")}}));
+    WriteFile("DEFAULTS.VMB", "QWKIN\r\nPACKET.QWK\r\n");
+    SetHeldMessagesSize(1);
+    console_.clear();
+    ASSERT_EQ(Run(), 0) << LastLine(console_);
+    SetHeldMessagesSize(0);
+    DosDelete("DEFAULTS.VMB");
+    EXPECT_EQ(LastLine(console_), last_line);
+    EXPECT_TRUE(ReadFile("BATQMAIL.KOB") == batch) << "from the archive";
+    EXPECT_TRUE(ReadFile("MAILQIDX.KOB") == unpacked_index) << "from the archive";
     if (c.kept > 0) {
       // The last message kept answers the one before and links to no later one.
       const std::string index = ReadFile("MAILQIDX.KOB");
