@@ -326,7 +326,7 @@ ArchiveRead ReadArchiveMember(QwkArchive& archive, const std::string& name, uint
     // see its end; past that, room as the bytes really come.
     bytes.resize(static_cast<size_t>(std::min<uint64_t>(stream.inside->size, kFirstRoom)) + 1);
     for (bool ended = false; !ended;) {
-      if (bytes.size() - filled < 64 * 1024) bytes.resize(std::max(bytes.size() * 2, filled + 64 * 1024));
+      if (filled == bytes.size()) bytes.resize(std::max(bytes.size() * 2, filled + 64 * 1024));
       size_t got = 0;
       result = ReadMemberStream(stream, &bytes[filled], bytes.size() - filled, got, ended);
       if (result != ArchiveRead::kOk) break;
