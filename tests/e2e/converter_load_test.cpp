@@ -1,10 +1,14 @@
 // The converter's program in a terminal, then the reader on what it wrote:
 // the converted packet opens in QWK mode.  The converter's standard output
-// gone does not stop its work, and a conversion stopped after its commit was
-// marked is finished by the reader before it loads.
+// gone does not stop its work; the converter killed in the middle of a run
+// leaves the old packet to load; and a conversion stopped after its commit
+// was marked is finished by the reader before it loads.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +68,20 @@ class ConverterLoadTest : public ReaderTest {
     return shown;
   }
 };
+
+// Starts the converter with its standard output on `out` and standard
+// error quiet; returns its process id.
+pid_t StartConverterWritingTo(int out) {
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out, STDOUT_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);
+    execl(VEMBA_CONVERTER_BIN, VEMBA_CONVERTER_BIN, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
                                     "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
@@ -158,14 +176,7 @@ TEST_F(ConverterLoadTest, AClosedStandardOutputStopsNothing) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);  // the reader of the pipe has gone before the first line
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(ends[1], STDOUT_FILENO);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDERR_FILENO);
-    execl(VEMBA_CONVERTER_BIN, VEMBA_CONVERTER_BIN, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartConverterWritingTo(ends[1]);
   close(ends[1]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -206,6 +217,54 @@ TEST_F(ConverterLoadTest, TheReaderFinishesAMarkedCommitBeforeItLoads) {
   EXPECT_NE(FirstMessageShown().find("Hi John, welcome to the board."), std::string::npos);
   for (const char* name : kPacketNames) EXPECT_FALSE(FileExists(PacketTemporaryName(name))) << name;
   EXPECT_FALSE(FileExists("COMMITQ.$$$"));
+}
+
+// The converter killed for real in the middle of its run: held while it
+// writes its message lines into a pipe no one reads, then killed once the
+// pipe is full.  The old packet loads, and the next run puts the new one in
+// place with nothing of the killed run left.
+TEST_F(ConverterLoadTest, AConverterKilledInItsRunLeavesTheOldPacketToLoad) {
+  namespace fs = std::filesystem;
+  WriteFile("DEFAULTS.VMB", kReaderSettings);
+  WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"2", "Chat"}}));
+  QwkMessage old_message;
+  old_message.conference = 2;
+  old_message.text = "The old packet's message.\xe3";
+  WriteFile("MESSAGES.DAT", MessagesDat({old_message}));
+  ASSERT_EQ(RunConverterProgram(), 0) << converter_output_;
+  // More message lines than a pipe holds.
+  QwkMessage message;
+  message.conference = 2;
+  message.text = "Hi John, welcome to the board.\xe3";
+  WriteFile("MESSAGES.DAT", MessagesDat(std::vector<QwkMessage>(3000, message)));
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int capacity = fcntl(ends[0], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  const pid_t child = StartConverterWritingTo(ends[1]);
+  close(ends[1]);
+  // The pipe full: the converter waits in the middle of its run.
+  int held = 0;
+  for (int waited = 0; waited < kPtyTimeoutMs && held < capacity; waited += 20) {
+    pollfd none = {-1, 0, 0};
+    poll(&none, 1, 20);
+    ASSERT_EQ(ioctl(ends[0], FIONREAD, &held), 0);
+  }
+  ASSERT_EQ(held, capacity) << "the converter's lines never filled the pipe";
+  EXPECT_TRUE(FileExists("BATQMAIL.$$$"));
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(ends[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  EXPECT_NE(FirstMessageShown().find("The old packet's message."), std::string::npos);
+  ASSERT_EQ(RunConverterProgram(), 0) << converter_output_.substr(0, 2000);
+  EXPECT_NE(FirstMessageShown().find("Hi John, welcome to the board."), std::string::npos);
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    EXPECT_NE(entry.path().extension().string(), ".$$$") << entry.path() << " left by the killed run";
+  }
 }
 
 }  // namespace
