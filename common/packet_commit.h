@@ -6,6 +6,8 @@
 // commit it finds marked, so a stop at any moment leaves either the old
 // packet or the new one to load, never none and never a mixture.
 // Temporaries without a complete mark are a run that did not finish.
+// Only plain .KOB names can be committed (a mark naming anything else is no
+// commit), so a mark planted in the folder can replace no other file.
 #pragma once
 
 #include <string>
