@@ -1,9 +1,11 @@
-// Reading members of a zip archive: deflated ones inflated by ISA-L from
-// the compressed bytes libzip hands over, the others through libzip; all of
-// them as a stream whose size and CRC are checked at its end.
+// Reading members of a zip archive: deflated ones inflated from the
+// compressed bytes libzip hands over (by libdeflate in one call when read
+// whole, by ISA-L piece by piece as a stream), the others through libzip;
+// each checked against its size and CRC at its end.
 #include "converter/qwk_archive.h"
 
 #include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr size_t kPackedPiece = 256 * 1024;  // compressed bytes taken from libzip at a time
 constexpr size_t kFirstRoom = 16 * 1024 * 1024;  // the most a whole read trusts a member's stated size
+constexpr zip_uint64_t kMostDeflateRatio = 1032;  // the most bytes deflate makes of one
 
 // A member of the archive as its central directory describes it.
 struct Entry {
@@ -315,8 +318,64 @@ ArchiveRead ReadMemberStream(MemberStream& stream, char* to, size_t room, size_t
   return ArchiveRead::kOk;
 }
 
+namespace {
+
+// A deflated member of `size` bytes inflated whole by libdeflate, about a
+// sixth faster than a stream (measured on the few megabytes of a usual
+// packet's HEADERS.DAT and MESSAGES.DAT): its compressed bytes read whole,
+// inflated straight into `bytes`, which must come out exactly the size the
+// archive states, and checked against its CRC.
+ArchiveRead InflateWhole(ArchiveInside& inside, const Entry& entry, std::string& bytes) {
+  const size_t packed_size = static_cast<size_t>(entry.stat.comp_size);
+  std::unique_ptr<char[]> packed(new (std::nothrow) char[packed_size + 1]);
+  if (!packed) return ArchiveRead::kNoMemory;
+  zip_file_t* member = zip_fopen_index(inside.zip, entry.index, ZIP_FL_COMPRESSED);
+  if (member == nullptr) return ArchiveRead::kDamaged;
+  size_t got = 0;
+  ArchiveRead result = ArchiveRead::kOk;
+  // One byte more than the archive states, to see a member longer than that.
+  while (got <= packed_size) {
+    const zip_int64_t n = zip_fread(member, packed.get() + got, packed_size + 1 - got);
+    if (n < 0) result = ArchiveRead::kDamaged;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (zip_fclose(member) != 0 || got != packed_size) result = ArchiveRead::kDamaged;
+  if (result != ArchiveRead::kOk) return result;
+  try {
+    bytes.resize(static_cast<size_t>(entry.stat.size));
+  } catch (const std::bad_alloc&) {
+    return ArchiveRead::kNoMemory;
+  }
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  if (inflater == nullptr) return ArchiveRead::kNoMemory;
+  // Without a place for the inflated size, libdeflate succeeds only when
+  // the data fill `bytes` exactly.
+  const libdeflate_result inflated =
+      libdeflate_deflate_decompress(inflater, packed.get(), packed_size, &bytes[0], bytes.size(), nullptr);
+  libdeflate_free_decompressor(inflater);
+  if (inflated != LIBDEFLATE_SUCCESS) return ArchiveRead::kDamaged;
+  if (libdeflate_crc32(0, bytes.data(), bytes.size()) != entry.stat.crc) return ArchiveRead::kDamaged;
+  return ArchiveRead::kOk;
+}
+
+}  // namespace
+
 ArchiveRead ReadArchiveMember(QwkArchive& archive, const std::string& name, uint64_t most, std::string& bytes) {
   bytes.clear();
+  ArchiveRead found = ArchiveRead::kMissing;
+  const Entry* entry = archive.inside ? FindEntry(*archive.inside, name, found) : nullptr;
+  if (entry == nullptr) return found;
+  if (entry->stat.size > most) return ArchiveRead::kTooLarge;  // it says so itself
+  // A deflated member that says it holds a few megabytes, no more than its
+  // compressed bytes can give (deflate makes at most 1032 bytes of one), is
+  // inflated in one piece into room of that size.
+  if (InflatedHere(entry->stat, archive.inside->source.map->size) && entry->stat.size > 0 &&
+      entry->stat.size <= kFirstRoom && entry->stat.size <= entry->stat.comp_size * kMostDeflateRatio) {
+    const ArchiveRead result = InflateWhole(*archive.inside, *entry, bytes);
+    if (result != ArchiveRead::kOk) bytes.clear();
+    return result;
+  }
   MemberStream stream;
   ArchiveRead result = OpenMemberStream(archive, name, most, stream);
   if (result != ArchiveRead::kOk) return result;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "converter/qwk_archive.h"
+#include "converter/qwk_input.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/zip_writer.h"
 
@@ -73,6 +74,10 @@ class QwkArchiveTest : public ConverterTest {
     messages_ = MessagesDat({hello, chat});
     fs::create_directories("out");
     fs::create_directories("in");
+  }
+  void TearDown() override {
+    SetHeldMessagesSize(0);
+    ConverterTest::TearDown();
   }
   // Converts with these settings into out/; returns the packet's files.
   Files Convert(const std::string& qwk_in, bool tidy = false) {
@@ -190,13 +195,17 @@ TEST_F(QwkArchiveTest, ADamagedOrIncompleteArchiveGetsOneLineAndNoPacket) {
       {"without CONTROL.DAT", ReadFile("no_control.zip"), "No CONTROL.DAT in in/MYBBS.QWK"},
       {"without MESSAGES.DAT", ReadFile("no_messages.zip"), "No MESSAGES.DAT in in/MYBBS.QWK"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteFile("in/MYBBS.QWK", c.bytes);
-    EXPECT_TRUE(Convert("in/MYBBS.QWK", true).empty()) << "no packet";
-    EXPECT_EQ(LastLine(), c.line) << console_;
-    EXPECT_EQ(console_.find("BBS name:"), std::string::npos) << "nothing after the refusal";
-    EXPECT_EQ(ReadFile("in/MYBBS.QWK"), c.bytes) << "the archive is kept";
+  // MESSAGES.DAT read whole, and inflated piece by piece as a large one is.
+  for (const uint64_t held : {uint64_t{0}, uint64_t{1}}) {
+    SetHeldMessagesSize(held);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (held ? ", inflated piece by piece" : ""));
+      WriteFile("in/MYBBS.QWK", c.bytes);
+      EXPECT_TRUE(Convert("in/MYBBS.QWK", true).empty()) << "no packet";
+      EXPECT_EQ(LastLine(), c.line) << console_;
+      EXPECT_EQ(console_.find("BBS name:"), std::string::npos) << "nothing after the refusal";
+      EXPECT_EQ(ReadFile("in/MYBBS.QWK"), c.bytes) << "the archive is kept";
+    }
   }
 }
 
