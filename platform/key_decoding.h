@@ -5,11 +5,18 @@
 #include <string>
 
 // Moves the keys at the front of `input` into `keys`: plain bytes as typed,
-// a known key sequence as 0 + scan code, a NUL byte as 0 + 03h (as the PC
-// gave Ctrl-@), an unknown cursor-style sequence dropped whole.  Returns true
-// when `input` still begins with an unfinished sequence that more bytes may
-// complete.  With `input_is_quiet` (nothing more arrived in time) an
-// unfinished sequence is given as plain keys: a lone ESC is the key 1Bh.
+// a cursor or function key's sequence as 0 + scan code, a NUL byte as
+// 0 + 03h (as the PC gave Ctrl-@).  Every form the common terminals send
+// is known: CSI and SS3 with parameters and modifiers (the modifiers are
+// taken off: Ctrl-Up is Up), rxvt's "$", "^", "@" and lower-case forms,
+// the Linux console's ESC [ [ A, the keypad in application mode, and a
+// character key with modifiers as kitty (CSI u) and xterm's
+// modifyOtherKeys send it.  A whole sequence is one key or nothing: one
+// the PC had no key for, one cut short, and Alt with a character (ESC and
+// the character arriving together) are dropped whole.  Returns true when
+// `input` still begins with an unfinished sequence that more bytes may
+// complete.  With `input_is_quiet` (nothing more arrived in time) a lone
+// ESC is the Esc key and an unfinished sequence is nothing.
 bool DecodeTerminalKeys(std::string& input, std::string& keys, bool input_is_quiet);
 
 // The PC scan codes of the keys the decoder knows.
