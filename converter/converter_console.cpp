@@ -8,7 +8,7 @@
 namespace {
 
 std::string* g_sink = nullptr;
-std::string g_render_state;  // an escape sequence cut between two writes
+RenderState g_render_state;  // an escape sequence cut between two writes
 
 }  // namespace
 
@@ -17,7 +17,7 @@ void ConverterWrite(const std::string& bytes) {
     g_sink->append(bytes);
     return;
   }
-  ConverterWritePrepared(RenderForTerminal(bytes, g_render_state));
+  ConverterWritePrepared(RenderForTerminal(bytes, g_render_state, RenderMode::kConverter));
 }
 
 // The text and its line end go out one after the other (the renderer
@@ -30,8 +30,8 @@ void ConverterWriteLine(const std::string& text) {
 
 void ConverterConsoleForm(std::string& lines) {
   if (g_sink) return;
-  std::string state;
-  lines = RenderForTerminal(lines, state);
+  RenderState state;
+  lines = RenderForTerminal(lines, state, RenderMode::kConverter);
 }
 
 void ConverterWritePrepared(const std::string& shown) {
@@ -50,5 +50,5 @@ void ConverterFlush() {
 void ConverterCaptureConsole(std::string* sink) {
   ConverterFlush();
   g_sink = sink;
-  g_render_state.clear();
+  g_render_state = RenderState();
 }

@@ -1,6 +1,7 @@
-// The converter's console: plain lines on standard output.  Texts from the
-// QWK packet go through the terminal renderer, so CP 437 bytes show as
-// their glyphs and no escape sequence from a packet reaches the terminal.
+// The converter's console: plain lines on standard output.  Every line goes
+// through the terminal renderer as the reader's packet texts do: CP 437
+// bytes and control bytes (CR, BS, BEL, FF) show as their glyphs, and no
+// escape sequence reaches the terminal, colours included.
 #pragma once
 
 #include <string>

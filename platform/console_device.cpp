@@ -33,16 +33,13 @@ struct ConsoleState {
   bool exit_flush_registered = false;
   bool suspended = false;
   std::string out_buffer;      // rendered output not sent yet
-  std::string render_state;    // an escape sequence split between writes
-  bool render_colours_only = false;  // the mode `render_state` belongs to
+  RenderState render_state;    // an escape sequence split between writes, the column
+  RenderMode render_mode = RenderMode::kReader;  // the mode a split sequence belongs to
   std::string raw_input;       // bytes read from standard input, not decoded
   std::string keys;            // decoded keys not read yet
   // Whether standard input is a terminal, asked once (-1: not yet) rather
   // than at every key check, which the display makes after every line.
   int input_is_terminal = -1;
-  // The screen column the output has reached, for the width of a typed line.
-  int column = 0;
-  int column_escape = 0;
 };
 
 // Never destroyed, so the exit-time flush finds it intact.
@@ -149,31 +146,6 @@ KeyPressed NextKey() {
   return key;
 }
 
-// Follows the column the terminal's cursor reaches with `bytes` (the
-// reader's stream, one glyph a byte): line ends and CR go back to the
-// start, a backspace one column back, escape sequences take no room.
-void NoteColumn(const std::string& bytes) {
-  int& column = State().column;
-  int& escape = State().column_escape;  // 0 text, 1 after ESC, 2 in ESC "["
-  for (char c : bytes) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (escape == 1) {
-      escape = byte == '[' ? 2 : 0;
-    } else if (escape == 2) {
-      if (byte >= 0x40 && byte <= 0x7E) escape = 0;
-    } else if (byte == 0x1B) {
-      escape = 1;
-    } else if (byte == '\r' || byte == '\n' || byte == 0x0C) {
-      column = 0;
-    } else if (byte == 0x08) {
-      if (column > 0) --column;
-    } else if (byte == '\t') {
-      column = (column / 8 + 1) * 8;
-    } else if (byte != 0x07) {  // BEL takes no room
-      ++column;
-    }
-  }
-}
 
 // Input that is not a terminal (a pipe, a file) is a script: its bytes
 // are the answers to the prompts in turn, never keys typed ahead, so no
@@ -211,7 +183,7 @@ bool TakeUpToLineEnd(std::string& source, std::string& line) {
 size_t LineWidth() {
   int rows = 0, cols = 0;
   if (!ConsoleSize(rows, cols)) return 0;
-  const int column = State().column % cols;
+  const int column = State().render_state.column % cols;
   return cols - column > 2 ? static_cast<size_t>(cols - column - 1) : 1;
 }
 
@@ -235,7 +207,6 @@ bool EditLine(size_t max_length, std::string& line) {
     LineEditStep step = LineEditorKey(editor, key.byte, key.extended, key.scan, echo);
     if (!s.script && !echo.empty()) {
       s.out_buffer += RenderForTerminal(echo, s.render_state);
-      NoteColumn(echo);
       ConsoleFlush();
     }
     if (step == LineEditStep::kCancelled) return false;
@@ -297,24 +268,23 @@ void ConsoleClose() {
 
 // Renders `bytes` for the terminal into the output buffer.  A sequence left
 // unfinished by a write of the other kind is shown, not continued.
-static void RenderWrite(const std::string& bytes, bool colours_only) {
+static void RenderWrite(const std::string& bytes, RenderMode mode) {
   ConsoleState& s = State();
   if (s.script) {
     s.capture += bytes;
     return;
   }
   RegisterExitFlush();
-  if (colours_only != s.render_colours_only && !s.render_state.empty())
+  if (mode != s.render_mode && (!s.render_state.sequence.empty() || s.render_state.held_cr))
     s.out_buffer += RenderUnfinishedSequence(s.render_state);
-  s.render_colours_only = colours_only;
-  s.out_buffer += RenderForTerminal(bytes, s.render_state, colours_only);
-  NoteColumn(bytes);
+  s.render_mode = mode;
+  s.out_buffer += RenderForTerminal(bytes, s.render_state, mode);
   if (s.out_buffer.size() >= kFlushThreshold) ConsoleFlush();
 }
 
-void ConsoleWrite(const std::string& bytes) { RenderWrite(bytes, false); }
+void ConsoleWrite(const std::string& bytes) { RenderWrite(bytes, RenderMode::kReader); }
 
-void ConsoleWriteText(const std::string& bytes) { RenderWrite(bytes, true); }
+void ConsoleWriteText(const std::string& bytes) { RenderWrite(bytes, RenderMode::kPacketText); }
 
 void ConsoleWriteChar(char byte) { ConsoleWrite(std::string(1, byte)); }
 

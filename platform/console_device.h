@@ -20,8 +20,11 @@ void ConsoleClose();
 // safety happen at the device only.
 void ConsoleWrite(const std::string& bytes);
 // Text that may come from outside (a packet, the user): of its escape
-// sequences only plain colours (ESC "[" digits/";" "m") reach the terminal;
-// any other is shown as a visible mark.  The captured stream is the same.
+// sequences only plain colours (ESC "[" digits/";" "m") reach the terminal,
+// any other is shown as a visible mark; of its control bytes only CR LF
+// (a line end) and TAB (to the next multiple of 8 columns) act, the rest
+// show as their CP 437 glyphs (RenderMode::kPacketText), so no text can
+// move the cursor or ring the bell.  The captured stream is the same.
 void ConsoleWriteText(const std::string& bytes);
 void ConsoleWriteChar(char byte);
 void ConsoleFlush();
@@ -73,11 +76,31 @@ std::string& ConsoleCapture();                 // everything written so far
 void ConsoleUseTerminal();                     // back to the real device
 
 // --- Rendering (exposed for tests) --------------------------------------
-// Turns the reader's byte stream into what the terminal is sent: CP 437 bytes
-// as UTF-8, and any escape sequence other than ESC "[" digits/";" then "m",
-// "J" or "H" shown as a visible mark.  `state` carries an unfinished escape
-// sequence from one call to the next; start with an empty string.
-// With `colours_only`, "J" and "H" sequences are shown as well.
-std::string RenderForTerminal(const std::string& bytes, std::string& state,
-                              bool colours_only = false);
-
+// Whose bytes are rendered, which decides what may reach the terminal.
+enum class RenderMode {
+  // The reader's own output: ESC "[" digits/";" then "m", "J" or "H"
+  // passes, and so do BEL, BS, TAB, LF, FF and CR.
+  kReader,
+  // Text from a packet (messages, header fields, names): only plain
+  // colours (ESC "[" digits/";" "m") pass; CR LF is a line end, TAB goes
+  // to the next multiple of 8 columns, and every other control byte (BS,
+  // a lone CR or LF, FF, VT, BEL) shows as its CP 437 glyph.
+  kPacketText,
+  // The converter's lines: as packet text, but no escape sequence passes
+  // at all (nothing resets a colour after them) and LF ends a line.
+  kConverter,
+};
+// What one call leaves for the next: an unfinished escape sequence, and
+// the column the output has reached (for TAB and the typed lines).
+struct RenderState {
+  std::string sequence;
+  int column = 0;
+  // Packet text that ended in CR: a line end if LF comes next, else the
+  // CR's glyph.
+  bool held_cr = false;
+};
+// Turns a byte stream into what the terminal is sent: CP 437 bytes as
+// UTF-8, control bytes and escape sequences as `mode` says; a sequence
+// that does not pass is shown as a visible mark and the bytes after ESC.
+std::string RenderForTerminal(const std::string& bytes, RenderState& state,
+                              RenderMode mode = RenderMode::kReader);

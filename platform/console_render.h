@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/console_device.h"
+
 // The marks for an escape sequence still unfinished at the end of output
 // (so a lone ESC written last is shown, not kept back); clears `state`.
-std::string RenderUnfinishedSequence(std::string& state);
+std::string RenderUnfinishedSequence(RenderState& state);

@@ -46,7 +46,9 @@ static void NoteColours(const std::string& text) {
 }
 
 // Texts go to the console as outside text: only the reader's own
-// sequences (ClearScreen, highlight) may move the cursor or erase.
+// sequences (ClearScreen, highlight) and line ends (NewLine,
+// CarriageReturn, LineFeed, CursorBack) may move the cursor or erase; a control byte
+// in a text shows as its glyph.
 void WriteText(const std::string& text) {
   NoteColours(text);
   ConsoleWriteText(text);
@@ -59,6 +61,12 @@ void WriteLine(const std::string& text) {
 }
 
 void NewLine() { ConsoleWrite("\r\n"); }
+
+void CarriageReturn() { ConsoleWrite("\r"); }
+
+void LineFeed() { ConsoleWrite("\n"); }
+
+void CursorBack() { ConsoleWrite("\x08"); }
 
 KeyPress ReadKeyPress() {
   KeyPress key;

@@ -23,6 +23,9 @@ void ForgetPacketColours();
 void WriteText(const std::string& text);  // no line end
 void WriteLine(const std::string& text);  // text, then CR LF
 void NewLine();                           // CR LF
+void CarriageReturn();                    // CR alone: back to the line's start
+void LineFeed();                          // LF alone: down a row
+void CursorBack();                        // BS: the cursor one column back
 
 // One key as the user pressed it.  A cursor or function key arrives as 0
 // followed by its PC scan code; the pair is one key, given with `extended`

@@ -203,6 +203,18 @@ struct Display {
   bool running = true;   // false once a key or a NUL stopped the display
 };
 
+// A line's text.  After a page back the first line starts with the LF
+// that ended the page before: it moves down a row, as the reader's own
+// line feed; every other control byte of the text shows as its glyph.
+void WriteLineText(const std::string& line) {
+  if (!line.empty() && line[0] == '\n') {
+    LineFeed();
+    WriteText(line.substr(1));
+    return;
+  }
+  WriteText(line);
+}
+
 // Writes the finished line in the line buffer; true when it was written to
 // the screen.  A plain line shows its first 255 characters; one with escape
 // sequences (colours) shows whole, as its bytes look on a terminal, since a
@@ -212,20 +224,23 @@ bool WriteFinishedLine(Display& show) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line.size() > kMaxLine && !IsDrawnRow(show.line_start) && line.find('\x1b') == std::string::npos)
     line.resize(kMaxLine);
-  if (line == kSeparator) show.ended = true;
+  if (line == kSeparator) {
+    show.ended = true;
+    EndPacketColours();  // the end line in the terminal's own colours
+  }
   if (IsDrawnRow(show.line_start)) {
-    WriteText(line);
+    WriteLineText(line);
     NewLine();
     return true;
   }
   if (IsControlLine(line)) {
     if (!g_settings.kludges) return false;
-    WriteText(line);
+    WriteLineText(line);
     NewLine();
     return true;
   }
   if (!IsQuoteLine(line)) HighlightOn();
-  WriteText(line);
+  WriteLineText(line);
   NewLine();
   HighlightOff();
   return true;
@@ -236,14 +251,16 @@ bool WriteFinishedLine(Display& show) {
 // display and goes back to the caller as its command.
 void MorePrompt(Display& show, Cursor& at) {
   EndPacketColours();  // what the message set stays in the message
-  WriteText("<more>\r");
+  WriteText("<more>");
+  CarriageReturn();
   unsigned char key = ReadKeyWithMeanings(kMoreKeys);
   if (key == kDelete) key = kBackspace;
   if (key != kSpace && key != kEnter && key != kBackspace) {
     *show.command_key = key;
     show.running = false;
   }
-  WriteText("      \r");
+  WriteText("      ");
+  CarriageReturn();
   if (key == kEnter) {
     --show.line_count;
   } else if (key == kBackspace) {

@@ -396,7 +396,7 @@ void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
   EndPacketColours();
   DropLinkOutside(run.previous_link);
   DropLinkOutside(run.next_link);
-  std::string line = "\r[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]";
+  std::string line = "[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]";
   bool in_marks = false;
   for (const ReadingCommand& command : kCommands) {
     if (command.shown == Shown::kNot || !Offered(command, run, entry)) continue;
@@ -408,7 +408,9 @@ void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
     in_marks = mark;
   }
   if (in_marks) line += ")";
-  WriteText(line + ":  \x08");
+  CarriageReturn();
+  WriteText(line + ":  ");
+  CursorBack();
 }
 
 unsigned char ReadCommandKey() {

@@ -155,8 +155,9 @@ TEST_F(MessageRunsTest, AFaultInALateRunStopsAsInOneRun) {
 TEST(ConverterConsoleForm, LinesRenderedApartShowAsInOnePiece) {
   const std::vector<std::string> lines = {"plain\n", "\x1b[1;31mred\x1b[0m\n", "cut \x1b[1;\n",
                                           "after\n", "\x1b]0;title\x07\n", "\x1b\n", "\x82t\xe9\n"};
-  std::string state, together, apart;
-  for (const std::string& line : lines) together += RenderForTerminal(line, state);
+  RenderState state;
+  std::string together, apart;
+  for (const std::string& line : lines) together += RenderForTerminal(line, state, RenderMode::kConverter);
   ConverterCaptureConsole(nullptr);
   for (const std::string& line : lines) {
     std::string shown = line;

@@ -150,10 +150,12 @@ TEST_F(ReadingSelectE2e, PacketTextsCannotDriveTheTerminal) {
 
   const std::string& screen = pty_.Output();
   // Every text was on the screen, its escape sequence made visible.
-  EXPECT_NE(screen.find("]0;owned\x07 end"), std::string::npos);
+  const std::string bell = "\xE2\x80\xA2";  // BEL shown as its glyph, never rung
+  EXPECT_NE(screen.find("]0;owned" + bell + " end"), std::string::npos);
   EXPECT_NE(screen.find("[6n end"), std::string::npos);
   EXPECT_NE(screen.find("  1 (  1) Ev"), std::string::npos);
-  EXPECT_NE(screen.find("]0;owned\x07Subject"), std::string::npos);
+  EXPECT_NE(screen.find("]0;owned" + bell + "Subject"), std::string::npos);
+  EXPECT_EQ(screen.find('\x07'), std::string::npos);
   // None of them reached the terminal as a sequence; a colour did.
   EXPECT_EQ(screen.find("\x1b]"), std::string::npos);
   EXPECT_EQ(screen.find(ask), std::string::npos);

@@ -53,8 +53,9 @@ TEST_F(TerminalE2eTest, StopInAnEmptyDirectoryEndsCleanly) {
 TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
   StartAtWelcome();
   const std::string& out = pty_.Output();
+  // The title sequence's BEL shows as its glyph: it never rings.
   EXPECT_NE(out.find("Opening \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "
-                     "\xE2\x86\x90]0;evil\x07 \xE2\x86\x90[6n end"),
+                     "\xE2\x86\x90]0;evil\xE2\x80\xA2 \xE2\x86\x90[6n end"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
@@ -64,7 +65,7 @@ TEST_F(TerminalE2eTest, PacketTextIsShownAsGlyphsAndCannotDriveTheTerminal) {
                                       "Generic PC version",
                                       "",
                                       "Opening \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xE2\x98\xBA "
-                                      "\xE2\x86\x90]0;evil \xE2\x86\x90[6n end",
+                                      "\xE2\x86\x90]0;evil\xE2\x80\xA2 \xE2\x86\x90[6n end",
                                       "=-=-=-=-=-=-=",
                                       "",
                                       "User: John Smith on 2:250/107.",

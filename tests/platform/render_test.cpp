@@ -17,9 +17,9 @@ struct RenderCase {
 };
 
 // Renders in one call and shows what an unfinished sequence leaves.
-std::string RenderAll(const std::string& bytes) {
-  std::string state;
-  std::string out = RenderForTerminal(bytes, state);
+std::string RenderAll(const std::string& bytes, RenderMode mode = RenderMode::kReader) {
+  RenderState state;
+  std::string out = RenderForTerminal(bytes, state, mode);
   return out + RenderUnfinishedSequence(state);
 }
 
@@ -60,6 +60,9 @@ TEST(RenderForTerminal, TableOfCases) {
   }
 }
 
+const std::string kBsGlyph = "\xE2\x97\x98", kCrGlyph = "\xE2\x99\xAA", kLfGlyph = "\xE2\x97\x99";
+const std::string kFfGlyph = "\xE2\x99\x80", kVtGlyph = "\xE2\x99\x82", kBelGlyph = "\xE2\x80\xA2";
+
 TEST(RenderForTerminal, OutsideTextPassesColoursOnly) {
   // Packet and typed text: the cursor moves and clears the reader itself
   // writes are shown as marks there; colours still pass.
@@ -68,13 +71,49 @@ TEST(RenderForTerminal, OutsideTextPassesColoursOnly) {
       {"cursor position is shown", "\x1B[1;1H", kMark + "[1;1H"},
       {"empty parameters are shown", "\x1B[H\x1B[J", kMark + "[H" + kMark + "[J"},
       {"colours pass", "\x1B[1;31mX\x1B[0m", "\x1B[1;31mX\x1B[0m"},
-      {"other sequences are shown", "\x1B[6n\x1B]0;t\x07", kMark + "[6n" + kMark + "]0;t\x07"},
+      {"other sequences are shown", "\x1B[6n\x1B]0;t\x07", kMark + "[6n" + kMark + "]0;t" + kBelGlyph},
   };
-  for (const RenderCase& c : cases) {
-    std::string state;
-    std::string out = RenderForTerminal(c.bytes, state, true) + RenderUnfinishedSequence(state);
-    EXPECT_EQ(out, c.sent) << c.name;
-  }
+  for (const RenderCase& c : cases) EXPECT_EQ(RenderAll(c.bytes, RenderMode::kPacketText), c.sent) << c.name;
+}
+
+// In text from a packet no control byte moves the cursor or rings: only a
+// CR LF line end acts, and TAB goes to the next multiple of 8 columns.
+TEST(RenderForTerminal, OutsideTextCannotMoveTheCursor) {
+  const RenderCase cases[] = {
+      {"a lone CR", "visible text\rHIDDEN end", "visible text" + kCrGlyph + "HIDDEN end"},
+      {"backspaces", "abc\x08\x08X", "abc" + kBsGlyph + kBsGlyph + "X"},
+      {"FF, VT and BEL", "a\x0C" "b\x0B" "c\x07", "a" + kFfGlyph + "b" + kVtGlyph + "c" + kBelGlyph},
+      {"a lone LF", "a\nb", "a" + kLfGlyph + "b"},
+      {"LF CR", "a\n\rb", "a" + kLfGlyph + kCrGlyph + "b"},
+      {"CR LF is a line end", "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+      {"CR CR LF", "a\r\r\n", "a" + kCrGlyph + "\r\n"},
+      {"TAB at the start", "\tx", "        x"},
+      {"TAB after text", "abc\tx", "abc     x"},
+      {"TAB at a tab stop", "12345678\tx", "12345678        x"},
+      {"TABs after a line end", "ab\r\n\t\tx", "ab\r\n                x"},
+      {"TAB after a glyph and a colour", "\xC4\x1B[1m\tx", "\xE2\x94\x80\x1B[1m       x"},
+  };
+  for (const RenderCase& c : cases) EXPECT_EQ(RenderAll(c.bytes, RenderMode::kPacketText), c.sent) << c.name;
+  // The column carries over from one write to the next.
+  RenderState state;
+  RenderForTerminal("Subject: ", state, RenderMode::kPacketText);
+  EXPECT_EQ(RenderForTerminal("\tx", state, RenderMode::kPacketText), "       x");
+  EXPECT_EQ(state.column, 17);
+}
+
+// The converter's lines: no escape sequence at all reaches the terminal,
+// and LF ends a line.
+TEST(RenderForTerminal, TheConvertersLinesPassNoSequence) {
+  const RenderCase cases[] = {
+      {"cursor placing", "BBS\x1B[13;37Hname\n", "BBS" + kMark + "[13;37Hname\n"},
+      {"scrollback erased", "\x1B[3J\n", kMark + "[3J\n"},
+      {"concealed", "Subject: \x1B[8mhidden\n", "Subject: " + kMark + "[8mhidden\n"},
+      {"a colour", "\x1B[1;31mred\n", kMark + "[1;31mred\n"},
+      {"CR, BS and BEL", "Sub\rSPOOFED\x08\x07\n", "Sub" + kCrGlyph + "SPOOFED" + kBsGlyph + kBelGlyph + "\n"},
+      {"CR LF", "a\r\n", "a\r\n"},
+      {"CP 437 and TAB", "\x82t\xE9\tz\n", "\xC3\xA9t\xCE\x98     z\n"},
+  };
+  for (const RenderCase& c : cases) EXPECT_EQ(RenderAll(c.bytes, RenderMode::kConverter), c.sent) << c.name;
 }
 
 TEST(RenderForTerminal, NoRefusedSequenceReachesTheTerminal) {
@@ -86,12 +125,12 @@ TEST(RenderForTerminal, NoRefusedSequenceReachesTheTerminal) {
 }
 
 TEST(RenderForTerminal, SequenceSplitBetweenCallsIsJudgedWhole) {
-  std::string state;
+  RenderState state;
   EXPECT_EQ(RenderForTerminal("ab\x1B", state), "ab");
-  EXPECT_FALSE(state.empty());
+  EXPECT_FALSE(state.sequence.empty());
   EXPECT_EQ(RenderForTerminal("[1", state), "");
   EXPECT_EQ(RenderForTerminal("mX", state), "\x1B[1mX");
-  EXPECT_TRUE(state.empty());
+  EXPECT_TRUE(state.sequence.empty());
 
   EXPECT_EQ(RenderForTerminal("\x1B[", state), "");
   EXPECT_EQ(RenderForTerminal("6n", state), kMark + "[6n");
@@ -103,7 +142,8 @@ TEST(RenderForTerminal, SequenceSplitBetweenCallsIsJudgedWhole) {
 TEST(RenderForTerminal, ByteByByteEqualsAllAtOnce) {
   const std::string stream =
       "Hi \xC4\x01\x1B[0m\x1B[1mbold\x1B[0m \x1B]2;x\x07 \x1B[6n\x1B[1;1H\x1B\x1B[2J end\x1B[3";
-  std::string state, pieces;
+  RenderState state;
+  std::string pieces;
   for (char c : stream) pieces += RenderForTerminal(std::string(1, c), state);
   pieces += RenderUnfinishedSequence(state);
   EXPECT_EQ(pieces, RenderAll(stream));

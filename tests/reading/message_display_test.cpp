@@ -470,7 +470,7 @@ TEST_F(ArtDisplayTest, ArtIsDrawnBelowTheHeaderAndCopiedAsItStands) {
   Load();
   Show(1);
   std::string expected = Lines(HeaderLines(art, "Art")) + "\r\n" + "top      !\r\n" + "mid.\r\n" +
-                         "  " + E + "[0;1m" + E + "[33mlow" + E + "[0m\r\n" + kSeparator + "\r\n" + kOff;
+                         "  " + E + "[0;1m" + E + "[33mlow" + E + "[0m\r\n" + kOff + kSeparator + "\r\n";
   EXPECT_EQ(Output(), expected);
   // Export and hardcopy keep the message's own bytes.
   std::string batch = packet_.Bytes(PacketFile::kBatch);
@@ -528,7 +528,8 @@ TEST_F(ArtDisplayTest, ArtNeedingTooMuchWorkIsShownAsPlainTextBelowOneLine) {
 
 TEST_F(ArtDisplayTest, ColoursAreResetAtMoreAndAtTheTextsEnd) {
   // A message that only sets colours is shown byte for byte, and the
-  // colours it leaves on are reset before "<more>" and after its text.
+  // colours it leaves on are reset before "<more>" and before its end
+  // line, so the end line shows after a text that ends in ESC [8m too.
   packet_.Area(1, "Chat", "CHAT");
   packet_.Message(5, 1).From("Ann").Subject("Red").Body({E + "[1;31mred and never reset", "a", E + "[32mgreen"});
   g_settings.screen = 5;
@@ -539,7 +540,7 @@ TEST_F(ArtDisplayTest, ColoursAreResetAtMoreAndAtTheTextsEnd) {
   EXPECT_NE(out.find("\r\n" + E + "[1;31mred and never reset\r\n" + kOff + "<more>"), std::string::npos)
       << out;
   EXPECT_NE(out.find("a\r\n" + E + "[32mgreen\r\n"), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.size() - 15 - kOff.size()), kSeparator + "\r\n" + kOff);
+  EXPECT_EQ(out.substr(out.size() - 15 - kOff.size()), kOff + kSeparator + "\r\n");
 }
 
 }  // namespace
