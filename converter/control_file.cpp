@@ -56,8 +56,10 @@ int16_t NextNumber(ControlReader& control) {
   if (!present) StopConverter("Premature end of file when reading CONTROL.DAT");
   int16_t value = 0;
   if (!ParseControlNumber(line, value)) {
+    // The line's message is the last word; no generic report after it.
     ConverterWriteLine("Invalid number in CONTROL.DAT line " + std::to_string(control.line_number));
-    RunTimeError(kInvalidNumericFormat);
+    ConverterFlush();
+    RunTimeErrorAlreadyReported(kInvalidNumericFormat);
   }
   return value;
 }

@@ -51,4 +51,9 @@ void RunTimeError(int dos_error) { Report(dos_error, ""); }
 
 void RunTimeError(int dos_error, const std::string& file) { Report(dos_error, file); }
 
+void RunTimeErrorAlreadyReported(int dos_error) {
+  ConsoleFlush();
+  throw ProgramExit{dos_error};
+}
+
 void StopProgram() { throw ProgramExit{0}; }

@@ -39,3 +39,7 @@ void SetRunTimeErrorHook(RunTimeErrorHook hook);
 // "Runtime error 5: access denied: M002FA6B.VMB" (a rename names both
 // names, "AREASQ.$$$ to AREASQ.KOB").
 [[noreturn]] void RunTimeError(int dos_error, const std::string& file);
+// The same where the program's own line has just said what failed (and
+// which line of which file): no report follows it, only the unwind with
+// the number as exit code.
+[[noreturn]] void RunTimeErrorAlreadyReported(int dos_error);

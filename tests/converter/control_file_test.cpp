@@ -111,7 +111,7 @@ TEST_F(ControlFileTest, MissingControlFileIsRefused) {
   ExpectNothingWritten();
 }
 
-TEST_F(ControlFileTest, BadNumberEndsWithRunTimeErrorNamingTheLine) {
+TEST_F(ControlFileTest, BadNumberEndsWithTheLinesMessageAndItsExitStatus) {
   struct Case {
     const char* what;
     std::vector<QwkConference> conferences;
@@ -131,7 +131,7 @@ TEST_F(ControlFileTest, BadNumberEndsWithRunTimeErrorNamingTheLine) {
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, kInvalidNumericFormat) << c.what;
     EXPECT_EQ(LastLine(), "Invalid number in CONTROL.DAT line " + std::to_string(c.line)) << c.what;
-    EXPECT_NE(report.find("106"), std::string::npos) << c.what;
+    EXPECT_EQ(report, "") << c.what;  // no "Runtime error 106: input/output failure" after it
     ExpectNothingWritten();
   }
   // The conference count itself, on line 11.
