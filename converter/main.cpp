@@ -2,8 +2,8 @@
 #include "converter/run_converter.h"
 #include "platform/stop_signals.h"
 
-int main() {
+int main(int argc, char** argv) {
   // Its lines are a report: a reader of them that has gone stops nothing.
   IgnoreBrokenPipes();
-  return RunConverter();
+  return RunConverterCommandLine(argc, argv);
 }

@@ -1,7 +1,10 @@
 // The converter's main sequence.
 #include "converter/run_converter.h"
 
+#include <cstdio>
 #include <string>
+
+#include "common/command_line.h"
 
 #include "converter/control_file.h"
 #include "converter/converter_console.h"
@@ -58,4 +61,36 @@ int RunConverter() {
   ConverterFlush();
   SetRunTimeErrorHook(nullptr);
   return code;
+}
+
+namespace {
+
+const char kHelpText[] =
+    "Usage: vembqwk [--help | --version]\n"
+    "Converts the QWK packet a board sends (BBSID.QWK, or its unpacked\n"
+    "CONTROL.DAT and MESSAGES.DAT) into a KOB packet for vemba, as the\n"
+    "settings in DEFAULTS.VMB of the current directory say.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "See vembqwk(1).\n";
+
+}  // namespace
+
+int RunConverterCommandLine(int argc, const char* const* argv) {
+  const CommandLineChoice choice = ReadCommandLine("vembqwk", argc, argv, {"--help", "--version"});
+  if (choice.refused) {
+    WriteStandardErrorLine(choice.complaint);
+    return kCommandLineRefused;
+  }
+  if (choice.option == "--help") {
+    std::fputs(kHelpText, stdout);
+    return 0;
+  }
+  if (choice.option == "--version") {
+    std::fputs((std::string("vembqwk ") + kConverterVersion + "\n").c_str(), stdout);
+    return 0;
+  }
+  return RunConverter();
 }

@@ -3,3 +3,6 @@
 
 // Runs the whole conversion; returns the exit code.
 int RunConverter();
+// The program with its command line: none runs the conversion; --help and
+// --version print their text.
+int RunConverterCommandLine(int argc, const char* const* argv);

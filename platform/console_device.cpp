@@ -367,6 +367,12 @@ void ScriptConsoleSize(int rows, int cols) {
   s.script_size_changed = true;
 }
 
+// The script console with an empty script that ends the input.
+void ConsoleOpenWithoutScreen() {
+  ConsoleUseScript("");
+  ScriptEndIsInputEnd(true);
+}
+
 void ScriptKeys(const std::string& keys) { ScriptAppend(keys, false); }
 void ScriptTypeAhead(const std::string& keys) { ScriptAppend(keys, true); }
 bool ScriptExhausted() { return State().exhausted; }

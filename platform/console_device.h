@@ -57,6 +57,11 @@ bool ConsoleSizeChanged();
 void ConsoleSuspend();
 void ConsoleResume();
 
+// A device without a screen, for runs that show nothing (vemba --pack):
+// output is kept in memory (ConsoleCapture), and any key or line read ends
+// the input as a closed standard input does.
+void ConsoleOpenWithoutScreen();
+
 // --- Test console ------------------------------------------------------
 // Replaces the terminal by a script.  Keys are taken from `keys` in order;
 // ReadInputLine takes its keys from the same queue through the line editor

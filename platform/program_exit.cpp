@@ -47,6 +47,8 @@ void WriteToStandardError(const std::string& text) {
 
 void SetRunTimeErrorHook(RunTimeErrorHook hook) { g_hook = hook; }
 
+void WriteStandardErrorLine(const std::string& text) { WriteToStandardError(text + "\n"); }
+
 void RunTimeError(int dos_error) { Report(dos_error, ""); }
 
 void RunTimeError(int dos_error, const std::string& file) { Report(dos_error, file); }

@@ -10,6 +10,9 @@ struct ProgramExit {
   // Standard input ended or a stop signal arrived: the reader runs the
   // shut-down of its quit command.
   bool input_ended = false;
+  // The reader's packer wrote the packet for upload (what `vemba --pack`
+  // exits 0 for); every other end of a packing run is a failure.
+  bool packed = false;
 };
 
 // DOS error numbers used in run-time error reports.
@@ -26,6 +29,9 @@ enum DosError : int {
 
 // The single planned way a program ends (exit code 0); does not return.
 [[noreturn]] void StopProgram();
+
+// One line on standard error, for the programs' command-line runs.
+void WriteStandardErrorLine(const std::string& text);
 
 // Hook run just before the report is written; the converter uses it to print
 // its plain-language text for the common numbers.

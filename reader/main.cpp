@@ -1,4 +1,4 @@
 // vemba: the offline mail reader.
 #include "reader/menu/startup.h"
 
-int main() { return RunReader(); }
+int main(int argc, char** argv) { return RunReader(argc, argv); }

@@ -1,6 +1,11 @@
 // Start-up, the reader's session and shut-down.
 #include "reader/menu/startup.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/command_line.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/folder_lock.h"
@@ -17,6 +22,8 @@
 #include "reader/menu/welcome_screen.h"
 #include "reader/packet_loading.h"
 #include "reader/read_marks.h"
+#include "reader/packing/fido_packet.h"
+#include "reader/packing/qwk_reply.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
@@ -46,7 +53,9 @@ static void LockWorkFolder() {
   StopProgram();
 }
 
-static void StartUp() {
+// `for_packing`: a run of vemba --pack, which asks nothing, so a message
+// left from an interrupted edit waits for the next start.
+static void StartUp(bool for_packing = false) {
   g_store_open = false;
   ResetReaderState();
   ResetReplyStore();
@@ -69,6 +78,7 @@ static void StartUp() {
   g_store_open = true;
   OpenBatchFile();
   LoadReadMarks(g_marks);
+  if (for_packing) return;
   if (g_state.pending_import) {
     ImportPendingMessage();
   } else {
@@ -106,7 +116,18 @@ void RunReaderSession() {
   ShutDown(false);
 }
 
-int RunReader() {
+// The end of every run: the console and the tables put back.
+static void EndRun() {
+  ConsoleFlush();
+  ConsoleClose();
+  ReleaseFolderLock();
+  ResetReaderState();
+  ResetReplyStore();
+  // A stop signal ends the reader only now, after its shut-down.
+  RaiseArrivedStopSignal();
+}
+
+static int RunInteractive() {
   int code = 0;
   try {
     ConsoleOpen();
@@ -115,12 +136,104 @@ int RunReader() {
   } catch (const ProgramExit& e) {
     code = e.code;
   }
-  ConsoleFlush();
-  ConsoleClose();
-  ReleaseFolderLock();
-  ResetReaderState();
-  ResetReplyStore();
-  // A stop signal ends the reader only now, after its shut-down.
-  RaiseArrivedStopSignal();
+  EndRun();
   return code;
+}
+
+// The lines the run wrote (without screen): its last line, or its last
+// paragraph (the lines after the last empty one) joined by blanks, for its
+// one line on standard error.
+static std::vector<std::string> CapturedLines() {
+  std::vector<std::string> lines(1);
+  for (char c : ConsoleCapture()) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c != '\r') {
+      lines.back() += c;
+    }
+  }
+  for (std::string& line : lines) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+static std::string LastLine() {
+  const std::vector<std::string> lines = CapturedLines();
+  return lines.empty() ? std::string() : lines.back();
+}
+
+static std::string LastParagraph() {
+  const std::vector<std::string> lines = CapturedLines();
+  size_t start = lines.size();
+  while (start > 0 && !lines[start - 1].empty()) --start;
+  std::string paragraph;
+  for (size_t k = start; k < lines.size(); ++k) paragraph += (k > start ? " " : "") + lines[k];
+  return paragraph;
+}
+
+// vemba --pack: the start-up and the packer of the main menu's P, with no
+// screen and no question.  0 when the packet was written, 1 when no reply
+// is stored, else 2 or the run-time error's number.
+static int RunPackOnly() {
+  int code = kPackFailed;
+  bool reported = false;
+  ConsoleOpenWithoutScreen();
+  try {
+    StartUp(true);
+    if (ReplyCount() == 0) {
+      WriteStandardErrorLine("vemba: no replies are stored: nothing to pack");
+      code = kNothingToPack;
+      reported = true;
+    } else if (g_user.qwk) {
+      PackQwkReplies();
+    } else {
+      PackFidoReplies();
+    }
+  } catch (const ProgramExit& e) {
+    if (e.packed) {
+      WriteStandardErrorLine("vemba: " + LastLine());
+      code = 0;
+      reported = true;
+    } else if (e.code != 0) {
+      code = e.code;  // the run-time error report is on standard error
+      reported = true;
+    }
+  }
+  if (!reported) WriteStandardErrorLine("vemba: nothing was packed: " + LastParagraph());
+  ConsoleUseTerminal();
+  EndRun();
+  return code;
+}
+
+static const char kHelpText[] =
+    "Usage: vemba [--pack | --help | --version]\n"
+    "The offline mail reader: run it in the directory that holds DEFAULTS.VMB.\n"
+    "Without options it shows the packet and its menu.\n"
+    "\n"
+    "  --pack     pack the stored replies for upload, with no screen and no\n"
+    "             question; exit status 0 when the packet was written, 1 when\n"
+    "             no reply is stored, 2 or more when packing failed\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "See vemba(1).\n";
+
+int RunReader(int argc, const char* const* argv) {
+  const CommandLineChoice choice = ReadCommandLine("vemba", argc, argv, {"--pack", "--help", "--version"});
+  if (choice.refused) {
+    WriteStandardErrorLine(choice.complaint);
+    return kCommandLineRefused;
+  }
+  if (choice.option == "--help") {
+    std::fputs(kHelpText, stdout);
+    return 0;
+  }
+  if (choice.option == "--version") {
+    std::fputs((std::string("vemba ") + kReaderVersion + "\n").c_str(), stdout);
+    return 0;
+  }
+  if (choice.option == "--pack") return RunPackOnly();
+  return RunInteractive();
 }

@@ -5,6 +5,7 @@
 #include "common/fido_address.h"
 #include "common/name_case.h"
 #include "reader/console.h"
+#include "reader/menu/startup.h"
 #include "reader/packing/sending_address.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_display.h"
@@ -12,7 +13,7 @@
 void ShowBanner() {
   ClearScreen();
   HighlightOn();
-  WriteText("Vemblo 1.60");
+  WriteText(std::string("Vemblo ") + kReaderVersion);
   HighlightOff();
   NewLine();
   NewLine();

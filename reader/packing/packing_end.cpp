@@ -104,7 +104,7 @@ void RunPackerAndEnd(const std::string& archive_path, const std::string& packed_
     WriteLine("Upload the file " + archive_path + " to the bulletin board.");
     NewLine();
     DosDelete(packed_path);
-    StopProgram();
+    throw ProgramExit{0, false, true};  // the planned end, with the packet written
   }
   NewLine();
   WriteLine("ERROR in packing messages.");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,7 +69,21 @@ class PackingE2eTest : public ReaderTest {
     return code;
   }
 
-  std::string reply_file_, text_file_, output_;
+  // Runs vemba --pack in a terminal with its standard output and error
+  // kept in files; returns its exit code.  Nothing may reach the terminal.
+  int PackFromTheCommandLine() {
+    PtySession pty;
+    EXPECT_TRUE(pty.Start("/bin/sh",
+                          {"-c", std::string(VEMBA_READER_BIN) + " --pack > STDOUT.TXT 2> STDERR.TXT"},
+                          dir_));
+    int code = pty.WaitExit(60000);
+    EXPECT_EQ(pty.Output(), "") << "the terminal was written to";
+    EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()));
+    errors_ = ReadFile("STDERR.TXT");
+    return code;
+  }
+
+  std::string reply_file_, text_file_, output_, errors_;
 };
 
 // A reply of John Smith's in FIDOCHAT of a FidoNet packet.
@@ -148,6 +163,35 @@ TEST_F(PackingE2eTest, APipeDrivesTheReaderThroughPacking) {
   EXPECT_FALSE(FileExists(text_file_));
   EXPECT_NE(pty.Output().find("Welcome to the pipe board"), std::string::npos);
   EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()));
+}
+
+// vemba --pack, as cron runs it: no screen, no question, and an exit
+// status that tells a packet written (0) from nothing stored (1) and from
+// a failure (2 or more), each with one line on standard error.
+TEST_F(PackingE2eTest, PackFromTheCommandLine) {
+  if (!HaveProgram("zip") || !HaveProgram("unzip")) GTEST_SKIP() << "zip or unzip is not installed";
+  ReplyRecord reply;
+  PacketBuilder packet = FidoPacketWithReply(reply);
+  StoreReply(packet, reply, "Packed by cron.\r\n");
+  EXPECT_EQ(PackFromTheCommandLine(), 0) << errors_;
+  std::vector<std::string> archives = FindFiles("out/0000FF98.*");
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_EQ(errors_, "vemba: Upload the file out/" + archives[0] + " to the bulletin board.\n");
+  EXPECT_NE(CommandOutput("unzip -p 'out/" + archives[0] + "'").find("Packed by cron.\r"), std::string::npos);
+  EXPECT_FALSE(FileExists(reply_file_));
+
+  EXPECT_EQ(PackFromTheCommandLine(), 1);
+  EXPECT_EQ(errors_, "vemba: no replies are stored: nothing to pack\n");
+
+  // A packer that fails: no archive, and the packet of the replies kept.
+  StoreReply(packet, reply, "Packed again.\r\n");
+  WriteFile("DEFAULTS.VMB", ReadFile("DEFAULTS.VMB") + "PACKER\r\n/bin/false $1 $2\r\n");
+  EXPECT_EQ(PackFromTheCommandLine(), 2);
+  const std::string failed = "vemba: nothing was packed: Your replies are in work/";
+  EXPECT_EQ(errors_.compare(0, failed.size(), failed), 0) << errors_;
+  EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+  EXPECT_EQ(FindFiles("out/0000FF98.*").size(), 1u);
+  EXPECT_EQ(FindFiles("work/*.PKT").size(), 1u);
 }
 
 TEST_F(PackingE2eTest, QwkRepliesIntoARepArchive) {
