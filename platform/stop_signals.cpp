@@ -15,7 +15,7 @@ const int kStopSignals[] = {SIGTERM, SIGHUP};
 
 // Read and written by the handler, so plain data only.
 volatile sig_atomic_t g_arrived = 0;
-volatile sig_atomic_t g_at_once = 0;
+volatile sig_atomic_t g_forward_to = 0;  // pid_t fits: Linux pids are below 2^22
 int g_wake[2] = {-1, -1};
 bool g_installed = false;
 
@@ -32,11 +32,7 @@ void DefaultActionAndRaise(int signal_number) {
 }
 
 void OnStopSignal(int signal_number) {
-  if (g_at_once) {
-    TerminalRestoreInSignalHandler();
-    DefaultActionAndRaise(signal_number);
-    return;
-  }
+  if (g_forward_to != 0) kill(static_cast<pid_t>(g_forward_to), signal_number);
   g_arrived = signal_number;
   if (g_wake[1] >= 0) {
     const char byte = 1;
@@ -76,14 +72,9 @@ bool StopSignalArrived() { return g_arrived != 0; }
 
 int StopSignalDescriptor() { return g_wake[0]; }
 
-void StopSignalsEndAtOnce(bool at_once) {
-  g_at_once = at_once ? 1 : 0;
-  // One that arrived just before the child started ends the reader now.
-  if (at_once && g_arrived) {
-    TerminalRestoreInSignalHandler();
-    DefaultActionAndRaise(g_arrived);
-  }
-}
+void StopSignalsForwardTo(int target) { g_forward_to = target; }
+
+int ArrivedStopSignal() { return g_arrived; }
 
 void RaiseArrivedStopSignal() {
   if (!g_arrived) return;

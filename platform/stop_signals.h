@@ -2,8 +2,9 @@
 // middle of its work: the handler only notes the signal, the next wait for
 // a key sees it (a write under way is finished first), and the reader runs
 // its shut-down before it lets the signal end it.  While a child program
-// runs the reader has nothing to finish: the signal ends it at once, the
-// terminal put back first, as for the other signals.  SIGPIPE can be
+// runs the reader has nothing to finish: the child gets the signal too,
+// and once it has ended (or been killed after a short grace) the signal
+// ends the reader, the terminal put back first.  SIGPIPE can be
 // ignored, for the converter.
 #pragma once
 
@@ -13,9 +14,12 @@ void InstallStopSignals();
 bool StopSignalArrived();
 // Readable once a stop signal has arrived; -1 before InstallStopSignals.
 int StopSignalDescriptor();
-// Around a child program: while it runs, a stop signal ends the reader at
-// once.
-void StopSignalsEndAtOnce(bool at_once);
+// Around a child program: while `target` is not 0 (the child's pid, or
+// minus its process group), a stop signal is passed on to it at once and
+// noted; the wait for the child then ends it and the reader.  0 ends that.
+void StopSignalsForwardTo(int target);
+// The stop signal that arrived (0: none).
+int ArrivedStopSignal();
 // When a stop signal arrived: its default action, so that whoever sent it
 // sees the reader ended by it.  Otherwise nothing.
 void RaiseArrivedStopSignal();

@@ -17,8 +17,7 @@ namespace {
 struct termios g_original;
 bool g_have_original = false;
 volatile sig_atomic_t g_raw_active = 0;
-// Set while the terminal is in any mode of ours (raw or line mode), so a
-// signal during a typed line restores it too.
+// Set while the terminal is in a mode of ours, so a signal restores it.
 volatile sig_atomic_t g_mode_changed = 0;
 bool g_handlers_installed = false;
 int g_out_fd = -1;
@@ -97,20 +96,6 @@ void TerminalEnterRaw() {
   g_raw_active = 1;
   g_mode_changed = 1;
   SetMode(raw);
-}
-
-void TerminalEnterLineMode() {
-  if (!g_have_original) return;
-  struct termios line = g_original;
-  line.c_iflag |= ICRNL;
-  line.c_iflag &= ~(INLCR | IGNCR);
-  line.c_lflag |= ICANON | ECHO | ECHOE | ECHOK;
-  line.c_lflag &= ~ISIG;
-  // A hang-up is the only end of input while a line is typed.
-  line.c_cc[VEOF] = _POSIX_VDISABLE;
-  g_raw_active = 0;
-  g_mode_changed = 1;
-  SetMode(line);
 }
 
 void TerminalRestore() {

@@ -10,9 +10,6 @@ bool StdinIsTerminal();
 // Saves the terminal's mode (once), installs the restoring handlers (once)
 // and switches standard input to raw mode.  Does nothing without a terminal.
 void TerminalEnterRaw();
-// Mode for one typed line: the original mode with line editing and echo on,
-// and no signal or end-of-file keys.
-void TerminalEnterLineMode();
 // The mode the terminal had before TerminalEnterRaw first ran.
 void TerminalRestore();
 // True while raw mode is in force (not restored, not suspended).

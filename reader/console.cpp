@@ -96,18 +96,25 @@ static uint32_t HundredthsSinceMidnight(const LocalTime& t) {
   return ((t.hour * 60u + t.minute) * 60u + t.second) * 100u + t.hundredth;
 }
 
-void Delay(uint16_t ms) {
+// Waits `ms` milliseconds in steps of at most `step_ms`; with `key_ends`
+// a waiting key ends the wait early.
+static void Wait(uint16_t ms, uint32_t step_ms, bool key_ends) {
   ConsoleFlush();
   constexpr uint32_t kDay = 24u * 60 * 60 * 100;
   const uint32_t start = HundredthsSinceMidnight(PlatformNow());
   const uint32_t wanted = ms / 10u;
   for (;;) {
+    if (key_ends && KeyWaiting()) return;
     uint32_t now = HundredthsSinceMidnight(PlatformNow());
     uint32_t elapsed = (now + kDay - start) % kDay;
     if (elapsed > wanted) return;
-    PlatformSleep((wanted - elapsed + 1) * 10);
+    PlatformSleep(std::min<uint32_t>((wanted - elapsed + 1) * 10, step_ms));
   }
 }
+
+void Delay(uint16_t ms) { Wait(ms, UINT32_MAX, false); }
+
+void DelayUntilKey(uint16_t ms) { Wait(ms, 50, true); }
 
 static const unsigned char kBackspace = 0x08, kDelete = 0x7f, kEnter = 0x0d;
 

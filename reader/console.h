@@ -52,6 +52,8 @@ unsigned char ReadKey();
 bool KeyWaiting();
 // Waits `ms` milliseconds; the passage of midnight counts as elapsed time.
 void Delay(uint16_t ms);
+// The same, ended early by a key (left waiting for whoever reads next).
+void DelayUntilKey(uint16_t ms);
 
 // One command key of `commands` (upper case) or 1 to 5 digits.
 std::string ReadCommandOrNumber(const std::string& commands);

@@ -53,6 +53,19 @@ static void LockWorkFolder() {
   StopProgram();
 }
 
+// The files an editor leaves when it is stopped with unsaved text (nano's
+// EDIT.VMB.save, vim's swap file, emacs' auto-save file): named, so the
+// user knows where the text may be.
+static void NameEditorRescueFiles() {
+  static const char* const kRescueNames[] = {"EDIT.VMB.save", "EDIT.VMB.save.1", ".EDIT.VMB.swp",
+                                             "#EDIT.VMB#", "EDIT.VMB~"};
+  for (const char* name : kRescueNames) {
+    const std::string path = g_settings.fast_drive + name;
+    if (FileOpensForReading(path))
+      WriteLine("The editor left " + path + ": the text you were writing may be in it.");
+  }
+}
+
 // `for_packing`: a run of vemba --pack, which asks nothing, so a message
 // left from an interrupted edit waits for the next start.
 static void StartUp(bool for_packing = false) {
@@ -81,6 +94,9 @@ static void StartUp(bool for_packing = false) {
   if (for_packing) return;
   if (g_state.pending_import) {
     ImportPendingMessage();
+    NameEditorRescueFiles();
+    // What the import said stays on the screen before the welcome screen.
+    DelayUntilKey(1000);
   } else {
     // An edit that never reached the editor, or one already settled.
     DropEditJournal();

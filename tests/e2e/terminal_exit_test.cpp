@@ -113,8 +113,8 @@ TEST_F(TerminalExitTest, ARunTimeErrorInAReadOnlyFolderNamesTheFile) {
   ExpectOriginalMode(pty, "run-time error");
 }
 
-// While a line is typed the terminal is in line mode, which is neither the
-// raw mode nor the original one: a signal then must still restore it.
+// While a line is typed the terminal stays in the reader's raw mode (its
+// line editor echoes): a signal then must still restore the original one.
 TEST_F(TerminalExitTest, SignalsWhileALineIsTypedRestoreTheTerminal) {
   Prepare("fake_editor");
   for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
@@ -125,10 +125,6 @@ TEST_F(TerminalExitTest, SignalsWhileALineIsTypedRestoreTheTerminal) {
     ASSERT_TRUE(Step(pty, " ", "(Q)uit"));
     ASSERT_TRUE(Step(pty, "e", "Which area or (Q)uit? "));
     ASSERT_TRUE(Step(pty, "1\r", "To: "));
-    // Typed once the line is being read, so the terminal echoes it.
-    for (int i = 0; i < 200 && !(pty.ModeNow().c_lflag & ICANON); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     ASSERT_TRUE(pty.Send("Ja"));  // half a name typed
     ASSERT_TRUE(pty.WaitFor("Ja", kPtyTimeoutMs, pty.Output().rfind("To: ")));
     EXPECT_FALSE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow())) << "a line is being typed";
@@ -194,6 +190,36 @@ TEST_F(TerminalExitTest, TheReaderKilledWhileTheEditorRunsLeavesTheOriginalMode)
     pty.Kill(signal_number);
     EXPECT_EQ(pty.WaitExit(), 128 + signal_number);
     ExpectOriginalMode(pty, "reader killed");
+    // The editor got the signal too and ended with the reader; only
+    // SIGKILL leaves the reader no way to pass it on.
+    if (signal_number != SIGKILL) {
+      EXPECT_NE(kill(editor, 0), 0) << "the editor still runs";
+    }
+    kill(editor, SIGKILL);
+  }
+}
+
+// An editor that does not end on the signal is killed after a short grace,
+// before the reader ends; the editor's own children go with it, as they
+// are in its process group.
+TEST_F(TerminalExitTest, AnEditorThatIgnoresTheSignalIsKilledAfterAGrace) {
+  Prepare("fake_editor");
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    unlink("EDITOR.PID");
+    WriteFile("EDITSCRIPT.TXT", "deaf\npid EDITOR.PID\nsleep 30\n");
+    PtySession pty;
+    ASSERT_TRUE(StartAndCompose(pty));
+    pid_t editor = WaitForPid("EDITOR.PID");
+    ASSERT_GT(editor, 0);
+    EXPECT_NE(getpgid(editor), getpgid(pty.Pid())) << "the editor has a process group of its own";
+    const auto start = std::chrono::steady_clock::now();
+    pty.Kill(signal_number);
+    EXPECT_EQ(pty.WaitExit(), 128 + signal_number);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_NE(kill(editor, 0), 0) << "the editor still runs";
+    ExpectOriginalMode(pty, "reader ended");
     kill(editor, SIGKILL);
   }
 }

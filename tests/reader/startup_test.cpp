@@ -152,3 +152,26 @@ TEST_F(StartupTest, NoSettingsFileMeansTheDefaultEditorIsLookedFor) {
             std::string::npos)
       << Output();
 }
+
+// A message left by an interrupted edit is imported at the start: what the
+// import says stays for a second (or until a key) before the welcome
+// screen clears it, and a file the editor left with the unsaved text is
+// named there.
+TEST_F(StartupTest, ThePendingImportsMessageStaysReadableAndNamesTheEditorsRescueFile) {
+  WritePacket();
+  WriteFile("VMBSTATE.VMB", "D0 0 0 0 \r\nE\r\n");
+  WriteFile("EDIT.VMB", "To: Jane\r\nSubject: Hi\r\nArea: Chat\r\n\r\n");
+  WriteFile("EDIT.VMB.save", "To: Jane\r\nSubject: Hi\r\nArea: Chat\r\n\r\nThe lost text\r\n");
+  Keys(" q");
+  ResetSleptMilliseconds();
+  EXPECT_EQ(Run(), 0);
+  const std::string& out = Output();
+  const size_t junked = out.find("No text in message... junking\r\n");
+  const size_t named = out.find("The editor left EDIT.VMB.save: the text you were writing may be in it.\r\n");
+  const size_t welcome = out.find("Press a key ");
+  ASSERT_NE(junked, std::string::npos) << out;
+  ASSERT_NE(named, std::string::npos) << out;
+  EXPECT_LT(junked, named);
+  EXPECT_LT(named, welcome);
+  EXPECT_GE(SleptMilliseconds(), 2000u);  // the import's own second, then this one
+}

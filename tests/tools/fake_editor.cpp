@@ -15,11 +15,13 @@
 //   touch PATH    create PATH (tells a test that the editor is running)
 //   pid PATH      write this process's id to PATH (so a test can end it)
 //   sleep SEC     wait SEC seconds
+//   deaf          ignore SIGHUP and SIGTERM from here on
 //   delete        remove FILE
 //
 // TEXT may hold \t, \r, \n, \\ and \xNN.  FILE is rewritten after every
 // command, so a reader killed during "sleep" finds the edited text on disk.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +144,11 @@ int main(int argc, char** argv) {
       continue;
     } else if (verb == "pid") {
       WriteAll(arg, std::to_string(getpid()) + "\n");
+      continue;
+    } else if (verb == "deaf") {
+      // An editor that does not end on a hang-up or a termination request.
+      signal(SIGHUP, SIG_IGN);
+      signal(SIGTERM, SIG_IGN);
       continue;
     } else if (verb == "sleep") {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(arg.c_str()) * 1000));
