@@ -298,6 +298,8 @@ void ConsoleFlush() {
 
 unsigned char ReadKeyByte() { return TakeKeyByte(); }
 
+bool ConsoleTakesKeys() { return State().script || InputIsTerminal(); }
+
 bool KeyIsWaiting() {
   ConsoleState& s = State();
   if (s.script) return !s.script_keys.empty() && s.script_keys.front().waiting;

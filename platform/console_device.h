@@ -36,6 +36,8 @@ unsigned char ReadKeyByte();
 // Long work between key reads (drawing a message) calls this now and then:
 // when a stop signal has arrived it unwinds as the next key read would.
 void EndInputIfStopped();
+// True when keys come from a terminal (or the test console), not a script.
+bool ConsoleTakesKeys();
 // True when a key is waiting; never blocks.  Always false when standard
 // input is not a terminal: a script's bytes are never typed ahead.
 bool KeyIsWaiting();

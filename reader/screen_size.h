@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The page length: the SCREEN setting when the settings file gives one,
 // else the terminal's height less 5 (20 on a 25-row terminal), else 20.
@@ -17,3 +18,15 @@ size_t ScreenLineWidth();
 // The terminal's width in columns (80 without a terminal): the width of
 // the screen model that draws ANSI art.
 int ScreenColumns();
+// The screen rows `text` (one line, without its line end) takes at the
+// terminal's width: its columns (one a byte, a TAB to the next multiple of
+// 8, nothing for a colour sequence) over the width, rounded up, at least 1.
+// Without a terminal every line is one row.
+int ScreenRowsOf(const std::string& text);
+
+// The smallest terminal the reader draws on; below it the reader says so
+// and waits for a larger window or a key (CheckSmallestSize).
+constexpr int kSmallestRows = 10, kSmallestColumns = 40;
+// When the terminal is smaller than that: one line saying so, then a wait
+// until the window is large enough or a key is pressed (which is taken).
+void CheckSmallestSize();

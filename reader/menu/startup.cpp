@@ -73,6 +73,7 @@ static void StartUp(bool for_packing = false) {
   ResetReaderState();
   ResetReplyStore();
   SetDefaultSettings(g_settings);
+  CheckSmallestSize();
   ShowBanner();
   LockWorkFolder();
   ReadSettingsFile(g_settings, 0, 0);

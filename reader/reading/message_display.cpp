@@ -196,8 +196,8 @@ struct Display {
   unsigned char* command_key = nullptr;
   std::string line;
   uint64_t line_start = 0;  // where the line in the buffer began
-  // Lines on screen since the page began.  Wider than the screen setting,
-  // so that even SCREEN 255 pauses after 256 lines.
+  // Screen rows written since the page began.  Wider than the screen
+  // setting, so that even SCREEN 255 pauses after 256 rows.
   unsigned line_count = 0;
   bool ended = false;    // the separator line was met
   bool running = true;   // false once a key or a NUL stopped the display
@@ -215,11 +215,12 @@ void WriteLineText(const std::string& line) {
   WriteText(line);
 }
 
-// Writes the finished line in the line buffer; true when it was written to
-// the screen.  A plain line shows its first 255 characters; one with escape
-// sequences (colours) shows whole, as its bytes look on a terminal, since a
-// cut would break its last sequence and lose the colours' text.
-bool WriteFinishedLine(Display& show) {
+// Writes the finished line in the line buffer; the screen rows it took (0
+// when it was not written).  A plain line shows its first 255 characters;
+// one with escape sequences (colours) shows whole, as its bytes look on a
+// terminal, since a cut would break its last sequence and lose the
+// colours' text.
+int WriteFinishedLine(Display& show) {
   std::string& line = show.line;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line.size() > kMaxLine && !IsDrawnRow(show.line_start) && line.find('\x1b') == std::string::npos)
@@ -231,19 +232,19 @@ bool WriteFinishedLine(Display& show) {
   if (IsDrawnRow(show.line_start)) {
     WriteLineText(line);
     NewLine();
-    return true;
+    return ScreenRowsOf(line);
   }
   if (IsControlLine(line)) {
-    if (!g_settings.kludges) return false;
+    if (!g_settings.kludges) return 0;
     WriteLineText(line);
     NewLine();
-    return true;
+    return ScreenRowsOf(line);
   }
   if (!IsQuoteLine(line)) HighlightOn();
   WriteLineText(line);
   NewLine();
   HighlightOff();
-  return true;
+  return ScreenRowsOf(line);
 }
 
 // The "<more>" prompt at the end of a page: Space shows the next page,
@@ -277,8 +278,9 @@ void MorePrompt(Display& show, Cursor& at) {
 
 // A line ended (at the LF under the cursor).
 void HandleLineEnd(Display& show, Cursor& at) {
-  bool on_screen = WriteFinishedLine(show);
-  if (on_screen) ++show.line_count;
+  // Lines count by the rows they take, so a narrow terminal pages before
+  // wrapped lines scroll away unseen.
+  show.line_count += static_cast<unsigned>(WriteFinishedLine(show));
   show.line.clear();
   if (KeyWaiting()) {
     show.running = false;  // the key stays for the caller

@@ -13,6 +13,7 @@
 #include "reader/console.h"
 #include "reader/reader_state.h"
 #include "reader/reading/list_prompt.h"
+#include "reader/screen_size.h"
 
 namespace {
 
@@ -87,14 +88,27 @@ bool FindHeading(SummaryReader& reader, uint64_t& base) {
   return true;
 }
 
+// Lines count by the screen rows they take; a line that would not fit in
+// the rows left starts the next page (unless it is the page's first).
 void DrawSummaryPage(SummaryReader& reader, uint64_t start) {
   reader.position = start;
   ClearScreen();
   int rows_left = static_cast<int>(g_settings.screen) - 2;
+  bool first = true;
   reader.line.clear();
   while (!AtEnd(reader) && rows_left > 0 && !KeyWaiting()) {
+    const uint64_t line_start = reader.position;
+    ReadSummaryLine(reader, false);
+    const int rows = ScreenRowsOf(reader.line);
+    if (!first && rows > rows_left) {
+      reader.position = line_start;
+      reader.line.clear();
+      break;
+    }
+    reader.position = line_start;
     ReadSummaryLine(reader, true);
-    --rows_left;
+    rows_left -= rows;
+    first = false;
   }
   NewLine();
 }

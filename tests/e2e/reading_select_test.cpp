@@ -63,6 +63,8 @@ TEST_F(ReadingSelectE2e, SummaryPagesAcrossABlockBoundary) {
     summary += line + std::string(900 - line.size(), '.') + "\r\n";
   }
   packet.Override(PacketFile::kSummary, summary);
+  // A terminal wide enough for each line to take one row: pages count rows.
+  pty_.SetSize(25, 910);
   StartReader(packet);
   ASSERT_TRUE(ToMenu());
   size_t from = pty_.Output().size();

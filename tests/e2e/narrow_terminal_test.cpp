@@ -1,0 +1,130 @@
+// Terminals of other sizes than 80x25: the pager and the summary count the
+// rows a line takes at the terminal's width, so every line is seen; below
+// the smallest size the reader says so and waits.  Checked on the rendered
+// screen at 60x20, 80x25 and 132x50.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/reading_e2e.h"
+#include "tests/support/screen_check.h"
+
+namespace {
+
+// "line NN ......" of `width` characters.
+std::string LongLine(const std::string& word, int number, size_t width) {
+  std::string line = word + " " + (number < 10 ? "0" : "") + std::to_string(number) + " ";
+  return line + std::string(width - line.size(), '.');
+}
+
+class NarrowTerminalE2e : public ReadingE2eTest {
+ protected:
+  // Waits for the end of a page after `from`: "<more>", or the reading
+  // prompt at the message's end; true at the message's end.
+  bool PageEnds(size_t from, bool& at_end) {
+    for (int waited = 0; waited < kPtyTimeoutMs; waited += 50) {
+      at_end = pty_.WaitFor("(H)elp", 25, from);
+      if (at_end || pty_.WaitFor("<more>", 25, from)) return true;
+    }
+    return false;
+  }
+  // The numbers of the "line NN" rows on the screen now.
+  std::set<int> LinesOnScreen(const std::string& word) {
+    std::set<int> seen;
+    ScreenImage screen = pty_.Screen();
+    for (int row = 0; row < screen.rows; ++row) {
+      const std::string text = screen.Row(row);
+      if (text.compare(0, word.size() + 1, word + " ") == 0)
+        seen.insert(std::stoi(text.substr(word.size() + 1, 2)));
+    }
+    return seen;
+  }
+};
+
+// Thirty lines of 79 characters: at every size each line is on the screen
+// at one "<more>" or another, and none scrolls away unseen.
+class PagerSizesE2e : public NarrowTerminalE2e, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PagerSizesE2e, EveryLineOfALongMessageIsSeen) {
+  Settings("");
+  PacketBuilder packet;
+  packet.Area(1, "Chat", "CHAT");
+  std::vector<std::string> body;
+  for (int k = 1; k <= 30; ++k) body.push_back(LongLine("line", k, 79));
+  packet.Message(1, 1).From("Ann").Subject("Long lines").Body(body);
+  pty_.SetSize(GetParam().first, GetParam().second);
+  StartReader(packet);
+  ASSERT_TRUE(ToMenu());
+  std::set<int> seen;
+  size_t from = pty_.Output().size();
+  bool at_end = false;
+  ASSERT_TRUE(pty_.Send("r"));
+  ASSERT_TRUE(PageEnds(from, at_end));
+  for (int page = 0; page < 10 && !at_end; ++page) {
+    std::set<int> on_screen = LinesOnScreen("line");
+    seen.insert(on_screen.begin(), on_screen.end());
+    from = pty_.Output().size();
+    ASSERT_TRUE(pty_.Send(" "));
+    ASSERT_TRUE(PageEnds(from, at_end));
+  }
+  std::set<int> last = LinesOnScreen("line");
+  seen.insert(last.begin(), last.end());
+  for (int k = 1; k <= 30; ++k) EXPECT_TRUE(seen.count(k)) << "line " << k << " was never on the screen";
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PagerSizesE2e,
+                         ::testing::Values(std::make_pair(20, 60), std::make_pair(25, 80),
+                                           std::make_pair(50, 132)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+                           return std::to_string(size.param.second) + "x" + std::to_string(size.param.first);
+                         });
+
+// The summary's entries of 79 characters take two rows each at 60
+// columns: a page holds as many as fit, and the next page goes on from
+// there.
+TEST_F(NarrowTerminalE2e, EverySummaryEntryIsSeenAt60x20) {
+  Settings("");
+  PacketBuilder packet;
+  packet.Area(1, "Chat", "CHAT");
+  std::string summary;
+  for (int k = 1; k <= 12; ++k) {
+    packet.Message(static_cast<uint16_t>(k), 1).Body({"text"});
+    summary += LongLine("entry", k, 79) + "\r\n";
+  }
+  packet.Override(PacketFile::kSummary, summary);
+  pty_.SetSize(20, 60);
+  StartReader(packet);
+  ASSERT_TRUE(ToMenu());
+  std::set<int> seen;
+  ASSERT_TRUE(Step("s", "or (Q)uit : "));
+  for (int page = 0; page < 6; ++page) {
+    std::set<int> on_screen = LinesOnScreen("entry");
+    seen.insert(on_screen.begin(), on_screen.end());
+    if (pty_.Output().rfind("(+) for more") < pty_.Output().rfind("Number of message")) break;
+    ASSERT_TRUE(Step("+", "or (Q)uit : "));
+  }
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(seen.count(k)) << "entry " << k << " was never on the screen";
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
+// Below 40x10 the reader draws nothing broken: one line says so, and it
+// waits until the window is larger (or a key is pressed).
+TEST_F(NarrowTerminalE2e, BelowTheSmallestSizeTheReaderSaysSoAndWaits) {
+  Settings("");
+  PacketBuilder packet;
+  packet.Area(1, "Chat", "CHAT");
+  packet.Message(1, 1).From("Ann").Subject("Hi").Body({"text"});
+  pty_.SetSize(8, 30);
+  StartReader(packet);
+  ASSERT_TRUE(Expect("Too small: 40x10 needed"));
+  EXPECT_EQ(pty_.Output().find("Vemblo"), std::string::npos) << "a screen was drawn";
+  ASSERT_TRUE(pty_.Resize(25, 80));
+  ASSERT_TRUE(Expect("Press a key "));
+  ASSERT_TRUE(Step(" ", "(Q)uit"));
+  QuitFromMenu();
+}
+
+}  // namespace
