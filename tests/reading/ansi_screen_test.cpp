@@ -80,8 +80,9 @@ TEST(AnsiScreenTest, ColoursComeBackAsShortColourSequences) {
   rows = Drawn(E + "[?1049h" + E + "]0;evil\x07" + E + "[6n" + E + "[1;1Hok" + E + "c", 20);
   ASSERT_FALSE(rows.empty());
   for (const std::string& row : rows) {
-    std::string state;
-    const std::string sent = RenderForTerminal(row, state, true) + RenderUnfinishedSequence(state);
+    RenderState state;
+    const std::string sent =
+        RenderForTerminal(row, state, RenderMode::kPacketText) + RenderUnfinishedSequence(state);
     for (size_t at = sent.find('\x1b'); at != std::string::npos; at = sent.find('\x1b', at + 1)) {
       size_t end = sent.find_first_not_of("0123456789;", at + 2);
       ASSERT_EQ(sent[at + 1], '[') << sent;
