@@ -262,6 +262,15 @@ void AddressSeeds() {
   for (const char* text : texts) Seed(t, n++, JoinInput(Options({2, 0}), {text}));
 }
 
+void KeyInputSeeds() {
+  const char* t = "fuzz_key_input";
+  const std::string pause = "\xff";
+  Seed(t, 1, JoinInput(Options({36, 0}), {"All\x1b[Dx\r"}));
+  Seed(t, 2, JoinInput(Options({72, 20}), {"Test\x1b[Hy\x1bOF!\x1b[1;5D\x1b[3~\x15\x17\r"}));
+  Seed(t, 3, JoinInput(Options({10, 8}), {"\x1bO", "1;2P", pause + "\x1b", "\x1b[113;3u\xc3\xbc\xe2\x82\xac\r"}));
+  Seed(t, 4, JoinInput(Options({5, 0}), {"\x1b[[A\x1b[2$\x1bOa\x1b\x1b[B", pause + "\x1bq", "abcdefgh\x7f\x08\x1b"}));
+}
+
 std::string QwkField(const std::string& text, size_t width) {
   std::string field = text.substr(0, width);
   field.resize(width, ' ');
@@ -348,6 +357,7 @@ int main(int argc, char** argv) {
   ReadMarksSeeds();
   ImportSeeds();
   AddressSeeds();
+  KeyInputSeeds();
   ConverterSeeds();
   return 0;
 }
