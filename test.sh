@@ -16,7 +16,7 @@ apt_install() {  # packages...
   $SUDO apt-get install -y -qq "$@" >/dev/null
 }
 
-# The build tools, libvterm, libzip, ISA-L and libdeflate are required.
+# The build tools, libvterm, libzip, ISA-L, libdeflate and libtinfo are required.
 required=()
 [ -f /usr/include/gtest/gtest.h ] || required+=(libgtest-dev)
 have cmake || required+=(cmake)
@@ -25,6 +25,8 @@ have g++ || required+=(g++)
 [ -f /usr/include/zip.h ] || required+=(libzip-dev)
 [ -f /usr/include/isa-l/igzip_lib.h ] || required+=(libisal-dev)
 [ -f /usr/include/libdeflate.h ] || required+=(libdeflate-dev)
+have pkg-config || required+=(pkg-config)
+[ -f /usr/include/term.h ] || required+=(libncurses-dev)
 if [ ${#required[@]} -gt 0 ]; then
   echo "Installing: ${required[*]}"
   apt_install "${required[@]}"

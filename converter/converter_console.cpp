@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/console_device.h"
+#include "platform/locale_charset.h"
 
 namespace {
 
@@ -39,8 +40,11 @@ void ConverterWritePrepared(const std::string& shown) {
     g_sink->append(shown);
     return;
   }
-  // Standard output gone (a closed pipe) leaves nothing to report to.
-  (void)std::fwrite(shown.data(), 1, shown.size(), stdout);
+  // In the terminal's character set (UTF-8 unless the locale names
+  // another).  Standard output gone (a closed pipe) leaves nothing to
+  // report to.
+  const std::string bytes = Utf8ToTerminal(shown);
+  (void)std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 void ConverterFlush() {

@@ -9,9 +9,11 @@
 #include "platform/console_render.h"
 #include "platform/key_decoding.h"
 #include "platform/line_editor.h"
+#include "platform/locale_charset.h"
 #include "platform/program_exit.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
+#include "platform/terminal_capabilities.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ struct ConsoleState {
   std::string out_buffer;      // rendered output not sent yet
   RenderState render_state;    // an escape sequence split between writes, the column
   RenderMode render_mode = RenderMode::kReader;  // the mode a split sequence belongs to
+  TerminalCapabilities capabilities;  // what the terminal takes (terminfo)
   std::string raw_input;       // bytes read from standard input, not decoded
   std::string keys;            // decoded keys not read yet
   // Whether standard input is a terminal, asked once (-1: not yet) rather
@@ -71,9 +74,13 @@ bool InputIsTerminal() {
 
 // A read that a stop signal cut short ends the input at once, whatever was
 // half typed.
+// A terminal of another character set than UTF-8 has its keys taken as
+// UTF-8, which the key decoder and the line editor read.
 int ReadBytes(std::string& into, int timeout_ms) {
-  int got = TerminalReadBytes(into, timeout_ms);
+  std::string arrived;
+  int got = TerminalReadBytes(arrived, timeout_ms);
   if (got == kInputStopped) EndOfInput();
+  into += InputIsTerminal() ? TerminalToUtf8(arrived) : arrived;
   return got;
 }
 
@@ -249,6 +256,7 @@ void EndInputIfStopped() {
 
 void ConsoleOpen() {
   if (State().script) return;
+  State().capabilities = ReadTerminalCapabilities();
   InstallStopSignals();
   State().input_is_terminal = -1;
   RegisterExitFlush();
@@ -261,7 +269,7 @@ void ConsoleClose() {
   if (s.script) return;
   ConsoleFlush();
   std::string marks = RenderUnfinishedSequence(s.render_state);
-  if (!marks.empty()) TerminalWrite(marks);
+  if (!marks.empty()) TerminalWrite(Utf8ToTerminal(marks));
   TerminalRestore();
   s.suspended = false;
 }
@@ -293,7 +301,7 @@ void ConsoleFlush() {
   if (s.script || s.out_buffer.empty()) return;
   std::string rendered;
   rendered.swap(s.out_buffer);
-  TerminalWrite(rendered);
+  TerminalWrite(Utf8ToTerminal(FitToTerminal(rendered, s.capabilities)));
 }
 
 unsigned char ReadKeyByte() { return TakeKeyByte(); }

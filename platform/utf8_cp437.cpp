@@ -133,6 +133,22 @@ std::string Utf8ToCp437(const std::string& text) {
   return out;
 }
 
+bool IsMultiByteUtf8(const std::string& text) {
+  bool multi_byte = false;
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    uint32_t code_point = 0;
+    const size_t length = DecodeUtf8(text, i, code_point);
+    if (length == 0) return false;
+    multi_byte = true;
+    i += length;
+  }
+  return multi_byte;
+}
+
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);

@@ -18,6 +18,10 @@ size_t DecodeUtf8(const std::string& text, size_t i, uint32_t& code_point);
 // and for each byte that is not UTF-8).
 std::string Utf8ToCp437(const std::string& text);
 
+// True when `text` is well-formed UTF-8 holding at least one character of
+// more than one byte: text that can only have been written as UTF-8.
+bool IsMultiByteUtf8(const std::string& text);
+
 // CP 437 text in UTF-8 for an editor: each byte from 80h as its character;
 // ASCII and the control bytes below 20h stay as they are.
 std::string Cp437ToUtf8(const std::string& text);

@@ -14,12 +14,13 @@ std::string PreparedMessagePath() { return g_settings.fast_drive + "EDIT.VMB"; }
 
 void CreatePreparedMessage(DosFile& file) { MustCreate(PreparedMessagePath(), file, true); }
 
-// A Ctrl-Z would end the prepared message when it is read back, cutting
-// off everything after it, so it is written as "#".
+// The line in the terminal's character set, as the editor shows it.
 std::string ForEditor(const std::string& line) {
-  return LocaleIsUtf8() ? Cp437ToUtf8(line) : line;
+  return Utf8ToTerminal(Cp437ToUtf8(line));
 }
 
+// A Ctrl-Z would end the prepared message when it is read back, cutting
+// off everything after it, so it is written as "#".
 void WritePreparedLine(DosFile& file, const std::string& line) {
   std::string bytes = ForEditor(line) + "\r\n";
   for (char& c : bytes) {

@@ -50,7 +50,10 @@ bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit) {
   line.clear();
   std::string raw;
   if (!ReadRawLine(file, raw)) return false;
-  if (LocaleIsUtf8()) raw = EditorUtf8ToCp437(raw, g_losses.replaced);
+  // The terminal's character set, except that text written in UTF-8 is
+  // read as UTF-8 whatever the locale says.
+  const bool utf8 = TerminalIsUtf8() || IsMultiByteUtf8(raw);
+  raw = EditorUtf8ToCp437(utf8 ? raw : TerminalToUtf8(raw), g_losses.replaced);
   for (char byte : raw) {
     unsigned char c = static_cast<unsigned char>(byte);
     if (c == '\t') {

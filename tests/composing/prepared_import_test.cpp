@@ -271,31 +271,38 @@ TEST_F(ImportTest, TabsAreExpandedAndEightBitBytesFollowTheSetting) {
 }
 
 TEST_F(ImportTest, AUtf8EditorsTextComesBackInCp437AndLossesAreTold) {
-  // The locale decides how the editor's bytes are read: UTF-8 ones become
-  // CP 437; without 8BIT the 8-bit characters are left out, with a line
-  // that says how many and how to keep them.
+  // The terminal's character set decides how the editor's bytes are read:
+  // UTF-8 ones become CP 437, so do those of another character set, and
+  // text that is UTF-8 is read as UTF-8 whatever the locale says; without
+  // 8BIT the 8-bit characters are left out, with a line that says how many
+  // and how to keep them.
   struct Case {
     const char* what;
-    bool utf8_locale;
+    const char* codeset;  // the terminal's character set
     bool eight_bit;
     std::string typed;
     std::string stored;
     std::string told;  // the lines about losses ("" when none)
   } cases[] = {
-      {"UTF-8 kept", true, true, "Se\xC3\xB1or caf\xC3\xA9.", "Se\xA4or caf\x82.", ""},
-      {"UTF-8 without 8BIT", true, false, "Se\xC3\xB1or caf\xC3\xA9.", "Seor caf.",
+      {"UTF-8 kept", "UTF-8", true, "Se\xC3\xB1or caf\xC3\xA9.", "Se\xA4or caf\x82.", ""},
+      {"UTF-8 without 8BIT", "UTF-8", false, "Se\xC3\xB1or caf\xC3\xA9.", "Seor caf.",
        "2 characters left out: 8BIT in DEFAULTS.VMB keeps accented letters\r\n"},
-      {"no CP 437 form", true, true, "5 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE2\x96\xA0",
+      {"no CP 437 form", "UTF-8", true, "5 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE2\x96\xA0",
        "5 ? ? \xFE", "2 characters with no CP 437 form stored as \"?\"\r\n"},
-      {"not UTF-8: taken as CP 437", true, true, "caf\x82 \xC3", "caf\x82 \xC3", ""},
-      {"another locale: bytes as they stand", false, true, "Se\xC3\xB1or", "Se\xC3\xB1or", ""},
-      {"another locale without 8BIT", false, false, "caf\xE9 \xE9", "caf ",
+      {"not UTF-8: taken as CP 437", "UTF-8", true, "caf\x82 \xC3", "caf\x82 \xC3", ""},
+      {"a CP 437 terminal: bytes as they stand", "IBM437", true, "caf\x82 \xC4", "caf\x82 \xC4", ""},
+      {"a CP 437 terminal without 8BIT", "IBM437", false, "caf\xE9 \xE9", "caf ",
        "2 characters left out: 8BIT in DEFAULTS.VMB keeps accented letters\r\n"},
+      {"a Latin-1 terminal", "ISO-8859-1", true, "Se\xF1or caf\xE9 \xA4", "Se\xA4or caf\x82 ?",
+       "1 character with no CP 437 form stored as \"?\"\r\n"},
+      {"UTF-8 text under another locale is read as UTF-8", "ISO-8859-1", true,
+       "Se\xC3\xB1or caf\xC3\xA9", "Se\xA4or caf\x82", ""},
+      {"... under a CP 437 one too", "IBM437", true, "Se\xC3\xB1or", "Se\xA4or", ""},
   };
   uint16_t stored = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetLocaleIsUtf8ForTests(c.utf8_locale ? 1 : 0);
+    SetTerminalCodesetForTests(c.codeset);
     g_settings.eight_bit = c.eight_bit;
     WriteEdit({"To: x", "Subject: s", "Area: Public", "", c.typed});
     ClearOutput();

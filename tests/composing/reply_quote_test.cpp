@@ -1,6 +1,4 @@
-#include "platform/locale_charset.h"
 // Replies: the quote header, the quoting rules line by line, and the
-#include "platform/locale_charset.h"
 // prepared message a reply hands to the editor, read from a real batch file.
 #include "platform/locale_charset.h"
 #include "reader/composing/reply_quote.h"
@@ -260,7 +258,7 @@ TEST_F(ReplyTest, AUtf8EditorGetsTheQuoteInUtf8) {
   packet_.Message(6, 1).To("JANE DOE").From("J\x9aRGEN").Subject("Caf\x82")
       .Body({"\x01MSGID: 1:2/3 5", "Se\xA4or caf\x82 \xC4\xC4", " \xFE Synchronet \xFE"});
   Configure();
-  SetLocaleIsUtf8ForTests(1);
+  SetTerminalCodesetForTests("UTF-8");
   EXPECT_EQ(ReplyGiven(6, "g"),
             "To: J\xC3\xBCrgen\r\n"
             "Subject: Re: Caf\xC3\xA9\r\n"
@@ -273,7 +271,7 @@ TEST_F(ReplyTest, AUtf8EditorGetsTheQuoteInUtf8) {
             " J\xC3\xBC> Se\xC3\xB1or caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80\r\n"
             " J\xC3\xBC> \xE2\x96\xA0 Synchronet \xE2\x96\xA0\r\n"
             "\r\n");
-  SetLocaleIsUtf8ForTests(0);
+  SetTerminalCodesetForTests("IBM437");
 }
 
 TEST_F(ReplyTest, QuotingEverythingKeepsThemDefused) {

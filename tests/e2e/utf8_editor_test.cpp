@@ -1,5 +1,6 @@
 // A UTF-8 editor in the built reader: the prepared message reaches it in
-// UTF-8 under a UTF-8 locale, what it types comes back as CP 437, and the
+// UTF-8 under a UTF-8 locale and under one that names no character set
+// (LANG=C), what it types comes back as CP 437, and the
 // packed reply carries the accented letters with 8BIT, or leaves them out
 // without it and says so.
 #include <locale.h>
@@ -19,16 +20,21 @@ TEST_F(Utf8EditorE2e, TypedUtf8ReachesThePackedReply) {
   if (utf8 == static_cast<locale_t>(0)) GTEST_SKIP() << "no C.UTF-8 locale on this machine";
   freelocale(utf8);
   struct Case {
+    const char* locale;  // the environment's locale variable
     bool eight_bit;
     std::string packed;  // the reply's text in the QWK message file
     const char* told;    // the import's line about losses ("" when none)
   } cases[] = {
-      {true, "Se\xA4or caf\x82.", ""},
+      {"LANG=C.UTF-8", true, "Se\xA4or caf\x82.", ""},
       // The quote's U+25A0 is left out as well.
-      {false, "Seor caf.", "3 characters left out: 8BIT in DEFAULTS.VMB keeps accented letters"},
+      {"LANG=C.UTF-8", false, "Seor caf.", "3 characters left out: 8BIT in DEFAULTS.VMB keeps accented letters"},
+      // A locale that names no character set (common over ssh): the screen
+      // is UTF-8 and so is the editor's text, both ways.
+      {"LANG=C", true, "Se\xA4or caf\x82.", ""},
+      {"LC_ALL=POSIX", true, "Se\xA4or caf\x82.", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.eight_bit ? "8BIT" : "without 8BIT");
+    SCOPED_TRACE(std::string(c.locale) + (c.eight_bit ? " 8BIT" : " without 8BIT"));
     for (const char* dir : {"work", "out"}) {
       std::string path = dir_ + "/" + dir;
       system(("rm -rf '" + path + "'").c_str());
@@ -45,7 +51,7 @@ TEST_F(Utf8EditorE2e, TypedUtf8ReachesThePackedReply) {
         .Body({"Synchronet \xFE origin"});
     packet.Write(dir_);
     session_ = std::make_unique<PtySession>();
-    ASSERT_TRUE(pty().Start(VEMBA_READER_BIN, {}, dir_, "", {"LANG=C.UTF-8"}));
+    ASSERT_TRUE(pty().Start(VEMBA_READER_BIN, {}, dir_, "", {c.locale}));
     ASSERT_TRUE(ToMenu());
     ASSERT_TRUE(Step("r", "[1/1]"));
     ASSERT_TRUE(Step("r", "Quote original message? (Y/G/N) "));

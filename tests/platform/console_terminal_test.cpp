@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/console_device.h"
+#include "platform/locale_charset.h"
 #include "platform/program_exit.h"
 #include "platform/program_start.h"
 #include "tests/support/pty_session.h"
@@ -31,8 +32,10 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-// The child's side: the real device, opened as the reader opens it.
+// The child's side: the real device, opened as the reader opens it, on a
+// UTF-8 terminal.
 void OpenRealConsole() {
+  SetTerminalCodesetForTests("UTF-8");
   ConsoleUseTerminal();
   ConsoleOpen();
 }

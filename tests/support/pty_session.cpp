@@ -83,7 +83,9 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
   std::vector<std::string> env_text;
   const char* own_path = getenv("PATH");
   env_text.push_back("PATH=" + (path.empty() ? std::string(own_path ? own_path : "/usr/bin:/bin") : path));
-  env_text.push_back("TERM=xterm");
+  bool term_given = false;
+  for (const std::string& entry : extra_env) term_given = term_given || entry.rfind("TERM=", 0) == 0;
+  if (!term_given) env_text.push_back("TERM=xterm");
   for (const std::string& entry : extra_env) env_text.push_back(entry);
   std::vector<char*> envp, argv;
   for (std::string& entry : env_text) envp.push_back(&entry[0]);

@@ -41,7 +41,8 @@ class PtySession {
 
   // Runs `program` with `args` in `directory` ("" = the current one).  The
   // environment holds only PATH (`path`, or the test's own PATH when empty),
-  // TERM=xterm and the `extra_env` entries ("NAME=value").
+  // TERM=xterm (unless `extra_env` names a TERM) and the `extra_env`
+  // entries ("NAME=value").
   bool Start(const std::string& program, const std::vector<std::string>& args,
              const std::string& directory, const std::string& path = "",
              const std::vector<std::string>& extra_env = {});

@@ -33,14 +33,14 @@ void ReaderTest::SetUp() {
   ClearFaults();
   ResetReaderState();
   ResetReplyStore();
-  SetLocaleIsUtf8ForTests(0);  // a test that wants a UTF-8 editor says so
+  SetTerminalCodesetForTests("IBM437");  // CP 437 both ways; a test that wants UTF-8 says so
 }
 
 void ReaderTest::TearDown() {
   ResetReaderState();
   ResetReplyStore();
   ClearFaults();
-  SetLocaleIsUtf8ForTests(0);
+  SetTerminalCodesetForTests("IBM437");
   PrinterUseFile("");
   if (chdir(old_cwd_.c_str()) != 0) perror("chdir");
   std::string command = "rm -rf '" + dir_ + "'";
