@@ -38,6 +38,10 @@ struct ConsoleState {
   RenderState render_state;    // an escape sequence split between writes, the column
   RenderMode render_mode = RenderMode::kReader;  // the mode a split sequence belongs to
   TerminalCapabilities capabilities;  // what the terminal takes (terminfo)
+  // What the terminal was sent since the screen was last cleared, to draw
+  // the screen again (Ctrl-L, after a stop); its oldest lines go when it
+  // grows past kScreenMemory.
+  std::string screen;
   std::string raw_input;       // bytes read from standard input, not decoded
   std::string keys;            // decoded keys not read yet
   // Whether standard input is a terminal, asked once (-1: not yet) rather
@@ -52,6 +56,8 @@ ConsoleState& State() {
 }
 
 const size_t kFlushThreshold = 64 * 1024;
+const size_t kScreenMemory = 256 * 1024;
+const unsigned char kRedrawKey = 0x0C, kSuspendKey = 0x1A;  // Ctrl-L, Ctrl-Z
 
 void FlushAtExit() { ConsoleClose(); }
 
@@ -74,12 +80,54 @@ bool InputIsTerminal() {
 
 // A read that a stop signal cut short ends the input at once, whatever was
 // half typed.
+void SendToTerminal(const std::string& rendered) {
+  TerminalWrite(Utf8ToTerminal(FitToTerminal(rendered, State().capabilities)));
+}
+
+// Keeps what the terminal was sent since its last clear.
+void RememberScreen(const std::string& rendered) {
+  std::string& screen = State().screen;
+  const size_t clear = rendered.rfind("\x1b[2J");
+  if (clear != std::string::npos) {
+    screen.assign(rendered, clear, std::string::npos);
+  } else {
+    screen += rendered;
+  }
+  if (screen.size() > kScreenMemory) {
+    size_t cut = screen.find('\n', screen.size() - kScreenMemory / 2);
+    screen.erase(0, cut == std::string::npos ? screen.size() - kScreenMemory / 2 : cut + 1);
+  }
+}
+
+void FlushRendered() {
+  ConsoleState& s = State();
+  if (s.out_buffer.empty()) return;
+  std::string rendered;
+  rendered.swap(s.out_buffer);
+  RememberScreen(rendered);
+  SendToTerminal(rendered);
+}
+
+// Draws the current screen again: cleared, then what it was sent since it
+// was cleared, which leaves it (and the cursor) as it was.
+void Redraw() {
+  ConsoleState& s = State();
+  FlushRendered();
+  const bool cleared = s.screen.compare(0, 4, "\x1b[2J") == 0;
+  SendToTerminal(std::string(cleared ? "" : "\x1b[2J") + "\x1b[1;1H" + s.screen);
+}
+
 // A terminal of another character set than UTF-8 has its keys taken as
-// UTF-8, which the key decoder and the line editor read.
+// UTF-8, which the key decoder and the line editor read.  Continued after
+// a stop, the screen is drawn again.
 int ReadBytes(std::string& into, int timeout_ms) {
   std::string arrived;
   int got = TerminalReadBytes(arrived, timeout_ms);
   if (got == kInputStopped) EndOfInput();
+  if (got == kInputResumed) {
+    Redraw();
+    return 0;
+  }
   into += InputIsTerminal() ? TerminalToUtf8(arrived) : arrived;
   return got;
 }
@@ -126,11 +174,41 @@ void WaitForKey() {
   }
 }
 
+// Ctrl-L and Ctrl-Z typed at a terminal are the device's own, wherever the
+// reader waits: Ctrl-L draws the screen again, Ctrl-Z stops the reader as
+// a shell job (the terminal's mode back first) and draws the screen again
+// once it is continued.  Neither reaches the reader as a key.
+void TakeDeviceKeys() {
+  ConsoleState& s = State();
+  if (!InputIsTerminal()) return;
+  for (size_t i = 0; i < s.keys.size();) {
+    const unsigned char key = static_cast<unsigned char>(s.keys[i]);
+    if (key == 0) {
+      i += 2;  // a cursor or function key and its scan code
+      continue;
+    }
+    if (key != kRedrawKey && key != kSuspendKey) {
+      ++i;
+      continue;
+    }
+    s.keys.erase(i, 1);
+    if (key == kSuspendKey) {
+      FlushRendered();
+      TerminalSuspend();
+      TerminalResumed();  // the redraw below is the one it asks for
+    }
+    Redraw();
+  }
+}
+
 unsigned char TakeKeyByte() {
   ConsoleState& s = State();
   if (s.script) return ScriptReadKey();
   ConsoleFlush();
-  WaitForKey();
+  do {
+    WaitForKey();
+    TakeDeviceKeys();
+  } while (s.keys.empty());
   unsigned char key = static_cast<unsigned char>(s.keys[0]);
   s.keys.erase(0, 1);
   return key;
@@ -163,9 +241,11 @@ bool TerminalKeyWaiting() {
   if (!InputIsTerminal()) return false;
   if (!s.keys.empty()) return true;
   DecodeTerminalKeys(s.raw_input, s.keys, false);
+  TakeDeviceKeys();
   if (!s.keys.empty()) return true;
   ReadBytes(s.raw_input, 0);
   bool unfinished = DecodeTerminalKeys(s.raw_input, s.keys, false);
+  TakeDeviceKeys();
   return !s.keys.empty() || unfinished;
 }
 
@@ -269,7 +349,7 @@ void ConsoleClose() {
   if (s.script) return;
   ConsoleFlush();
   std::string marks = RenderUnfinishedSequence(s.render_state);
-  if (!marks.empty()) TerminalWrite(Utf8ToTerminal(marks));
+  if (!marks.empty()) SendToTerminal(marks);
   TerminalRestore();
   s.suspended = false;
 }
@@ -297,11 +377,8 @@ void ConsoleWriteText(const std::string& bytes) { RenderWrite(bytes, RenderMode:
 void ConsoleWriteChar(char byte) { ConsoleWrite(std::string(1, byte)); }
 
 void ConsoleFlush() {
-  ConsoleState& s = State();
-  if (s.script || s.out_buffer.empty()) return;
-  std::string rendered;
-  rendered.swap(s.out_buffer);
-  TerminalWrite(Utf8ToTerminal(FitToTerminal(rendered, s.capabilities)));
+  if (State().script) return;
+  FlushRendered();
 }
 
 unsigned char ReadKeyByte() { return TakeKeyByte(); }

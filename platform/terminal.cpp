@@ -20,6 +20,8 @@ volatile sig_atomic_t g_raw_active = 0;
 // Set while the terminal is in a mode of ours, so a signal restores it.
 volatile sig_atomic_t g_mode_changed = 0;
 bool g_handlers_installed = false;
+struct termios g_raw;  // the raw mode, taken back after a stop
+volatile sig_atomic_t g_resumed = 0;
 int g_out_fd = -1;
 
 volatile sig_atomic_t g_size_changed = 0;
@@ -29,7 +31,7 @@ void NoteSizeChange(int) { g_size_changed = 1; }
 
 // SIGTERM and SIGHUP are the stop signals' own (stop_signals.cpp).
 const int kRestoredSignals[] = {SIGQUIT, SIGINT};
-struct sigaction g_saved_interrupt, g_saved_quit;
+struct sigaction g_saved_interrupt, g_saved_quit, g_saved_stop;
 
 // Puts the terminal back and lets the signal do what it would have done.
 void RestoreAndReraise(int signal_number) {
@@ -43,6 +45,35 @@ void RestoreAndReraise(int signal_number) {
   raise(signal_number);
 }
 
+// SIGTSTP (Ctrl-Z as a key, or kill -TSTP): the original mode back, the
+// stop itself, and at SIGCONT the raw mode again and a note that the
+// screen wants drawing.  Only async-signal-safe calls.
+void StopAndContinue(int) {
+  const int saved_errno = errno;
+  const bool was_raw = g_raw_active != 0;
+  if (g_mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &g_original);
+  struct sigaction fallback {}, ours {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(SIGTSTP, &fallback, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(SIGTSTP);  // stops here until continued
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (was_raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw);
+  g_resumed = 1;
+  errno = saved_errno;
+}
+
+void InstallStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = StopAndContinue;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
 void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
@@ -53,6 +84,7 @@ void InstallHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
   }
+  InstallStopHandler();
 }
 
 bool SaveOriginal() {
@@ -93,6 +125,7 @@ void TerminalEnterRaw() {
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  g_raw = raw;
   g_raw_active = 1;
   g_mode_changed = 1;
   SetMode(raw);
@@ -106,6 +139,14 @@ void TerminalRestore() {
 }
 
 bool TerminalIsRaw() { return g_raw_active != 0; }
+
+void TerminalSuspend() { raise(SIGTSTP); }
+
+bool TerminalResumed() {
+  if (!g_resumed) return false;
+  g_resumed = 0;
+  return true;
+}
 
 bool TerminalSize(int& rows, int& cols) {
   struct winsize size {};
@@ -154,6 +195,7 @@ int TerminalReadBytes(std::string& into, int timeout_ms) {
     struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
     const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
     int ready = poll(waits, count, timeout_ms);
+    if (TerminalResumed()) return kInputResumed;
     if (ready < 0 && errno == EINTR) continue;
     if (StopSignalArrived()) return kInputStopped;
     if (ready < 0) return -1;
@@ -172,15 +214,21 @@ int TerminalReadBytes(std::string& into, int timeout_ms) {
   }
 }
 
+// While the child runs, job control is the child's: a stop stops the
+// reader as it is, with no redraw of its own.
 void IgnoreInterruptsWhileChildRuns() {
-  struct sigaction ignore {};
+  struct sigaction ignore {}, fallback {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
   sigaction(SIGINT, &ignore, &g_saved_interrupt);
   sigaction(SIGQUIT, &ignore, &g_saved_quit);
+  sigaction(SIGTSTP, &fallback, &g_saved_stop);
 }
 
 void RestoreInterruptsAfterChild() {
   sigaction(SIGINT, &g_saved_interrupt, nullptr);
   sigaction(SIGQUIT, &g_saved_quit, nullptr);
+  sigaction(SIGTSTP, &g_saved_stop, nullptr);
 }

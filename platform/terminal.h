@@ -31,7 +31,16 @@ void TerminalWrite(const std::string& bytes);
 // number appended, 0 when none arrived in time, -1 at the end of input, or
 // kInputStopped once a stop signal has arrived (stop_signals.h).
 constexpr int kInputStopped = -2;
+// TerminalReadBytes' result when the program was stopped (Ctrl-Z,
+// SIGTSTP) and has been continued: the screen wants drawing again.
+constexpr int kInputResumed = -3;
 int TerminalReadBytes(std::string& into, int timeout_ms);
+
+// Stops the program as Ctrl-Z does in a shell (the terminal's original mode
+// back first); returns once it is continued, in its raw mode again.
+void TerminalSuspend();
+// True once after each time the program was continued after a stop.
+bool TerminalResumed();
 
 // Puts the original mode back from within a signal handler.
 void TerminalRestoreInSignalHandler();

@@ -223,6 +223,8 @@ void PtySession::Kill(int signal_number) {
   if (Running()) kill(pid_, signal_number);
 }
 
+pid_t PtySession::ForegroundGroup() const { return master_ >= 0 ? tcgetpgrp(master_) : -1; }
+
 struct termios PtySession::ModeNow() const {
   struct termios now {};
   if (slave_ >= 0) tcgetattr(slave_, &now);

@@ -74,6 +74,8 @@ class PtySession {
   // when a signal ended it, or kPtyStillRunning when the time ran out.
   int WaitExit(int timeout_ms = kPtyTimeoutMs);
   void Kill(int signal_number);
+  // The terminal's foreground process group (a job a shell in it runs).
+  pid_t ForegroundGroup() const;
   bool Running() const { return pid_ > 0 && !ended_; }
   pid_t Pid() const { return pid_; }
 
