@@ -233,6 +233,17 @@ void ReadMarksSeeds() {
   Seed(t, 3, JoinInput(Options({1}), {std::string(3, '\x04'), "NNNNQ"}));
 }
 
+void FindScreensSeeds() {
+  const char* t = "fuzz_find_screens";
+  const std::string list = "W HELLO\r\nB BLT-1.TXT\r\nN MISSING\r\n";
+  const std::string art = "\x1b[2J\x1b[1;31mHello\x1b[5;10Hthere\x1b[0m\r\nline two\r\n";
+  const std::string down("\0\x50", 2), page_down("\0\x51", 2);
+  Seed(t, 1, JoinInput(Options({0}), {"thread\rwb\r" + down + "\rnpq+q", list, art}));
+  Seed(t, 2, JoinInput(Options({1}), {"o\ro\rofre\r" + page_down + "a\rbuq", list, art}));
+  Seed(t, 3, JoinInput(Options({2}), {"/reply\rab\rnqlo\rnqq", list, art}));
+  Seed(t, 4, JoinInput(Options({3}), {"\r /line\rnvq2\r\x08q", list, art}));
+}
+
 std::string Prepared(const std::string& to, const std::string& subject, const std::string& third,
                      const std::vector<std::string>& text) {
   return Lines({"To: " + to, "Subject: " + subject, third, ""}) + Lines(text);
@@ -355,6 +366,7 @@ int main(int argc, char** argv) {
   SettingsSeeds();
   ReadingStateSeeds();
   ReadMarksSeeds();
+  FindScreensSeeds();
   ImportSeeds();
   AddressSeeds();
   KeyInputSeeds();

@@ -14,9 +14,15 @@
 #include "reader/menu/welcome_screen.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/packing/qwk_reply.h"
+#include "reader/read_marks.h"
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
+#include "reader/reading/board_text_screen.h"
+#include "reader/reading/find_screens.h"
+#include "reader/reading/list_screen.h"
+#include "reader/reading/message_copy.h"
 #include "reader/reading/read_loop.h"
+#include "reader/reading/search_screen.h"
 #include "reader/reading/summary_select.h"
 #include "reader/replies/reply_list.h"
 
@@ -41,34 +47,73 @@ void WriteDateLine() {
 bool NetmailAllowed() { return g_netmail_present && !g_user.qwk; }
 bool RepliesStored() { return ReplyCount() > 0; }
 bool CanContinue() { return g_state.resume_valid; }
+bool HasBoardTexts() { return !PresentBoardTexts().empty(); }
+bool HasBookmarks() { return CountMarked(g_marks, kMarkBookmark) > 0; }
+
+// How the reading modes read: "/" and "L" at the reading prompt lead to
+// the search and the message list.
+ReadingWay Reading(bool unread_only = false) { return {unread_only, &MessageFindScreens()}; }
 
 // What the menu does after a command.
 enum class AfterCommand { kMenu, kQuit };
 
 AfterCommand Continue() {
-  ReadMessages(g_state.saved_message, g_state.saved_selector);
+  ReadMessages(g_state.saved_message, g_state.saved_selector, Reading());
   return AfterCommand::kMenu;
 }
 
 AfterCommand ReadAll() {
-  ReadMessages(0, kAllAreas);
+  ReadMessages(0, kAllAreas, Reading());
   return AfterCommand::kMenu;
 }
 
 AfterCommand ReadMyMail() {
-  ReadMessages(0, kMyMail);
+  ReadMessages(0, kMyMail, Reading());
   return AfterCommand::kMenu;
 }
 
 AfterCommand ReadOneArea() {
   int16_t area = SelectArea(0);
-  if (area != -2) ReadMessages(0, area);
+  if (area != -2) ReadMessages(0, area, Reading());
   return AfterCommand::kMenu;
 }
 
 AfterCommand ReadFromSummary() {
   uint16_t number = SelectFromSummary();
-  if (number != 0) ReadMessages(number, kAllAreas);
+  if (number != 0) ReadMessages(number, kAllAreas, Reading());
+  return AfterCommand::kMenu;
+}
+
+// The messages not yet read, of every area or of one chosen in the area
+// list.
+AfterCommand ReadUnread() {
+  const unsigned char key = UpperLetter(AskKey("Unread messages of (A)ll areas or (O)ne area? "));
+  if (key == 'O') {
+    const int16_t area = SelectArea(0);
+    if (area != -2) ReadMessages(0, area, Reading(true));
+  } else if (key == 'A' || key == '\r') {
+    ReadMessages(0, kAllAreas, Reading(true));
+  }
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ListMessages() {
+  ShowMessageList(kAllAreas, 0, MessageFindScreens());
+  return AfterCommand::kMenu;
+}
+
+AfterCommand Search() {
+  SearchFromMenu(MessageFindScreens());
+  return AfterCommand::kMenu;
+}
+
+AfterCommand BoardTexts() {
+  ShowBoardTexts();
+  return AfterCommand::kMenu;
+}
+
+AfterCommand ExportMarked() {
+  ExportBookmarked();
   return AfterCommand::kMenu;
 }
 
@@ -122,7 +167,12 @@ const std::vector<MenuCommand> kMenu = {
     {{"R"},  nullptr,        "(R)ead messages [all]",         false,      ReadAll},
     {{"M"},  nullptr,        "(M)y mail only",                false,      ReadMyMail},
     {{"O"},  nullptr,        "(O)ne area only",               false,      ReadOneArea},
-    {{"S"},  nullptr,        "(S)elect message from summary", true,       ReadFromSummary},
+    {{"S"},  nullptr,        "(S)elect message from summary", false,      ReadFromSummary},
+    {{"U"},  nullptr,        "(U)nread messages only",        false,      ReadUnread},
+    {{"L"},  nullptr,        "(L)ist messages",               false,      ListMessages},
+    {{"/"},  nullptr,        "(/) Search messages",           false,      Search},
+    {{"B"},  HasBoardTexts,  "(B)ulletins and new files",     false,      BoardTexts},
+    {{"K"},  HasBookmarks,   "Export mar(K)ed messages",      true,       ExportMarked},
     {{"E"},  nullptr,        "(E)nter new message",           false,      EnterNew},
     {{"N"},  NetmailAllowed, "(N)etmail enter",               true,       EnterNet},
     {{"V"},  RepliesStored,  "(V)iew replies",                false,      ViewReplies},

@@ -25,6 +25,7 @@
 #include "reader/packing/qwk_reply.h"
 #include "reader/read_marks.h"
 #include "reader/reader_state.h"
+#include "reader/reading/find_screens.h"
 #include "reader/reading/read_loop.h"
 #include "reader/reading_state.h"
 #include "reader/replies/edit_journal.h"
@@ -118,7 +119,7 @@ void RunReaderSession() {
   try {
     StartUp();
     if (ResumePositionValid()) {
-      ReadMessages(g_state.saved_message, g_state.saved_selector);
+      ReadMessages(g_state.saved_message, g_state.saved_selector, {false, &MessageFindScreens()});
     } else {
       g_state.resume_valid = false;
       ShowWelcomeScreen();

@@ -56,6 +56,8 @@ struct DrawnMessage {
   bool active = false;
   std::string text;
   uint64_t rows_begin = 0, rows_end = 0;
+  // A text that is no message: no separator line ends it.
+  bool no_separator = false;
 };
 DrawnMessage g_drawn;
 // The text the display reads: the drawn message, or (null) the batch file.
@@ -225,7 +227,7 @@ int WriteFinishedLine(Display& show) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   if (line.size() > kMaxLine && !IsDrawnRow(show.line_start) && line.find('\x1b') == std::string::npos)
     line.resize(kMaxLine);
-  if (line == kSeparator) {
+  if (line == kSeparator && !(g_source && g_source->no_separator)) {
     show.ended = true;
     EndPacketColours();  // the end line in the terminal's own colours
   }
@@ -309,6 +311,44 @@ void RunDisplay(Display& show, Cursor& at) {
 }
 
 }  // namespace
+
+PagedText PrepareText(const std::string& raw) {
+  PagedText prepared;
+  std::vector<std::string> rows;
+  if (!HoldsCursorSequences(raw) || !DrawOnScreenModel(raw, ScreenColumns(), rows)) {
+    // Plain text, or art that takes more drawing than a message may: its
+    // lines as they stand (their colours kept, the rest shown as marks).
+    prepared.text = raw;
+    return prepared;
+  }
+  for (const std::string& row : rows) prepared.text += row + "\r\n";
+  prepared.drawn = true;
+  return prepared;
+}
+
+void ShowText(const PagedText& text, size_t start, bool back_page, unsigned char& command_key) {
+  if (!back_page) {
+    ClearPageStack();
+    g_drawn = DrawnMessage();
+    g_drawn.active = true;
+    g_drawn.text = text.text;
+    g_drawn.rows_end = text.drawn ? text.text.size() : 0;
+    g_drawn.no_separator = true;
+  }
+  g_source = &g_drawn;
+  Display show;
+  show.command_key = &command_key;
+  while (KeyWaiting()) ReadKey();
+  Cursor at;
+  if (back_page) {
+    PageBack(at);
+  } else {
+    GoTo(at, start);
+    PushPage(start);
+  }
+  RunDisplay(show, at);
+  EndPacketColours();
+}
 
 void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_link,
                  int32_t& next_link, unsigned char& command_key) {

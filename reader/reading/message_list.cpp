@@ -154,9 +154,34 @@ bool HoldsFilter(const MessageTable& table, const TableEntry& entry, const Folde
          holds(EntrySubject(table, entry)) || holds(EntryDate(table, entry));
 }
 
-// The text cut or blank-padded to `width` characters.
-void PutColumn(std::string& line, std::string_view text, size_t width) {
+// "15 Jun 93" of "15 Jun 93 21:04:00": the day, the month and the year.
+std::string_view ShortDate(std::string_view date) { return date.substr(0, 9); }
+
+}  // namespace
+
+std::string ColumnText(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '\x1b') {
+      // ESC "[", parameters, and the final byte; another ESC form is two bytes.
+      if (k + 1 < text.size() && text[k + 1] == '[') {
+        k += 2;
+        while (k < text.size() && (text[k] < 0x40 || text[k] > 0x7e)) ++k;
+      } else {
+        ++k;
+      }
+      continue;
+    }
+    plain += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+  }
+  return plain;
+}
+
+void PutColumn(std::string& line, std::string_view raw, size_t width) {
   if (width == 0) return;
+  const std::string text = ColumnText(raw);
   line.append(text.substr(0, width));
   if (text.size() < width) line.append(width - text.size(), ' ');
   line += ' ';
@@ -166,11 +191,6 @@ std::string RightAlignedNumber(uint32_t value, size_t width) {
   std::string text = std::to_string(value);
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
-
-// "15 Jun 93" of "15 Jun 93 21:04:00": the day, the month and the year.
-std::string_view ShortDate(std::string_view date) { return date.substr(0, 9); }
-
-}  // namespace
 
 std::vector<ListRow> BuildMessageList(const MessageTable& table, const ListQuery& query) {
   std::vector<ListRow> rows;

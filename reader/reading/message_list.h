@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reader/read_marks.h"
@@ -36,6 +37,17 @@ struct ListColumns {
   size_t number = 5, board = 0, from = 0, to = 0, subject = 0, date = 0;
 };
 ListColumns LayOutListColumns(size_t width, bool board_numbers);
+
+// A packet's text as one column of a list line: escape sequences taken
+// out, tabs and line ends made blanks, so that it takes the columns its
+// characters do.
+std::string ColumnText(std::string_view text);
+
+// Appends `text` (as ColumnText) to a list line, cut or blank-padded to
+// `width` columns, then a blank; nothing for a column of width 0.
+void PutColumn(std::string& line, std::string_view text, size_t width);
+// The number with blanks in front up to `width` characters.
+std::string RightAlignedNumber(uint32_t value, size_t width);
 
 // The heading line above the rows.
 std::string ListHeading(const ListColumns& columns);

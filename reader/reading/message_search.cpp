@@ -90,9 +90,14 @@ bool SearchMessage(const SearchRequest& request, const FoldedPattern& pattern, c
     if (first == kNoMatch) return false;
   }
   const MessageFields fields = ParseMessageFields(data, size, request.qwk);
-  if (request.place != SearchPlace::kText && HeaderHit(pattern, fields, hit)) return true;
-  if (request.place == SearchPlace::kHeaders) return false;
-  return TextHit(request, pattern, data, size, fields.text, first, hit);
+  const bool found = (request.place != SearchPlace::kText && HeaderHit(pattern, fields, hit)) ||
+                     (request.place != SearchPlace::kHeaders &&
+                      TextHit(request, pattern, data, size, fields.text, first, hit));
+  if (found) {
+    hit.from = std::string(fields.from);
+    hit.subject = std::string(fields.subject);
+  }
+  return found;
 }
 
 void StartSearch(PacketSearch& search, const SearchRequest& request) {

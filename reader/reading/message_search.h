@@ -31,6 +31,7 @@ struct SearchHit {
   HitField field = HitField::kText;
   std::string line;                 // the field's value, or the text line
   size_t match = 0;                 // where the text found starts in `line`
+  std::string from, subject;        // the message's, for the list of hits
 };
 
 struct PacketSearch {

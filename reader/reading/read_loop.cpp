@@ -7,6 +7,7 @@
 // Thread links are 16-bit unsigned message numbers, held with -1 for none.
 #include "reader/reading/read_loop.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,6 @@
 
 namespace {
 
-// An export file name is a path: never cut (that would name another file),
-// and one longer than the system takes is refused.
-constexpr size_t kExportNameMax = kPathValueMax;
-
 // One run of the loop.  `counter` moves while a command searches; the
 // current message's own position is `shown_counter`.
 // Record numbers are 32-bit: a search over an index of 65535 records ends
@@ -42,6 +39,14 @@ using RecordNumber = uint32_t;
 
 struct ReadRun {
   AreaSelector selector = kAllAreas;
+  // A walk of its own (the unread messages, a search's hits, a message
+  // list's lines): N and P follow these records instead of the index, and
+  // the counter counts them.  Used when `walking`.
+  bool walking = false;
+  bool unread_only = false;  // the walk is of the unread messages of the mode
+  std::vector<RecordNumber> walk;
+  size_t walk_at = 0;
+  const FindScreens* screens = nullptr;
   RecordNumber current = 1;  // record number in the mail index
   unsigned total = 0;
   int counter = 0;
@@ -96,7 +101,10 @@ void Notice(const std::string& text) {
 // Finds the first message to show: the start number when one is given,
 // then the first message the selector admits from there on.  False (after
 // a notice) when there is none.
+bool PositionInUnread(ReadRun& run);
+
 bool PositionAtStart(ReadRun& run, uint16_t start) {
+  if (run.unread_only) return PositionInUnread(run);
   run.total = TotalFor(run.selector);
   g_state.resume_valid = false;
   const RecordNumber count = g_index.count;
@@ -134,6 +142,31 @@ bool PositionAtStart(ReadRun& run, uint16_t start) {
   return true;
 }
 
+// The walk of the unread messages the mode admits, in index order, taken
+// once at the start (so that P goes back to one read on the way).
+bool PositionInUnread(ReadRun& run) {
+  g_state.resume_valid = false;
+  run.walking = true;
+  run.walk.clear();
+  for (RecordNumber record = 1; record <= g_index.count; ++record) {
+    const MailIndexEntry entry = ReadIndexEntry(record);
+    const bool admitted = run.selector == kAllAreas || InArea(entry, run.selector) ||
+                          (run.selector == kMyMail && entry.to_user == 1);
+    if (admitted && !HasMark(g_marks, record, kMarkRead)) run.walk.push_back(record);
+  }
+  if (run.walk.empty()) {
+    Notice(run.selector >= 0 ? "No unread messages in area " + std::to_string(run.selector)
+                             : std::string("No unread messages"));
+    return false;
+  }
+  run.walk_at = 0;
+  run.current = run.walk[0];
+  run.total = static_cast<unsigned>(run.walk.size());
+  run.shown_counter = 1;
+  run.back_page = false;
+  return true;
+}
+
 // The candidate a search ended on is taken when the mode admits it.
 bool Admits(const ReadRun& run, const MailIndexEntry& entry) {
   return InArea(entry, run.selector) || run.selector == kAllAreas ||
@@ -143,10 +176,26 @@ bool Admits(const ReadRun& run, const MailIndexEntry& entry) {
 Next Select(ReadRun& run, RecordNumber record) {
   run.current = record;
   run.shown_counter = run.counter;
+  if (run.walking) {
+    // A thread move may leave the walk: N and P go on from where it was.
+    const auto found = std::find(run.walk.begin(), run.walk.end(), record);
+    if (found != run.walk.end()) run.walk_at = static_cast<size_t>(found - run.walk.begin());
+    run.shown_counter = static_cast<int>(run.walk_at + 1);
+  }
+  return Next::kShow;
+}
+
+// N and P along a walk.
+Next StepAlongWalk(ReadRun& run, bool forward) {
+  if (forward ? run.walk_at + 1 >= run.walk.size() : run.walk_at == 0) return Next::kPrompt;
+  run.walk_at = forward ? run.walk_at + 1 : run.walk_at - 1;
+  run.current = run.walk[run.walk_at];
+  run.shown_counter = static_cast<int>(run.walk_at + 1);
   return Next::kShow;
 }
 
 Next MoveNext(ReadRun& run) {
+  if (run.walking) return StepAlongWalk(run, true);
   const RecordNumber count = g_index.count;
   if (run.current >= count) return Next::kPrompt;
   RecordNumber c = run.current;
@@ -161,6 +210,7 @@ Next MoveNext(ReadRun& run) {
 }
 
 Next MovePrevious(ReadRun& run) {
+  if (run.walking) return StepAlongWalk(run, false);
   if (run.current <= 1) return Next::kPrompt;
   RecordNumber c = run.current;
   MailIndexEntry entry = StepBack(run, c);
@@ -198,7 +248,7 @@ Next FollowPrevious(ReadRun& run) {
 
 // The last area below the current one that holds messages.
 Next PreviousArea(ReadRun& run) {
-  if (run.selector < 0) return Next::kPrompt;
+  if (run.selector < 0 || (run.walking && !run.unread_only)) return Next::kPrompt;
   AreaSelector area = run.selector;
   for (const AreaEntry& entry : g_areas) {
     if (entry.number >= run.selector) break;
@@ -211,7 +261,7 @@ Next PreviousArea(ReadRun& run) {
 
 // The first area above the current one that holds messages.
 Next NextArea(ReadRun& run) {
-  if (run.selector < 0) return Next::kPrompt;
+  if (run.selector < 0 || (run.walking && !run.unread_only)) return Next::kPrompt;
   for (const AreaEntry& entry : g_areas) {
     if (entry.number > run.selector && entry.message_count > 0) {
       run.selector = entry.number;
@@ -233,16 +283,8 @@ void KeepPlace(const ReadRun& run, const MailIndexEntry& entry) {
 }
 
 void AskExport(const MailIndexEntry& entry) {
-  NewLine();
-  WriteText("Export filename: ");
   std::string name;
-  if (!ReadPromptLine(kExportNameMax + 1, name)) return;  // cancelled: nothing written
-  if (name.size() > kExportNameMax) {
-    WriteLine("Export filename longer than " + std::to_string(kExportNameMax) + " characters");
-    Delay(1000);
-    return;
-  }
-  if (!name.empty()) ExportMessage(name, entry);
+  if (AskExportName(name)) ExportMessage(name, entry);
 }
 
 // Keeps the place, writes the reading state and leaves the program with
@@ -305,6 +347,31 @@ Next SaveAndGoDos(ReadRun& run, const MailIndexEntry& entry) { SaveAndLeave(run,
 
 Next Leave(ReadRun&, const MailIndexEntry&) { return Next::kLeave; }
 
+Next SearchFromHere(ReadRun& run, const MailIndexEntry& entry) {
+  run.screens->search(static_cast<AreaSelector>(entry.area), *run.screens);
+  return Next::kShow;
+}
+
+Next ListFromHere(ReadRun& run, const MailIndexEntry& entry) {
+  run.screens->list(static_cast<AreaSelector>(entry.area), run.current, *run.screens);
+  return Next::kShow;
+}
+
+Next MarkNotRead(ReadRun& run, const MailIndexEntry&) {
+  SetMark(g_marks, run.current, kMarkRead, false);
+  NewLine();
+  WriteLine("Marked as not read");
+  return Next::kPrompt;
+}
+
+Next ToggleBookmark(ReadRun& run, const MailIndexEntry&) {
+  const bool on = !HasMark(g_marks, run.current, kMarkBookmark);
+  SetMark(g_marks, run.current, kMarkBookmark, on);
+  NewLine();
+  WriteLine(on ? "Bookmark set" : "Bookmark taken off");
+  return Next::kPrompt;
+}
+
 // The moves take the run alone.
 template <Next (*move)(ReadRun&)>
 Next Move(ReadRun& run, const MailIndexEntry&) {
@@ -314,6 +381,7 @@ Next Move(ReadRun& run, const MailIndexEntry&) {
 bool HasPreviousLink(const ReadRun& run, const MailIndexEntry&) { return run.previous_link != -1; }
 bool HasNextLink(const ReadRun& run, const MailIndexEntry&) { return run.next_link != -1; }
 bool RepliesAllowed(const ReadRun&, const MailIndexEntry& entry) { return AllowsReplies(entry); }
+bool ScreensGiven(const ReadRun& run, const MailIndexEntry&) { return run.screens != nullptr; }
 
 // How a command shows in the prompt line: as a word (" (N)ext"), as a mark
 // joined with the marks next to it in one pair of brackets (" (-+)"), or
@@ -370,6 +438,14 @@ const std::vector<ReadingCommand> kCommands = {
         "(M)ain menu, save position", {6, kRight}, LeaveKeepingPlace},
     {{"Q"}, nullptr, Shown::kNot, "",
         "(Q)uit to main menu", {7, kLeft}, Leave},
+    {{"/"}, ScreensGiven, Shown::kNot, "",
+        "(/) Search messages", {7, kRight}, SearchFromHere},
+    {{"L"}, ScreensGiven, Shown::kNot, "",
+        "(L)ist messages", {4, kRight}, ListFromHere},
+    {{"U"}, nullptr, Shown::kNot, "",
+        "(U)nread: mark as not read", {8, kLeft}, MarkNotRead},
+    {{"B"}, nullptr, Shown::kNot, "",
+        "(B)ookmark on or off", {8, kRight}, ToggleBookmark},
     {{"\x08\x7f", {kScanPgUp, kScanDel}}, nullptr, Shown::kNot, "",  // Backspace, Delete
         "", {}, PageBack},
 };
@@ -448,11 +524,10 @@ Next PromptUntilDone(ReadRun& run, unsigned char key) {
 
 }  // namespace
 
-void ReadMessages(uint16_t start_message, AreaSelector selector) {
-  ReadRun run;
-  // A selector below -1 (a damaged state file) reads all areas.
-  run.selector = selector < kMyMail ? kAllAreas : selector;
-  if (!PositionAtStart(run, start_message)) return;
+namespace {
+
+// Shows and prompts until the user leaves; returns the record shown last.
+RecordNumber RunReading(ReadRun& run) {
   for (;;) {
     unsigned char key = ShowCurrent(run);
     Next next = PromptUntilDone(run, key);
@@ -461,6 +536,32 @@ void ReadMessages(uint16_t start_message, AreaSelector selector) {
     // The marks of what was read are kept from here on, even when the
     // reader is stopped before its end.
     SaveReadMarks(g_marks);
-    return;
+    return run.current;
   }
+}
+
+}  // namespace
+
+void ReadMessages(uint16_t start_message, AreaSelector selector, const ReadingWay& way) {
+  ReadRun run;
+  // A selector below -1 (a damaged state file) reads all areas.
+  run.selector = selector < kMyMail ? kAllAreas : selector;
+  run.unread_only = way.unread_only;
+  run.screens = way.screens;
+  if (!PositionAtStart(run, start_message)) return;
+  RunReading(run);
+}
+
+uint32_t ReadAlong(const std::vector<uint32_t>& records, size_t start, const FindScreens* screens) {
+  if (start >= records.size()) return 0;
+  ReadRun run;
+  run.walking = true;
+  run.walk = records;
+  run.walk_at = start;
+  run.current = records[start];
+  run.total = static_cast<unsigned>(records.size());
+  run.shown_counter = static_cast<int>(start + 1);
+  run.screens = screens;
+  g_state.resume_valid = false;
+  return RunReading(run);
 }

@@ -65,6 +65,9 @@ TEST_F(ReadingLoopE2e, PagerKeysOnALongMessage) {
                                       "(M)y mail only",
                                       "(O)ne area only",
                                       "(S)elect message from summary",
+                                      "(U)nread messages only",
+                                      "(L)ist messages",
+                                      "(/) Search messages",
                                       "",
                                       "(E)nter new message",
                                       "",
@@ -167,15 +170,17 @@ TEST_F(ReadingLoopE2e, CommandsOfThePrompt) {
   ASSERT_TRUE(Step("h", "  (Q)uit to main menu"));
   // The help below the message's last lines, the prompt again under it.
   std::vector<std::string> help;
-  for (int k = 16; k <= 30; ++k) help.push_back("body " + std::to_string(k));
+  for (int k = 17; k <= 30; ++k) help.push_back("body " + std::to_string(k));
   for (const char* row : {"=-=-=-=-=-=-=", "[1/4] (R)eply (N)ext (P)rev (H)elp: H",
                           "  (+,-) Follow message thread      (R)eply to current message",
                           "  (N)ext message                   (F)orward message",
                           "  (P)revious message               e(X)port message to file",
-                          "  (<,>) Previous, next area",
+                          "  (<,>) Previous, next area        (L)ist messages",
                           "  (V)iew message again             Hardcop(Y) message to printer",
                           "  (S)ave position and go DOS       (M)ain menu, save position",
-                          "  (Q)uit to main menu", "[1/4] (R)eply (N)ext (P)rev (H)elp:"})
+                          "  (Q)uit to main menu              (/) Search messages",
+                          "  (U)nread: mark as not read       (B)ookmark on or off",
+                          "[1/4] (R)eply (N)ext (P)rev (H)elp:"})
     help.push_back(row);
   EXPECT_TRUE(ScreenBecomes(pty_, help));
   ASSERT_TRUE(Step("x", "Export filename: "));

@@ -44,7 +44,8 @@ TEST_F(StartupTest, WelcomeScreenThenMenuThenQuit) {
   EXPECT_NE(out.find("\r\n\r\n\r\nPress a key "), std::string::npos);
   EXPECT_NE(out.find("Tue  5 Mar 96\r\n\r\n"
                      "(R)ead messages [all]\r\n(M)y mail only\r\n(O)ne area only\r\n"
-                     "(S)elect message from summary\r\n\r\n(E)nter new message\r\n\r\n"
+                     "(S)elect message from summary\r\n(U)nread messages only\r\n(L)ist messages\r\n"
+                     "(/) Search messages\r\n\r\n(E)nter new message\r\n\r\n"
                      "(Q)uit\r\nQ\r\n"),
             std::string::npos)
       << out;

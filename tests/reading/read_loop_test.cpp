@@ -285,10 +285,11 @@ TEST_F(ReadLoopTest, HelpViewAndUnknownKeys) {
       "  (+,-) Follow message thread      (R)eply to current message\r\n"
       "  (N)ext message                   (F)orward message\r\n"
       "  (P)revious message               e(X)port message to file\r\n"
-      "  (<,>) Previous, next area\r\n"
+      "  (<,>) Previous, next area        (L)ist messages\r\n"
       "  (V)iew message again             Hardcop(Y) message to printer\r\n"
       "  (S)ave position and go DOS       (M)ain menu, save position\r\n"
-      "  (Q)uit to main menu\r\n"
+      "  (Q)uit to main menu              (/) Search messages\r\n"
+      "  (U)nread: mark as not read       (B)ookmark on or off\r\n"
       "\r[1/7]";
   EXPECT_NE(out.find(help), std::string::npos);
   // Z is no command: neither echoed nor acted on.  V shows the message again.
