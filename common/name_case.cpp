@@ -53,6 +53,18 @@ std::array<NameLetter, 256> MakeNameLetters() {
 
 const std::array<NameLetter, 256> kNameLetters = MakeNameLetters();
 
+}  // namespace
+
+unsigned char Cp437LowerCase(unsigned char byte) {
+  return kNameLetters[byte].letter ? kNameLetters[byte].lower : byte;
+}
+
+unsigned char Cp437UpperCase(unsigned char byte) {
+  return kNameLetters[byte].letter ? kNameLetters[byte].upper : byte;
+}
+
+namespace {
+
 // Which cases the letters of `name` come in.
 struct NameCases {
   bool lower = false;

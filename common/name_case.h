@@ -6,6 +6,11 @@
 // A to Z become a to z; every other byte is returned unchanged.
 unsigned char LowerLetter(unsigned char byte);
 unsigned char UpperLetter(unsigned char byte);
+// The letter in lower or upper case: A to Z, and the letters of code page
+// 437 that it holds in both forms (the pairs listed under CapitalizeName);
+// every other byte is returned unchanged.
+unsigned char Cp437LowerCase(unsigned char byte);
+unsigned char Cp437UpperCase(unsigned char byte);
 // A name as the board or the user wrote it, re-cased only where it was
 // written in one case: a name holding both capital and small letters is
 // kept as it stands.  In a name of one case each blank-separated word gets

@@ -2,6 +2,10 @@
 // of an unfinished run's temporaries.
 #include "common/packet_commit.h"
 
+#include <cstdio>
+
+#include "common/board_texts.h"
+#include "platform/dir_search.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 
@@ -10,7 +14,7 @@ namespace {
 // The mark: one file name a line, then this line, so that a mark cut short
 // while it was written is no commit.
 constexpr const char kMarkEnd[] = "END";
-constexpr size_t kMarkMost = 4096;
+constexpr size_t kMarkMost = 16384;
 constexpr size_t kNameMost = 12;  // a DOS name, 8.3
 
 std::string MarkPath(const std::string& folder) { return folder + kCommitMarkName; }
@@ -22,6 +26,35 @@ bool IsPacketName(const std::string& name) {
   if (name.find_first_of("/\\") != std::string::npos) return false;
   const std::string extension = name.substr(name.size() - 4);
   return extension == ".KOB" || extension == ".kob";
+}
+
+// "QTX" and five digits, ".$$$".
+bool IsBoardTextTemporary(const std::string& name) {
+  if (name.size() != 12 || name.compare(0, 3, "QTX") != 0 || name.compare(8, 4, ".$$$") != 0) return false;
+  for (size_t k = 3; k < 8; ++k)
+    if (name[k] < '0' || name[k] > '9') return false;
+  return true;
+}
+
+// A board text's line of the mark: its name and its temporary's; false for
+// any other line.
+bool SplitTextEntry(const std::string& line, std::string& name, std::string& temporary) {
+  const size_t blank = line.find(' ');
+  if (blank == std::string::npos) return false;
+  name = line.substr(0, blank);
+  temporary = line.substr(blank + 1);
+  return IsBoardTextName(name) && IsBoardTextTemporary(temporary);
+}
+
+// What a line of the mark renames: a packet file from its temporary, or a
+// board text from its own.
+bool MarkLine(const std::string& line, std::string& name, std::string& temporary) {
+  if (IsPacketName(line)) {
+    name = line;
+    temporary = PacketTemporaryName(line);
+    return true;
+  }
+  return SplitTextEntry(line, name, temporary);
 }
 
 enum class Mark { kAbsent, kIncomplete, kComplete };
@@ -54,7 +87,8 @@ Mark ReadMark(const std::string& folder, std::vector<std::string>& names) {
   for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
     const std::string line = bytes.substr(start, end - start);
     if (line == kMarkEnd) return end + 2 == bytes.size() ? Mark::kComplete : Mark::kIncomplete;
-    if (!IsPacketName(line)) return Mark::kIncomplete;
+    std::string name, temporary;
+    if (!MarkLine(line, name, temporary)) return Mark::kIncomplete;
     names.push_back(line);
   }
   return Mark::kIncomplete;
@@ -69,6 +103,16 @@ Mark ReadMark(const std::string& folder, std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+std::string BoardTextTemporaryName(size_t number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "QTX%05zu.$$$", number % 100000);
+  return name;
+}
+
+std::string BoardTextMarkEntry(const std::string& name, size_t number) {
+  return name + " " + BoardTextTemporaryName(number);
+}
 
 std::string PacketTemporaryName(const std::string& name) {
   const size_t dot = name.rfind('.');
@@ -92,10 +136,11 @@ void MarkPacketCommit(const std::string& folder, const std::vector<std::string>&
 bool FinishPacketCommit(const std::string& folder) {
   std::vector<std::string> names;
   if (ReadMark(folder, names) != Mark::kComplete) return false;
-  for (const std::string& name : names) {
+  for (const std::string& line : names) {
+    std::string name, temporary;
+    MarkLine(line, name, temporary);
     // Gone already when an earlier finishing was stopped after it.
-    const std::string temporary = folder + PacketTemporaryName(name);
-    if (DosFileExists(temporary)) MustRename(temporary, folder + name);
+    if (DosFileExists(folder + temporary)) MustRename(folder + temporary, folder + name);
   }
   MustDelete(MarkPath(folder));
   return true;
@@ -116,5 +161,7 @@ void RemoveUnmarkedFiles(const std::string& folder, const std::vector<std::strin
     const std::string temporary = folder + PacketTemporaryName(name);
     if (DosNameTaken(temporary)) MustDelete(temporary);
   }
+  for (const std::string& name : FindFiles(folder + "QTX?????.$$$"))
+    if (IsBoardTextTemporary(name)) MustDelete(folder + name);
   if (DosNameTaken(MarkPath(folder))) MustDelete(MarkPath(folder));
 }

@@ -19,6 +19,12 @@ constexpr const char kCommitMarkName[] = "COMMITQ.$$$";
 // "AREASQ.KOB" -> "AREASQ.$$$".
 std::string PacketTemporaryName(const std::string& name);
 
+// The board's text files of the packet (common/board_texts.h) go into the
+// same commit: each is written under a numbered temporary, and the mark
+// names both, "HELLO QTX00001.$$$".
+std::string BoardTextTemporaryName(size_t number);  // 1 -> "QTX00001.$$$"
+std::string BoardTextMarkEntry(const std::string& name, size_t number);
+
 // Marks the commit of the files `names` (without folder) of `folder` (a
 // prefix, "" or ending in "/"), whose temporaries are complete and closed;
 // with `flush` the mark goes to disk before anything is renamed.  A

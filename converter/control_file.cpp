@@ -99,6 +99,17 @@ void ReadConferences(ControlReader& control) {
   }
 }
 
+// The three lines after the conference list name the board's welcome,
+// news and goodbye screens; a file that ends before them names none.
+void ReadTextFileNames(ControlReader& control) {
+  std::string* const names[] = {&g_board.welcome_file, &g_board.news_file, &g_board.goodbye_file};
+  for (std::string* name : names) {
+    std::string line = NextLine(control);
+    const size_t first = line.find_first_not_of(" \t");
+    *name = first == std::string::npos ? std::string() : TrimRight(line.substr(first));
+  }
+}
+
 }  // namespace
 
 bool ParseControlNumber(const std::string& line, int16_t& value) {
@@ -132,6 +143,7 @@ void ReadControlFile() {
   }
   ReadBoardLines(control);
   ReadConferences(control);
+  ReadTextFileNames(control);
   CloseDosText(control.text);
 }
 

@@ -39,6 +39,9 @@ struct QwkBoard {
   // The area of conference 6682, which the index cannot carry; -1 when the
   // control file lists no such conference (end_mark_area.cpp).
   int16_t end_mark_area = -1;
+  // The files the lines after the conference list name: the welcome, news
+  // and goodbye screens, as written there (trimmed); "" for none.
+  std::string welcome_file, news_file, goodbye_file;
 };
 
 extern ConverterSettings g_converter_settings;

@@ -2,6 +2,7 @@
 // place together or removed.
 #include "converter/output_files.h"
 
+#include "common/board_texts.h"
 #include "common/packet_commit.h"
 #include "converter/converter_state.h"
 #include "platform/program_exit.h"
@@ -14,6 +15,8 @@ struct StagedOutput {
 };
 
 StagedOutput g_outputs[kOutputCount];
+// The board's text files staged, in order: the n-th under temporary n.
+std::vector<std::string> g_texts;
 bool g_marked = false;  // the commit is marked: the outputs are the packet
 
 StagedOutput& Staged(Output which) { return g_outputs[static_cast<int>(which)]; }
@@ -23,8 +26,8 @@ const std::string& Drive() { return g_converter_settings.drive; }
 }  // namespace
 
 const std::vector<std::string>& OutputNames() {
-  static const std::vector<std::string> kNames = {"QWKNUMQ.KOB",  "AREASQ.KOB",   "USERQ.KOB",
-                                                  "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB"};
+  static const std::vector<std::string> kNames = {kBoardTextListName, "QWKNUMQ.KOB",  "AREASQ.KOB",  "USERQ.KOB",
+                                                  "MAILQIDX.KOB",     "BATQMAIL.KOB", "SUMMARYQ.KOB"};
   return kNames;
 }
 
@@ -64,11 +67,27 @@ void CloseOutput(Output which) {
   MustClose(file);
 }
 
+void StageBoardText(const std::string& name, const std::string& bytes) {
+  g_texts.push_back(name);
+  const std::string temporary = Drive() + BoardTextTemporaryName(g_texts.size());
+  DosFile file;
+  MustCreate(temporary, file);
+  MustWrite(file, bytes);
+  if (g_converter_settings.qwk_tidy) {
+    int error = DosCommit(file);
+    if (error != 0) RunTimeError(error, file.path);
+  }
+  MustClose(file);
+}
+
 void CommitOutputs() {
-  MarkPacketCommit(Drive(), OutputNames(), g_converter_settings.qwk_tidy);
+  std::vector<std::string> names = OutputNames();
+  for (size_t k = 0; k < g_texts.size(); ++k) names.push_back(BoardTextMarkEntry(g_texts[k], k + 1));
+  MarkPacketCommit(Drive(), names, g_converter_settings.qwk_tidy);
   g_marked = true;
   FinishPacketCommit(Drive());
   for (StagedOutput& out : g_outputs) out.created = false;
+  g_texts.clear();
   g_marked = false;
 }
 
@@ -80,6 +99,8 @@ void DiscardOutputs() {
     if (out.created && !g_marked) DosDelete(OutputTemporaryName(which));
     out.created = false;
   }
+  for (size_t k = 0; k < g_texts.size() && !g_marked; ++k) DosDelete(Drive() + BoardTextTemporaryName(k + 1));
+  g_texts.clear();
   g_marked = false;
 }
 
@@ -88,5 +109,6 @@ void ResetOutputs() {
     if (out.file.IsOpen()) DosClose(out.file);
     out = StagedOutput{};
   }
+  g_texts.clear();
   g_marked = false;
 }

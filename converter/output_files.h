@@ -1,4 +1,4 @@
-// The six KOB files a run writes.  Each is written under a temporary name
+// The seven KOB files a run writes, and the board's text files it copies.  Each is written under a temporary name
 // (its own name with the extension ".$$$"), and once the whole conversion
 // has succeeded all are put in place as one commit (common/packet_commit.h),
 // so a run that fails or is stopped leaves the old packet or the new one,
@@ -10,8 +10,8 @@
 
 #include "platform/dos_file.h"
 
-enum class Output { kBoardNumbers, kAreas, kUser, kIndex, kBatch, kSummary };
-constexpr int kOutputCount = 6;
+enum class Output { kBoardTexts, kBoardNumbers, kAreas, kUser, kIndex, kBatch, kSummary };
+constexpr int kOutputCount = 7;
 
 // The names of the packet's files (no folder), in the order of Output: the
 // one list of what a run writes and commits.
@@ -30,6 +30,10 @@ DosFile& OutputFile(Output which);
 // Closes the output; with QWKTIDY it is first flushed to disk, since the
 // QWK input it was made from is deleted after the run.
 void CloseOutput(Output which);
+
+// A board text file of the packet (common/board_texts.h) written whole
+// under its numbered temporary now; the commit puts it under `name`.
+void StageBoardText(const std::string& name, const std::string& bytes);
 
 // Puts every output in place under its final name (the rename drops other
 // spellings of it too).

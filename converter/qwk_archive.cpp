@@ -264,6 +264,24 @@ ArchiveRead FindArchiveMember(const QwkArchive& archive, const std::string& name
   return result;
 }
 
+std::vector<ArchiveEntry> ArchiveMembers(const QwkArchive& archive) {
+  std::vector<ArchiveEntry> members;
+  if (!archive.inside) return members;
+  std::vector<std::string> seen;
+  for (const Entry& entry : archive.inside->entries) {
+    if (entry.name.empty() || std::find(seen.begin(), seen.end(), entry.name) != seen.end()) continue;
+    seen.push_back(entry.name);
+    ArchiveRead result = ArchiveRead::kOk;
+    const Entry* taken = FindEntry(*archive.inside, entry.name, result);
+    if (taken == nullptr || result != ArchiveRead::kOk) continue;
+    std::string name = taken->stat.name;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    members.push_back({name, taken->stat.size});
+  }
+  return members;
+}
+
 ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint64_t most, MemberStream& stream,
                              bool check_crc) {
   stream.inside.reset();

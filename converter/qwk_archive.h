@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_map.h"
 
@@ -42,6 +43,16 @@ void CloseQwkArchive(QwkArchive& archive);
 // folders; two at the same level are kDuplicate.  kOk when there is one
 // that can be read, else what keeps it from being read.
 ArchiveRead FindArchiveMember(const QwkArchive& archive, const std::string& name);
+
+// One member of an archive: its name as stored, without its folder, and
+// the size it says it holds.
+struct ArchiveEntry {
+  std::string name;
+  uint64_t size = 0;
+};
+// The archive's files that FindArchiveMember finds: for each name (in any
+// case) the one it takes, where it can be read.
+std::vector<ArchiveEntry> ArchiveMembers(const QwkArchive& archive);
 
 // Reads the member `name` whole into `bytes`; kTooLarge as soon as it
 // holds more than `most` bytes (or says it does).

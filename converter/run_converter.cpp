@@ -6,6 +6,7 @@
 
 #include "common/command_line.h"
 
+#include "converter/board_text_copy.h"
 #include "converter/control_file.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
@@ -30,6 +31,7 @@ void ConvertPacket() {
   PrepareOutputs();
   OpenQwkInput();
   ReadControlFile();
+  CopyBoardTexts();
   MoveEndMarkConference();
   WriteAreaList();
   WriteUserFile();

@@ -1,5 +1,5 @@
 // The converter over an arbitrary CONTROL.DAT and MESSAGES.DAT, run whole in
-// the working directory.  Either it ends with the six KOB files in place and
+// the working directory.  Either it ends with the seven KOB files in place and
 // no temporary nor commit mark left, and the reader then loads that packet
 // and finds every indexed message where the index says; or it leaves none
 // of them.
@@ -8,12 +8,16 @@
 // bit 2 MESSAGES.DAT converted in runs of two blocks by two threads, bit 3
 // a batch file of at most 2 KB, so that messages past it are left out,
 // bit 4 a commit mark left by an earlier run, from the third part, with a
-// stale AREASQ.$$$ beside it); then CONTROL.DAT, MESSAGES.DAT and the mark.
+// stale AREASQ.$$$ beside it, bit 5 the board's text files HELLO, BLT-0.1,
+// blt-2.txt and NEWFILES.DAT beside the QWK files, the third part in each);
+// then CONTROL.DAT, MESSAGES.DAT and the mark or the texts.  A finished
+// conversion lists in BULLETQ.KOB only text files that it put in place.
 // A mark may bring the stale file in place before a run that is refused;
 // a run that ends with code 0 leaves no temporary and no mark either way.
 #include <cstddef>
 #include <cstdint>
 
+#include "common/board_texts.h"
 #include "converter/converter_console.h"
 #include "converter/message_conversion.h"
 #include "converter/run_converter.h"
@@ -28,9 +32,22 @@
 namespace {
 
 const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
-                                "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
-const char* const kTemporaries[] = {"AREASQ.$$$", "USERQ.$$$", "MAILQIDX.$$$", "BATQMAIL.$$$",
-                                    "SUMMARYQ.$$$", "QWKNUMQ.$$$", "COMMITQ.$$$"};
+                                "SUMMARYQ.KOB", "QWKNUMQ.KOB", "BULLETQ.KOB"};
+constexpr int kOutputCount = 7;
+const char* const kTemporaries[] = {"AREASQ.$$$", "USERQ.$$$",   "MAILQIDX.$$$", "BATQMAIL.$$$", "SUMMARYQ.$$$",
+                                    "QWKNUMQ.$$$", "BULLETQ.$$$", "QTX00001.$$$", "QTX00002.$$$", "QTX00003.$$$",
+                                    "QTX00004.$$$", "COMMITQ.$$$"};
+const char* const kTextFiles[] = {"HELLO", "BLT-0.1", "blt-2.txt", "NEWFILES.DAT"};
+
+// Every text file the list names is in place with the bytes it came with.
+void CheckTextFiles(const std::string& bytes) {
+  const std::vector<BoardText> texts = DecodeBoardTextList(ReadFuzzFile("BULLETQ.KOB"));
+  FuzzCheck(EncodeBoardTextList(texts) == ReadFuzzFile("BULLETQ.KOB"), "the list holds nothing but its entries");
+  for (const BoardText& text : texts) {
+    FuzzCheck(FuzzFileExists(text.name), "a listed text file is in place");
+    FuzzCheck(ReadFuzzFile(text.name) == bytes, "a text file keeps its bytes");
+  }
+}
 
 std::string* g_console = nullptr;
 
@@ -95,14 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFuzzFile("COMMITQ.$$$", parts[2]);
     WriteFuzzFile("AREASQ.$$$", "stale");
   }
+  const bool texts = (flags & 32) != 0;
+  if (texts)
+    for (const char* name : kTextFiles) WriteFuzzFile(name, parts[2]);
 
   const int code = RunConverter();
   const int present = OutputsPresent();
-  if (!stale) FuzzCheck(present == 0 || present == 6, "all six packet files or none");
+  if (!stale) FuzzCheck(present == 0 || present == kOutputCount, "all the packet files or none");
   if (!stale || code == 0) {
     for (const char* name : kTemporaries) FuzzCheck(!FuzzFileExists(name), "no temporary left");
   }
-  if (present == 6) {
+  if (present == kOutputCount) {
+    if (texts && !stale) CheckTextFiles(parts[2]);
     FuzzCheck(code == 0, "a finished conversion ends with code 0");
     if (tidy) {
       FuzzCheck(!FuzzFileExists(lower ? "control.dat" : "CONTROL.DAT") &&

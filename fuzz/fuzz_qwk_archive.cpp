@@ -1,13 +1,15 @@
 // The QWK archive a board sends, and its extended headers: whatever the
 // bytes, reading the archive's members ends with a verdict (never a crash,
 // a hang or a member larger than allowed), a member read piece by piece
-// gives the bytes of its whole reading, and the UTF-8 conversions of what
-// it holds keep to their sizes.
+// gives the bytes of its whole reading, the list of its files names each
+// one that can be read, without its folder, and the UTF-8 conversions of
+// what it holds keep to their sizes.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "common/name_case.h"
 #include "converter/extended_headers.h"
 #include "converter/qwk_archive.h"
 #include "fuzz/fuzz_support.h"
@@ -51,6 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FuzzCheck(whole.size() <= kMost, "no member over the limit");
       FuzzCheck(whole == pieces, "the same bytes whole and in pieces");
       members[name] = whole;
+    }
+    // The list the copy of the board's text files takes: every file on it
+    // can be read (or is over the limit).
+    for (const ArchiveEntry& entry : ArchiveMembers(archive)) {
+      FuzzCheck(!entry.name.empty() && entry.name.find_first_of("/\\") == std::string::npos,
+                "a member's name without its folder");
+      std::string upper = entry.name, whole;
+      for (char& c : upper) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+      const ArchiveRead read = ReadArchiveMember(archive, upper, kMost, whole);
+      FuzzCheck(read != ArchiveRead::kMissing && read != ArchiveRead::kDuplicate, "a listed member is found");
     }
   }
   // The bytes themselves (or a member) as extended headers and as text.

@@ -344,6 +344,12 @@ void ConverterSeeds() {
   // A commit mark left by an earlier run: complete, and cut short.
   Seed(t, 9, JoinInput(Options({16}), {control, messages, "AREASQ.KOB\r\nUSERQ.KOB\r\nEND\r\n"}));
   Seed(t, 10, JoinInput(Options({16}), {control, "x", "AREASQ.KOB\r\nUS"}));
+  // The board's text files beside the packet: the control file names HELLO
+  // and two that are not sent; a mark of an earlier run with a text file.
+  const std::string naming = control + "HELLO\r\nNEWS\r\n../GOODBYE\r\n";
+  Seed(t, 11, JoinInput(Options({32}), {naming, messages, "\x1b[1;33mWelcome\x1b[0m\r\n"}));
+  Seed(t, 12, JoinInput(Options({33}), {naming, messages, ""}));
+  Seed(t, 13, JoinInput(Options({16}), {naming, messages, "BULLETQ.KOB\r\nHELLO QTX00001.$$$\r\nEND\r\n"}));
 }
 
 }  // namespace

@@ -9,25 +9,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/name_case.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
-
-// The letters of code page 437 that it holds in both cases: upper, lower.
-constexpr unsigned char kCasePairs[][2] = {
-    {0x80, 0x87},  // Ç ç
-    {0x9A, 0x81},  // Ü ü
-    {0x90, 0x82},  // É é
-    {0x8E, 0x84},  // Ä ä
-    {0x8F, 0x86},  // Å å
-    {0x92, 0x91},  // Æ æ
-    {0x99, 0x94},  // Ö ö
-    {0xA5, 0xA4},  // Ñ ñ
-    {0xE4, 0xE5},  // Σ σ
-    {0xE8, 0xED},  // Φ φ
-};
 
 struct CaseTables {
   std::array<unsigned char, 256> lower{};
@@ -38,16 +26,8 @@ const CaseTables& Tables() {
   static const CaseTables tables = [] {
     CaseTables t;
     for (int c = 0; c < 256; ++c) {
-      t.lower[c] = static_cast<unsigned char>(c);
-      t.upper[c] = static_cast<unsigned char>(c);
-    }
-    for (int c = 'A'; c <= 'Z'; ++c) {
-      t.lower[c] = static_cast<unsigned char>(c + 32);
-      t.upper[c + 32] = static_cast<unsigned char>(c);
-    }
-    for (const auto& pair : kCasePairs) {
-      t.lower[pair[0]] = pair[1];
-      t.upper[pair[1]] = pair[0];
+      t.lower[c] = Cp437LowerCase(static_cast<unsigned char>(c));
+      t.upper[c] = Cp437UpperCase(static_cast<unsigned char>(c));
     }
     return t;
   }();

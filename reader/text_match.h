@@ -1,7 +1,7 @@
 // Finding a text in CP 437 bytes regardless of case: the ASCII letters and
 // the letters of code page 437 that it holds in both cases (Ç ç, Ü ü, É é,
-// Ä ä, Å å, Æ æ, Ö ö, Ñ ñ, Σ σ, Φ φ).  Letters without their other case in
-// the code page (à, ß, ...) match only themselves.
+// Ä ä, Å å, Æ æ, Ö ö, Ñ ñ; common/name_case.h).  Letters without their
+// other case in the code page (à, ß, ...) match only themselves.
 #pragma once
 
 #include <cstddef>

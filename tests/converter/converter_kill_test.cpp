@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
-                                    "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
+                                    "SUMMARYQ.KOB", "QWKNUMQ.KOB", "BULLETQ.KOB"};
 
 using Files = std::map<std::string, std::string>;  // name -> bytes, present files only
 
@@ -86,7 +86,7 @@ class ConverterKillTest : public ConverterTest {
     WriteInput({"New one", "New two", std::string(300, 'n')});
     ASSERT_EQ(Run(), 0);
     new_packet_ = ReadPacket();
-    ASSERT_EQ(old_packet_.size(), 6u);
+    ASSERT_EQ(old_packet_.size(), 7u);
     ASSERT_NE(old_packet_, new_packet_);
   }
   // The reader's start-up: it must load a packet, the old one or the new

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
-                                    "QWKNUMQ.KOB"};
+                                    "QWKNUMQ.KOB", "BULLETQ.KOB"};
 
 // The names in a directory, sorted.
 std::set<std::string> Names(const std::string& dir) {
@@ -202,8 +202,8 @@ TEST_F(ConverterRunTest, OutputsAreFlushedToDiskWithQwkTidy) {
   EXPECT_EQ(g_committed.back(), "COMMITQ.$$$");
   std::vector<std::string> committed = g_committed;
   std::sort(committed.begin(), committed.end());
-  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "COMMITQ.$$$", "MAILQIDX.$$$",
-                                                 "QWKNUMQ.$$$", "SUMMARYQ.$$$", "USERQ.$$$"}));
+  EXPECT_EQ(committed, (std::vector<std::string>{"AREASQ.$$$", "BATQMAIL.$$$", "BULLETQ.$$$", "COMMITQ.$$$",
+                                                 "MAILQIDX.$$$", "QWKNUMQ.$$$", "SUMMARYQ.$$$", "USERQ.$$$"}));
 }
 
 // A flush that fails ends the run with its error and leaves no new packet.

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
-                                    "QWKNUMQ.KOB"};
+                                    "QWKNUMQ.KOB", "BULLETQ.KOB"};
 
 class DamagedInputTest : public ConverterTest {
  protected:
@@ -30,7 +30,7 @@ class DamagedInputTest : public ConverterTest {
       if (console_.find(text) != std::string::npos) refused = true;
     }
     if (!refused) {
-      EXPECT_EQ(present, 6) << what;
+      EXPECT_EQ(present, 7) << what;
       EXPECT_EQ(ReadFile("MAILQIDX.KOB").size() % 128, 0u) << what;
       EXPECT_EQ(ReadFile("USERQ.KOB").size(), 128u) << what;
     } else {

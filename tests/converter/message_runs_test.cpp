@@ -19,7 +19,7 @@
 namespace {
 
 const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
-                                    "QWKNUMQ.KOB"};
+                                    "QWKNUMQ.KOB", "BULLETQ.KOB"};
 
 struct Layout {
   size_t run_size;
@@ -102,7 +102,7 @@ std::string VariedMessages() {
 TEST_F(MessageRunsTest, EveryLayoutGivesTheFilesOfOneRun) {
   WriteFile("MESSAGES.DAT", VariedMessages());
   const std::map<std::string, std::string> whole = Convert(kOneRun);
-  ASSERT_EQ(whole.size(), 7u) << whole.at("console");
+  ASSERT_EQ(whole.size(), 8u) << whole.at("console");  // the seven files and the console
   ASSERT_NE(whole.at("BATQMAIL.KOB").find(" See "), std::string::npos);
   ASSERT_GT(whole.at("BATQMAIL.KOB").size(), 20000u);
   for (const Layout& layout : kLayouts) {

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
-                                    "QWKNUMQ.KOB"};
+                                    "QWKNUMQ.KOB", "BULLETQ.KOB"};
 
 using Files = std::map<std::string, std::string>;  // name -> bytes
 
@@ -108,7 +108,7 @@ class QwkArchiveTest : public ConverterTest {
 
 TEST_F(QwkArchiveTest, AnArchiveGivesThePacketOfItsUnpackedFiles) {
   const Files expected = Unpacked();
-  ASSERT_EQ(expected.size(), 6u);
+  ASSERT_EQ(expected.size(), 7u);
   struct Case {
     const char* what;
     std::string qwk_in;
@@ -360,7 +360,7 @@ TEST_F(QwkArchiveTest, MemoryFollowsWhatTheArchiveHoldsNotWhatItSays) {
 TEST_F(QwkArchiveTest, QwkTidyDeletesTheConvertedArchiveOnly) {
   ASSERT_TRUE(WriteZip("in/MYBBS.QWK", {{"CONTROL.DAT", control_}, {"MESSAGES.DAT", messages_}}));
   WriteFile("in/NOTES.TXT", "kept");
-  EXPECT_EQ(Convert("in/", true).size(), 6u);
+  EXPECT_EQ(Convert("in/", true).size(), 7u);
   EXPECT_EQ(Names("in"), std::set<std::string>{"NOTES.TXT"});
 }
 

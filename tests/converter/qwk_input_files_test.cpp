@@ -16,7 +16,7 @@ namespace {
 
 const char* const kWrittenNames[] = {"AREASQ.KOB",   "USERQ.KOB",   "MAILQIDX.KOB", "BATQMAIL.KOB",
                                      "SUMMARYQ.KOB", "QWKNUMQ.KOB", "AREASQ.$$$",   "USERQ.$$$",
-                                     "MAILQIDX.$$$", "BATQMAIL.$$$", "SUMMARYQ.$$$", "QWKNUMQ.$$$"};
+                                     "MAILQIDX.$$$", "BATQMAIL.$$$", "SUMMARYQ.$$$", "QWKNUMQ.$$$", "BULLETQ.KOB", "BULLETQ.$$$"};
 
 class QwkInputFilesTest : public ConverterTest {
  protected:

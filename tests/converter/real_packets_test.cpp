@@ -86,7 +86,7 @@ TEST_F(RealPacketTest, EveryControlFileIsRead) {
     SCOPED_TRACE(folder);
     fs::remove_all("in");
     for (const char* name : {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB", "SUMMARYQ.KOB",
-                                    "QWKNUMQ.KOB"}) {
+                                    "QWKNUMQ.KOB", "BULLETQ.KOB"}) {
       fs::remove(name);
     }
     LinkInput(folder, {"CONTROL.DAT"});

@@ -84,7 +84,7 @@ pid_t StartConverterWritingTo(int out) {
 }
 
 const char* const kPacketNames[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQMAIL.KOB",
-                                    "SUMMARYQ.KOB", "QWKNUMQ.KOB"};
+                                    "SUMMARYQ.KOB", "QWKNUMQ.KOB", "BULLETQ.KOB"};
 
 TEST_F(ConverterLoadTest, ConvertedPacketOpensInQwkMode) {
   WriteSmallQwkPacket();

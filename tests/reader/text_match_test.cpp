@@ -25,13 +25,13 @@ size_t PlainFind(const std::string& pattern, const std::string& text) {
 }
 
 TEST(TextMatchTest, OnlyLettersWithBothCasesInTheCodePageFold) {
-  // Upper, lower: ASCII and the ten pairs code page 437 holds.
+  // Upper, lower: ASCII and the eight accented pairs code page 437 holds.
   const std::pair<unsigned char, unsigned char> pairs[] = {
       {'A', 'a'}, {'Z', 'z'}, {'M', 'm'}, {0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
-      {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}, {0xE4, 0xE5}, {0xE8, 0xED}};
+      {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}};
   int folding = 0;
   for (int c = 0; c < 256; ++c) folding += FoldCase(static_cast<unsigned char>(c)) != c;
-  EXPECT_EQ(folding, 26 + 10);
+  EXPECT_EQ(folding, 26 + 8);
   for (const auto& pair : pairs) {
     EXPECT_EQ(FoldCase(pair.first), pair.second) << std::hex << int{pair.first};
     EXPECT_EQ(FoldCase(pair.second), pair.second) << std::hex << int{pair.second};
@@ -40,7 +40,7 @@ TEST(TextMatchTest, OnlyLettersWithBothCasesInTheCodePageFold) {
   // no other case in the code page.
   const std::pair<unsigned char, unsigned char> apart[] = {
       {'@', '`'}, {'[', '{'}, {'^', '~'}, {'_', 0x7F}, {0x85, 'a'}, {0x82, 'e'}, {0xE1, 's'},
-      {0x8A, 0x90}, {0x83, 0x8E}, {0xE0, 'a'}};
+      {0x8A, 0x90}, {0x83, 0x8E}, {0xE0, 'a'}, {0xE4, 0xE5}};
   for (const auto& pair : apart)
     EXPECT_NE(FoldCase(pair.first), FoldCase(pair.second)) << std::hex << int{pair.first};
 }

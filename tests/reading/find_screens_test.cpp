@@ -35,13 +35,7 @@ class FindScreensTest : public ReaderTest {
 
   // One run of the reader with `keys` (the welcome screen's key first);
   // returns what it wrote.
-  std::string Session(const std::string& keys) {
-    ResetReaderState();
-    ClearOutput();
-    Keys(keys);
-    EXPECT_EQ(RunCaught([] { RunReaderSession(); }), 0);
-    return Output();
-  }
+  std::string Session(const std::string& keys) { return RunReaderWithKeys(keys); }
 
   // The message numbers of the lines of the last list screen drawn (after
   // its column heading), and the one the cursor is on.

@@ -15,6 +15,7 @@
 #include "platform/program_exit.h"
 #include "platform/table_heap.h"
 #include "reader/composing/reply_file_steps.h"
+#include "reader/menu/startup.h"
 #include "reader/reader_state.h"
 
 void ReaderTest::SetUp() {
@@ -57,6 +58,14 @@ const std::string& ReaderTest::Output() {
 void ReaderTest::ClearOutput() {
   ConsoleFlush();
   ConsoleCapture().clear();
+}
+
+std::string ReaderTest::RunReaderWithKeys(const std::string& keys) {
+  ResetReaderState();
+  ClearOutput();
+  Keys(keys);
+  EXPECT_EQ(RunCaught([] { RunReaderSession(); }), 0);
+  return Output();
 }
 
 int ReaderTest::RunCaught(const std::function<void()>& body) {

@@ -23,6 +23,10 @@ class ReaderTest : public ::testing::Test {
   // Runs `body`, catching the ProgramExit it may end with; returns its exit
   // code, or -1 when it returned normally.
   int RunCaught(const std::function<void()>& body);
+  // One whole run of the reader in the test's directory (start-up, the
+  // welcome screen, the menu, shut-down) with `keys`, the tables reset
+  // first; returns what it wrote, and expects it to end with code 0.
+  std::string RunReaderWithKeys(const std::string& keys);
 
   void SetClock(int year, int month, int day, int hour = 12, int minute = 0,
                 int second = 0);
