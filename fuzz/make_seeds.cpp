@@ -282,6 +282,13 @@ void KeyInputSeeds() {
   Seed(t, 4, JoinInput(Options({5, 0}), {"\x1b[[A\x1b[2$\x1bOa\x1b\x1b[B", pause + "\x1bq", "abcdefgh\x7f\x08\x1b"}));
 }
 
+void RenderSeeds() {
+  const char* t = "fuzz_render";
+  Seed(t, 1, JoinInput(Options({0}), {"\x0c\x1b[2J\x1b[1;1H\rVemblo\x1b[0m\x1b[1mX", "\x1b[0m\r\n\x08 \x08"}));
+  Seed(t, 2, JoinInput(Options({1}), {"visible text\rHIDDEN\x1b[8m end\t\x07\x08\x0c\x0b\r", "\n\x1b[1;", "31mred"}));
+  Seed(t, 3, JoinInput(Options({2}), {"BBS\x1b[13;37Hname\n\x1b[3J\x1b]0;t\x07\x82\xe9\r\n", "Sub\rSPOOFED\n"}));
+}
+
 std::string QwkField(const std::string& text, size_t width) {
   std::string field = text.substr(0, width);
   field.resize(width, ' ');
@@ -376,6 +383,7 @@ int main(int argc, char** argv) {
   ImportSeeds();
   AddressSeeds();
   KeyInputSeeds();
+  RenderSeeds();
   ConverterSeeds();
   return 0;
 }

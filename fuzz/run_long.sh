@@ -32,7 +32,7 @@ if [ $# -gt 0 ]; then targets="$*"; else targets=$(cd "$build/fuzz" && ls fuzz_*
 # whole packet are slowest); the workers are shared out by it.
 weight() {
   case $1 in
-    fuzz_fido_address|fuzz_key_input) echo 0 ;;
+    fuzz_fido_address|fuzz_key_input|fuzz_render) echo 0 ;;
     fuzz_message_display) echo 27 ;;
     fuzz_area_list|fuzz_reading_state) echo 17 ;;
     fuzz_summary) echo 15 ;;
