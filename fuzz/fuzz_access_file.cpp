@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FuzzCheck(AreaAccess(area.number) == area.access, "access looked up by number");
       IsNetmailTarget(area.number);
     }
-    for (int round = 0; round < 4; ++round) SelectArea(1);
+    for (int round = 0; round < 4; ++round) SelectArea(AreaListing::kEveryArea);
   });
   // Damaged files get their own messages; no input here is an I/O failure.
   FuzzCheck(code <= 0, "no run-time error");

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int code = RunUntilExit([&] {
     LoadFixtureTables();
     CheckAreaTable();
-    for (int round = 0; round < 4; ++round) SelectArea((options & 4) ? 1 : 0);
+    for (int round = 0; round < 4; ++round) SelectArea((options & 4) ? AreaListing::kEveryArea : AreaListing::kWithMessages);
   });
   // Damaged files get their own messages; no input here is an I/O failure.
   FuzzCheck(code <= 0, "no run-time error");

@@ -29,7 +29,7 @@ bool SameState(const ReadingState& a, const ReadingState& b) {
 
 void CheckRoundTrip() {
   const ReadingState first = g_state;
-  WriteReadingState(first.pending_import);
+  WriteReadingState(first.pending_import ? ImportMark::kPending : ImportMark::kNone);
   g_state = ReadingState();
   ReadReadingState();
   FuzzCheck(SameState(first, g_state), "the state reads back as it was written");
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g_state.saved_message <= g_index.highest) {
       ReadMessages(g_state.saved_message, g_state.saved_selector);
     }
-    WriteReadingState(false);
+    WriteReadingState(ImportMark::kNone);
   });
   return 0;
 }

@@ -124,7 +124,7 @@ void ReadReadingState() {
   for (const std::string& line : lines) ApplyStateLine(line);
 }
 
-void WriteReadingState(bool pending_import) {
+void WriteReadingState(ImportMark mark) {
   // The read marks are saved with the state, so that every save point of
   // the reading state (each editor run, the end of a run) keeps them too.
   SaveReadMarks(g_marks);
@@ -136,7 +136,7 @@ void WriteReadingState(bool pending_import) {
     text += "R" + UnsignedDecimal(g_state.saved_message) + " " +
             std::to_string(static_cast<int>(g_state.saved_selector)) + "\r\n";
   }
-  if (pending_import) text += "E\r\n";
+  if (mark == ImportMark::kPending) text += "E\r\n";
   DosFile file;
   int error = DosCreate(kStateTemporary, file);
   if (error == 0) error = DosWrite(file, text.data(), text.size());
@@ -153,5 +153,5 @@ void WriteReadingState(bool pending_import) {
     DosDelete(kStateTemporary);
     RunTimeError(error, failed);
   }
-  g_state.mark_on_disk = pending_import;
+  g_state.mark_on_disk = mark == ImportMark::kPending;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 void ReadReadingState();
-// Rewrites the file from g_state; the E line only when `pending_import`.
+// Whether the file marks a prepared message as waiting to be imported (an
+// edit under way, which the next start imports when this run is stopped).
+enum class ImportMark { kNone, kPending };
+// Rewrites the file from g_state; the E line only with ImportMark::kPending.
 // The read marks (read_marks.h) are saved first when they changed.
-void WriteReadingState(bool pending_import);
+void WriteReadingState(ImportMark mark);

@@ -349,11 +349,11 @@ bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
 
 }  // namespace
 
-ImportOutcome ImportPreparedMessage(uint32_t reference, bool refusal_keeps_mark) {
+ImportOutcome ImportPreparedMessage(uint32_t reference, OnRefusal on_refusal) {
   // Once the message is stored (or refused) the next start must not import
   // it a second time, even when this run is stopped before its next save.
   ImportOutcome outcome;
   const bool imported = ImportOnce(outcome, reference);
-  if (imported && (outcome.stored || !refusal_keeps_mark)) WriteReadingState(false);
+  if (imported && (outcome.stored || on_refusal == OnRefusal::kClearMark)) WriteReadingState(ImportMark::kNone);
   return outcome;
 }

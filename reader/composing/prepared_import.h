@@ -13,8 +13,11 @@ struct ImportOutcome {
   bool stored = false;
   std::string refusal;
 };
+// What a refused import does with the pending-import mark on disk: clears
+// it, or keeps it for the caller (an edit of a stored reply) to clear once
+// the reply is back.
+enum class OnRefusal { kClearMark, kKeepMark };
 // `reference` goes into the stored reply (see ReplyRecord).  An import left
-// pending by an interrupted run has none.  With `refusal_keeps_mark` a
-// refused message keeps the pending mark on disk: the caller (an edit of a
-// stored reply) clears it once the reply is back.
-ImportOutcome ImportPreparedMessage(uint32_t reference = 0, bool refusal_keeps_mark = false);
+// pending by an interrupted run has none.
+ImportOutcome ImportPreparedMessage(uint32_t reference = 0,
+                                    OnRefusal on_refusal = OnRefusal::kClearMark);

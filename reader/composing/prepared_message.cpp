@@ -45,6 +45,6 @@ bool RunEditorOnPreparedMessage() {
 }
 
 void EditAndImport(uint32_t reference) {
-  WriteReadingState(true);
+  WriteReadingState(ImportMark::kPending);
   if (RunEditorOnPreparedMessage()) ImportPreparedMessage(reference);
 }

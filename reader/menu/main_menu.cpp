@@ -1,6 +1,7 @@
 // Drawing the main menu, reading its keys and carrying out each command.
 #include "reader/menu/main_menu.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ AfterCommand ReadMyMail() {
 }
 
 AfterCommand ReadOneArea() {
-  int16_t area = SelectArea(0);
-  if (area != -2) ReadMessages(0, area, Reading());
+  if (std::optional<int16_t> area = SelectArea(AreaListing::kWithMessages))
+    ReadMessages(0, *area, Reading());
   return AfterCommand::kMenu;
 }
 
@@ -89,8 +90,8 @@ AfterCommand ReadFromSummary() {
 AfterCommand ReadUnread() {
   const unsigned char key = UpperLetter(AskKey("Unread messages of (A)ll areas or (O)ne area? "));
   if (key == 'O') {
-    const int16_t area = SelectArea(0);
-    if (area != -2) ReadMessages(0, area, Reading(true));
+    if (std::optional<int16_t> area = SelectArea(AreaListing::kWithMessages))
+      ReadMessages(0, *area, Reading(true));
   } else if (key == 'A' || key == '\r') {
     ReadMessages(0, kAllAreas, Reading(true));
   }
@@ -118,7 +119,7 @@ AfterCommand ExportMarked() {
 }
 
 AfterCommand EnterNew() {
-  EnterMessage(SelectArea(1));
+  if (std::optional<int16_t> area = SelectArea(AreaListing::kEveryArea)) EnterMessage(*area);
   return AfterCommand::kMenu;
 }
 

@@ -105,13 +105,13 @@ static void StartUp(bool for_packing = false) {
   }
 }
 
-// The shut-down of Q.  `keep_mark` keeps a pending-import mark that is on
-// disk: input that ends while an edit is being read back leaves that edit
-// to the next start.
-static void ShutDown(bool keep_mark) {
+// The shut-down of Q.  `mark` keeps a pending-import mark that is on disk:
+// input that ends while an edit is being read back leaves that edit to the
+// next start.
+static void ShutDown(ImportMark mark) {
   g_store_open = false;
   CloseReplyFile();
-  WriteReadingState(keep_mark);
+  WriteReadingState(mark);
   StopProgram();
 }
 
@@ -129,9 +129,9 @@ void RunReaderSession() {
     // Standard input ran out or a stop signal arrived: the reader ends as
     // Q ends it, once the reply store is open.
     if (!stop.input_ended || !g_store_open) throw;
-    ShutDown(g_state.mark_on_disk);
+    ShutDown(g_state.mark_on_disk ? ImportMark::kPending : ImportMark::kNone);
   }
-  ShutDown(false);
+  ShutDown(ImportMark::kNone);
 }
 
 // The end of every run: the console and the tables put back.

@@ -71,7 +71,7 @@ void ClearReplyStore(const std::vector<std::string>& packed_texts, const std::st
     MustDelete(ReplyFileName());
     // A text file that cannot be deleted only takes up its name.
     for (const std::string& path : packed_texts) DosDelete(path);
-    WriteReadingState(false);
+    WriteReadingState(ImportMark::kNone);
   } catch (const ProgramExit&) {
     WriteLine("Your replies are in " + packed_path);
     throw;

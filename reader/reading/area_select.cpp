@@ -4,8 +4,7 @@
 // Page starts are kept as full positions, so tables of any length page
 // through (a byte per position would stop after the 255th entry).  A typed
 // number above 32767 can name no area and would turn negative (a reading
-// mode, or the quit answer) as a 16-bit value: it is ignored and the page
-// is drawn again.
+// mode) as a 16-bit value: it is ignored and the page is drawn again.
 //
 // Each page sizes its number and count columns to the widest on it, and
 // gives the names the rest of the line; rows never grow wider than the
@@ -175,8 +174,8 @@ void WriteAreaPrompt(const ListPages& pages) {
 
 }  // namespace
 
-int16_t SelectArea(int mode) {
-  const AreaListMode& layout = mode == 0 ? kCountsMode : kFullMode;
+std::optional<int16_t> SelectArea(AreaListing listing) {
+  const AreaListMode& layout = listing == AreaListing::kWithMessages ? kCountsMode : kFullMode;
   ListPages pages;
   for (;;) {
     const size_t after = DrawPage(layout, static_cast<size_t>(ShownPageStart(pages)));
@@ -184,7 +183,7 @@ int16_t SelectArea(int mode) {
     pages.more = after < g_areas.size();
     WriteAreaPrompt(pages);
     const ListAnswer answer = ReadListAnswer(kAreaCommands, pages);
-    if (answer.quit) return -2;
+    if (answer.quit) return std::nullopt;
     if (answer.is_number && answer.number <= 32767) return static_cast<int16_t>(answer.number);
   }
 }

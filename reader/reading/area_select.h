@@ -2,6 +2,13 @@
 #pragma once
 
 #include <cstdint>
-// Mode 0: areas holding messages, with counts; mode 1: every area.  Returns
-// the typed number (not checked) or -2 for Q.
-int16_t SelectArea(int mode);
+#include <optional>
+
+// Which areas the list shows.
+enum class AreaListing {
+  kWithMessages,  // the areas that hold messages, with their counts
+  kEveryArea,     // every area, those that hold messages marked
+};
+// The area number typed (not checked against the areas), or none when the
+// user quit with Q.
+std::optional<int16_t> SelectArea(AreaListing listing);

@@ -8,6 +8,7 @@
 #include "reader/reading/read_loop.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,7 +293,7 @@ void AskExport(const MailIndexEntry& entry) {
 [[noreturn]] void SaveAndLeave(const ReadRun& run, const MailIndexEntry& entry) {
   g_state.resume_valid = true;
   KeepPlace(run, entry);
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   ShutReplyFile();
   NewLine();
   WriteLine("Will resume from saved position...");
@@ -313,8 +314,8 @@ Next Reply(ReadRun& run, const MailIndexEntry& entry) {
 
 Next Forward(ReadRun& run, const MailIndexEntry& entry) {
   KeepPlace(run, entry);
-  int16_t area = SelectArea(1);
-  ForwardMessage(entry, area);
+  if (std::optional<int16_t> area = SelectArea(AreaListing::kEveryArea))
+    ForwardMessage(entry, *area);
   return Next::kPrompt;
 }
 

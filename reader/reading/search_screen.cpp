@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -259,9 +260,9 @@ void SearchFromMenu(const FindScreens& screens) {
   if (where == 0 || !AskPlace(request.place)) return;
   request.area = kAllAreas;
   if (where == 'O') {
-    const int16_t area = SelectArea(0);
-    if (area == -2) return;
-    request.area = area;
+    const std::optional<int16_t> area = SelectArea(AreaListing::kWithMessages);
+    if (!area) return;
+    request.area = *area;
   }
   request.kludges = g_settings.kludges;
   request.qwk = g_user.qwk;

@@ -63,15 +63,16 @@ void DropEditJournal() {
   if (DosFileExists(kJournalName)) DosDelete(kJournalName);
 }
 
-bool EditedReplyStillStored(const EditJournal& journal) {
-  return RecordNaming(journal.record.text_stem) != 0;
+OldRecord WhereOldRecordIs(const EditJournal& journal) {
+  return RecordNaming(journal.record.text_stem) != 0 ? OldRecord::kStillStored
+                                                      : OldRecord::kTakenOut;
 }
 
-void SettleEdit(const EditJournal& journal, bool still_stored, const ImportOutcome& outcome) {
+void SettleEdit(const EditJournal& journal, OldRecord old_record, const ImportOutcome& outcome) {
   const std::string text_path = ReplyTextPath(journal.record.text_stem);
   const bool kept_aside = DosFileExists(kEditBackup);
   if (outcome.stored) {
-    if (still_stored) {
+    if (old_record == OldRecord::kStillStored) {
       // Stopped before the reply left the store: it goes now, once.
       RemoveReply(RecordNaming(journal.record.text_stem));
       DosDelete(text_path);
@@ -83,13 +84,13 @@ void SettleEdit(const EditJournal& journal, bool still_stored, const ImportOutco
     DropEditJournal();
     return;
   }
-  if (!still_stored) {
+  if (old_record == OldRecord::kTakenOut) {
     if (kept_aside) MustRename(kEditBackup, text_path);
     InsertReply(journal.number, journal.record);
   }
   // The import kept the pending mark: until the reply is back, a stop
   // leaves the next start the edit to settle again.
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   DropEditJournal();
   WriteLine("The reply was not changed: " + outcome.refusal);
   Delay(1000);
@@ -101,7 +102,7 @@ void ImportPendingMessage() {
     ImportPreparedMessage();
     return;
   }
-  const bool still_stored = EditedReplyStillStored(journal);
-  const ImportOutcome outcome = ImportPreparedMessage(journal.record.reference, true);
-  SettleEdit(journal, still_stored, outcome);
+  const OldRecord old_record = WhereOldRecordIs(journal);
+  const ImportOutcome outcome = ImportPreparedMessage(journal.record.reference, OnRefusal::kKeepMark);
+  SettleEdit(journal, old_record, outcome);
 }

@@ -26,15 +26,19 @@ void WriteEditJournal(const EditJournal& journal);
 bool ReadEditJournal(EditJournal& journal);
 void DropEditJournal();
 
-// True when a record of the store names the journal's reply text.
-bool EditedReplyStillStored(const EditJournal& journal);
+// Where the edited reply's old record was when the import began: taken out
+// of the store for the edit, or still in it (a run stopped before the
+// reply left the store).
+enum class OldRecord { kTakenOut, kStillStored };
+// kStillStored when a record of the store names the journal's reply text.
+OldRecord WhereOldRecordIs(const EditJournal& journal);
 
 // Settles an edit once its import has run: a stored edit replaces the
 // reply (its old record, when still in the store, and its old text go); a
 // refused one puts the reply back as it was, in its place, and one line
-// says so.  `still_stored` is EditedReplyStillStored from before the
-// import.  The journal is dropped.
-void SettleEdit(const EditJournal& journal, bool still_stored, const ImportOutcome& outcome);
+// says so.  `old_record` is where it was before the import.  The journal
+// is dropped.
+void SettleEdit(const EditJournal& journal, OldRecord old_record, const ImportOutcome& outcome);
 
 // The import of start-up: a prepared message left by a stopped run, and,
 // when it was an edit of a stored reply, that edit settled.

@@ -1,6 +1,7 @@
 // Edit, Show, Forward and Delete of one stored reply.
 #include "reader/replies/reply_commands.h"
 
+#include <optional>
 #include <string>
 
 #include "common/fido_address.h"
@@ -110,7 +111,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   // here on leaves the next start what it needs to settle the edit.
   const EditJournal journal{number, reply};
   WriteEditJournal(journal);
-  WriteReadingState(true);
+  WriteReadingState(ImportMark::kPending);
 
   RemoveReply(number);
   const std::string text_path = ReplyTextPath(reply.text_stem);
@@ -122,13 +123,14 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
     // second time.
     if (kept_aside) MustRename(kEditBackup, text_path);
     InsertReply(number, reply);
-    WriteReadingState(false);
+    WriteReadingState(ImportMark::kNone);
     DropEditJournal();
     return;
   }
   // Only a stored import replaces the reply; a refused one (the area is
   // not in this packet, a header line broken, no text left) puts it back.
-  SettleEdit(journal, false, ImportPreparedMessage(reply.reference, true));
+  SettleEdit(journal, OldRecord::kTakenOut,
+             ImportPreparedMessage(reply.reference, OnRefusal::kKeepMark));
 }
 
 void ShowReply(const ReplyRecord& reply) {
@@ -155,8 +157,9 @@ void ShowReply(const ReplyRecord& reply) {
 }
 
 void ForwardReply(const ReplyRecord& reply) {
-  int16_t area = SelectArea(1);
-  if (area < 0) return;
+  const std::optional<int16_t> chosen = SelectArea(AreaListing::kEveryArea);
+  if (!chosen) return;
+  const int16_t area = *chosen;
   std::string area_name = AreaName(area);
   if (area_name.empty()) {
     NewLine();
@@ -205,7 +208,7 @@ void ForwardReply(const ReplyRecord& reply) {
   CopyReplyText(out, reply.text_stem, true);
   FinishPreparedMessage(out);
 
-  WriteReadingState(true);
+  WriteReadingState(ImportMark::kPending);
   if (StartEditor()) ImportPreparedMessage();
 }
 

@@ -20,23 +20,23 @@ TEST_F(ReadingStateTest, WritesTheExampleLines) {
   g_state.resume_valid = true;
   g_state.saved_message = 57;
   g_state.saved_selector = kAllAreas;
-  WriteReadingState(true);
+  WriteReadingState(ImportMark::kPending);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D1993 12 21 2 \r\nR57 -2\r\nE\r\n");
   EXPECT_FALSE(g_state.pending_import);  // the mark in memory is not touched
 
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D1993 12 21 2 \r\nR57 -2\r\n");
 }
 
 TEST_F(ReadingStateTest, WritesOnlyWhatIsValid) {
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
 
   g_state.pending_import = true;  // only the argument decides the E line
   g_state.saved_message = 9;      // not written while resume is not valid
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
-  WriteReadingState(true);
+  WriteReadingState(ImportMark::kPending);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\nE\r\n");
   EXPECT_TRUE(g_state.pending_import);
 }
@@ -47,17 +47,17 @@ TEST_F(ReadingStateTest, WritesTheRangeOfEachField) {
   g_state.resume_valid = true;
   g_state.saved_message = 65535;
   g_state.saved_selector = -32768;
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D65535 0 0 65535 \r\nR65535 -32768\r\n");
   g_state.saved_message = 0;
   g_state.saved_selector = 32767;
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D65535 0 0 65535 \r\nR0 32767\r\n");
 }
 
 TEST_F(ReadingStateTest, ReplacesAnOldFile) {
   WriteFile("VMBSTATE.VMB", "D1 1 1 1 \r\nR5 3\r\nE\r\nsome older longer content\r\n");
-  WriteReadingState(false);
+  WriteReadingState(ImportMark::kNone);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), "D0 0 0 0 \r\n");
 }
 
@@ -140,7 +140,7 @@ TEST_F(ReadingStateTest, WrittenStateReadsBack) {
   g_state.saved_message = 4321;
   g_state.saved_selector = 17;
   const ReadingState written = g_state;
-  WriteReadingState(true);
+  WriteReadingState(ImportMark::kPending);
   g_state = ReadingState();
   ReadReadingState();
   EXPECT_TRUE(g_state.pending_import);
@@ -163,10 +163,10 @@ TEST_F(ReadingStateTest, MissingFileLeavesTheDefaults) {
 
 TEST_F(ReadingStateTest, WriteFailuresAreRunTimeErrors) {
   InjectFault(FaultKind::kWrite, 1, kDosWriteFault);
-  EXPECT_EQ(RunCaught([] { WriteReadingState(false); }), 101);
+  EXPECT_EQ(RunCaught([] { WriteReadingState(ImportMark::kNone); }), 101);
   ClearFaults();
   InjectFault(FaultKind::kCreate, 1, kDosAccessDenied);
-  EXPECT_EQ(RunCaught([] { WriteReadingState(true); }), 5);
+  EXPECT_EQ(RunCaught([] { WriteReadingState(ImportMark::kPending); }), 5);
 }
 
 }  // namespace

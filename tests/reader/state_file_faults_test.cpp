@@ -34,7 +34,7 @@ TEST_F(StateFileFaultsTest, AKillAtAnyStepLeavesTheOldOrTheNewFile) {
     ASSERT_LT(k, 20);
     WriteFile("VMBSTATE.VMB", kOld);
     std::vector<std::string> calls;
-    bool killed = RunKilledAtCall(k, [] { WriteReadingState(false); }, calls);
+    bool killed = RunKilledAtCall(k, [] { WriteReadingState(ImportMark::kNone); }, calls);
     const std::string now = ReadFile("VMBSTATE.VMB");
     if (!killed) {
       EXPECT_EQ(now, kNew);
@@ -61,7 +61,7 @@ TEST_F(StateFileFaultsTest, AFailedSaveKeepsTheOldFileAndReportsItsNumber) {
     WriteFile("VMBSTATE.VMB", kOld);
     std::vector<std::string> calls;
     int code = -2;
-    ASSERT_TRUE(RunWithFault(c.kind, 1, c.error, [&] { code = RunCaught([] { WriteReadingState(false); }); },
+    ASSERT_TRUE(RunWithFault(c.kind, 1, c.error, [&] { code = RunCaught([] { WriteReadingState(ImportMark::kNone); }); },
                              calls));
     EXPECT_EQ(code, c.error);
     EXPECT_EQ(ReadFile("VMBSTATE.VMB"), kOld);
@@ -71,7 +71,7 @@ TEST_F(StateFileFaultsTest, AFailedSaveKeepsTheOldFileAndReportsItsNumber) {
 
 TEST_F(StateFileFaultsTest, AStateFileThatIsADirectoryIsAccessDenied) {
   ASSERT_EQ(mkdir("VMBSTATE.VMB", 0755), 0);
-  EXPECT_EQ(RunCaught([] { WriteReadingState(true); }), 5);
+  EXPECT_EQ(RunCaught([] { WriteReadingState(ImportMark::kPending); }), 5);
   EXPECT_FALSE(FileExists("VMBSTATE.$$$"));
 }
 

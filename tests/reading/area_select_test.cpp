@@ -2,6 +2,7 @@
 // three endings and the answers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ class AreaSelectTest : public ReaderTest {
     for (int k = 0; k < n; ++k) AddArea(static_cast<int16_t>(k), "Area " + std::to_string(k), count);
   }
 
-  int16_t Select(int mode, const std::string& keys) {
+  std::optional<int16_t> Select(AreaListing listing, const std::string& keys) {
     Keys(keys);
-    int16_t result = -99;
-    EXPECT_EQ(RunCaught([&] { result = SelectArea(mode); }), -1);
+    std::optional<int16_t> result;
+    EXPECT_EQ(RunCaught([&] { result = SelectArea(listing); }), -1);
     return result;
   }
 
@@ -71,7 +72,7 @@ TEST_F(AreaSelectTest, CountsModeListsOnlyAreasWithMessages) {
   AddArea(2, "Tech", 0);
   AddArea(3, "Misc", 0);
   AddArea(7, "Netmail", 12);
-  EXPECT_EQ(Select(0, "7\r"), 7);
+  EXPECT_EQ(Select(AreaListing::kWithMessages, "7\r"), 7);
   const std::string heading = "Num (Msg) Area Name" + std::string(19, ' ');
   EXPECT_EQ(Output(), kClear + heading + heading + "\r\n\r\n" +
                           "  1 (  2) Chat" + std::string(24, ' ') +
@@ -85,7 +86,7 @@ TEST_F(AreaSelectTest, FullModeListsEveryAreaAndMarksThoseWithMessages) {
   AddArea(2, "Tech", 0);
   AddArea(3, "Misc", 0);
   AddArea(7, "Netmail", 12);
-  EXPECT_EQ(Select(1, "q"), -2);
+  EXPECT_EQ(Select(AreaListing::kEveryArea, "q"), std::nullopt);
   const std::string heading = "Num  Area Name" + std::string(12, ' ');
   auto cell = [](const std::string& number, char mark, const std::string& name) {
     return number + " " + mark + name + std::string(21 - name.size(), ' ');
@@ -100,17 +101,17 @@ TEST_F(AreaSelectTest, LongNamesAreCutAndWideNumbersTouchThePreviousCell) {
   AddArea(99, "An area name much longer than the width", 1);
   AddArea(100, "Short", 1);
   AddArea(468, "Last", 1);
-  Select(1, "Q");
+  Select(AreaListing::kEveryArea, "Q");
   EXPECT_NE(Output().find(" 99 *An area name much lon100 *Short" + std::string(16, ' ') + "468 *Last"),
             std::string::npos);
   ClearOutput();
-  Select(0, "Q");
+  Select(AreaListing::kWithMessages, "Q");
   EXPECT_NE(Output().find(" 99 (  1) An area name much longer tha100 (  1) Short"), std::string::npos);
 }
 
 TEST_F(AreaSelectTest, AColouredAreaNameLeavesNoColourOnThePrompt) {
   AddArea(1, "\x1b[1;31mRed area", 1);
-  Select(1, "Q");
+  Select(AreaListing::kEveryArea, "Q");
   EXPECT_NE(Output().find("\r\n\r\n\x1b[0mWhich area or (Q)uit? "), std::string::npos) << Output();
 }
 
@@ -129,22 +130,24 @@ TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
   // no row may be wider than the screen, or each wraps and the heading
   // scrolls away.
   struct Case {
-    int mode;
+    AreaListing listing;
     int16_t first;      // area numbers first, first + 1, ...
     uint16_t count;     // messages in each
     int columns;        // the terminal's width (0: none)
     int cells_a_row;
     const char* first_row;  // the first row of cells, trailing blanks cut
-  } cases[] = {
+  };
+  const AreaListing kEvery = AreaListing::kEveryArea, kCounts = AreaListing::kWithMessages;
+  const Case cases[] = {
       // 26 characters a cell on 80 columns: the names lose one.
-      {1, 4001, 3, 80, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
-      {0, 4001, 3, 80, 2, "4001 (  3) Conference 4001            4002 (  3) Conference 4002"},
-      {0, 4001, 12345, 80, 2, "4001 (12345) Conference 4001          4002 (12345) Conference 4002"},
-      {1, 30001, 0, 0, 3, "30001  Conference 30001   30002  Conference 30002   30003  Conference 30003"},
-      {1, 4001, 3, 120, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
+      {kEvery, 4001, 3, 80, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
+      {kCounts, 4001, 3, 80, 2, "4001 (  3) Conference 4001            4002 (  3) Conference 4002"},
+      {kCounts, 4001, 12345, 80, 2, "4001 (12345) Conference 4001          4002 (12345) Conference 4002"},
+      {kEvery, 30001, 0, 0, 3, "30001  Conference 30001   30002  Conference 30002   30003  Conference 30003"},
+      {kEvery, 4001, 3, 120, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
       // 3 cells of 16 would leave names of 10 characters: 2 cells of 24.
-      {1, 4001, 3, 50, 2, "4001 *Conference 4001   4002 *Conference 4002"},
-      {0, 4001, 3, 40, 1, "4001 (  3) Conference 4001"},
+      {kEvery, 4001, 3, 50, 2, "4001 *Conference 4001   4002 *Conference 4002"},
+      {kCounts, 4001, 3, 40, 1, "4001 (  3) Conference 4001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_row);
@@ -154,7 +157,7 @@ TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
     ScriptConsoleSize(c.columns ? 25 : 0, c.columns);
     UpdatePageLength();
     ClearOutput();
-    Select(c.mode, "Q");
+    Select(c.listing, "Q");
     std::vector<std::string> rows = CellRows(Screens().at(0));
     ASSERT_GE(rows.size(), 3u);
     std::string first = rows[1];
@@ -175,7 +178,7 @@ TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
 TEST_F(AreaSelectTest, PagesForwardAndBackWithTheThreePromptEndings) {
   ManyAreas(120, 1);
   // 17 rows of 3 cells at SCREEN 20: pages start at 0, 51 and 102.
-  EXPECT_EQ(Select(1, "+++---Q"), -2);
+  EXPECT_EQ(Select(AreaListing::kEveryArea, "+++---Q"), std::nullopt);
   std::vector<std::string> screens = Screens();
   ASSERT_EQ(screens.size(), 7u);
   const std::vector<int> first = {0, 51, 102, 102, 51, 0, 0};
@@ -199,7 +202,7 @@ TEST_F(AreaSelectTest, CountsModeNextPageMayBeEmpty) {
   ManyAreas(60, 0);
   for (int k = 0; k < 34; ++k) g_areas[k].message_count = 3;
   // 17 rows of 2 cells take areas 0 .. 33; the rest hold no messages.
-  Select(0, "+Q");
+  Select(AreaListing::kWithMessages, "+Q");
   std::vector<std::string> screens = Screens();
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(PromptEnding(screens[0]), "(+ to see more) +");
@@ -209,7 +212,7 @@ TEST_F(AreaSelectTest, CountsModeNextPageMayBeEmpty) {
 
 TEST_F(AreaSelectTest, TablesLongerThan255EntriesPageToTheEnd) {
   ManyAreas(400, 0);
-  Select(1, "+++++++-Q");
+  Select(AreaListing::kEveryArea, "+++++++-Q");
   std::vector<std::string> screens = Screens();
   ASSERT_EQ(screens.size(), 9u);
   EXPECT_EQ(FirstArea(screens[5]), 255);
@@ -222,18 +225,19 @@ TEST_F(AreaSelectTest, TablesLongerThan255EntriesPageToTheEnd) {
 TEST_F(AreaSelectTest, Answers) {
   struct Case {
     std::string keys;
-    int16_t result;
+    bool returns;                   // false: the script runs out first
+    std::optional<int16_t> result;  // none: the user quit
     size_t screens;
   };
   const std::vector<Case> cases = {
-      {"q", -2, 1},
-      {"Q", -2, 1},
-      {"7\r", 7, 1},        // no area 7: returned all the same
-      {"0\r", 0, 1},
-      {"32767\r", 32767, 1},
-      {"40000\r5\r", 5, 2},  // cannot be an area number: asked again
-      {"99999\r", -99, 2},   // the script runs out at the second page
-      {"12+-3\r", 3, 3},     // a command key drops the digits typed
+      {"q", true, std::nullopt, 1},
+      {"Q", true, std::nullopt, 1},
+      {"7\r", true, 7, 1},          // no area 7: returned all the same
+      {"0\r", true, 0, 1},
+      {"32767\r", true, 32767, 1},
+      {"40000\r5\r", true, 5, 2},   // cannot be an area number: asked again
+      {"99999\r", false, std::nullopt, 2},  // the script runs out at the second page
+      {"12+-3\r", true, 3, 3},      // a command key drops the digits typed
   };
   AddArea(0, "LOCAL", 1);
   AddArea(1, "Chat", 1);
@@ -241,8 +245,13 @@ TEST_F(AreaSelectTest, Answers) {
     SCOPED_TRACE(c.keys);
     ClearOutput();
     Keys(c.keys);
-    int16_t result = -99;
-    RunCaught([&] { result = SelectArea(0); });
+    bool returned = false;
+    std::optional<int16_t> result;
+    RunCaught([&] {
+      result = SelectArea(AreaListing::kWithMessages);
+      returned = true;
+    });
+    EXPECT_EQ(returned, c.returns);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(Screens().size(), c.screens);
   }

@@ -5,7 +5,7 @@
 // "create EDIT.VMB", "write M002FA6B.VMB", "rename VMBSTATE.$$$", ...
 //
 //   std::vector<std::string> calls;
-//   for (int k = 1; RunKilledAtCall(k, [] { WriteReadingState(false); }, calls); ++k) {
+//   for (int k = 1; RunKilledAtCall(k, [] { WriteReadingState(ImportMark::kNone); }, calls); ++k) {
 //     ... what a next start finds after a kill before calls.back() ...
 //   }
 #pragma once
