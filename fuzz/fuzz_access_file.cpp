@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const AreaEntry& area : g_areas) {
       FuzzCheck(area.aka_index <= g_akas.size(), "AKA index names a listed address");
       FuzzCheck(AreaAccess(area.number) == area.access, "access looked up by number");
-      IsNetmailTarget(area.number);
+      IsNetmailTarget(area.number, g_user.qwk);
     }
     for (int round = 0; round < 4; ++round) SelectArea(AreaListing::kEveryArea);
   });

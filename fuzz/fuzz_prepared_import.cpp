@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
 #include "reader/reader_state.h"
@@ -45,16 +46,16 @@ void CheckStore(uint16_t replies_before) {
 }
 
 void StoreEarlierReply() {
-  g_reply = ReplyRecord();
-  g_reply.to = "Jane Doe";
-  g_reply.subject = "Earlier";
-  g_reply.text_stem = NewReplyTextName();
-  g_reply.destination = "FIDOCHAT";
-  g_reply.zone = -1;
-  g_reply.point = 1;
-  g_reply.area = 1;
-  WriteFuzzFile(g_reply.text_stem + ".VMB", "Earlier reply\r\n");
-  AppendReply(g_reply);
+  ReplyRecord reply;
+  reply.to = "Jane Doe";
+  reply.subject = "Earlier";
+  reply.text_stem = NewReplyTextName();
+  reply.destination = "FIDOCHAT";
+  reply.zone = -1;
+  reply.point = 1;
+  reply.area = 1;
+  WriteFuzzFile(reply.text_stem + ".VMB", "Earlier reply\r\n");
+  AppendReply(reply);
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenReplyFile();
     if (flags & 8) StoreEarlierReply();
     replies_before = ReplyCount();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
   });
   FuzzCheck(code <= 0, "an import without faults ends in no run-time error");
   // Whether the import ended or the keys ran out at a question, what is on

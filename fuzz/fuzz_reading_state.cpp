@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "reader/area_table.h"
 #include "reader/batch_file.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
 #include "reader/packet_loading.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenBatchFile();
     const PacketCounter counter = NextPacketCounter(g_state, g_clock);
     ArchiveName(g_user, g_clock, counter.count);
-    if (g_state.pending_import) ImportPreparedMessage();
+    if (g_state.pending_import) ImportPreparedMessage(CurrentComposingContext());
   });
   // A damaged state file is ignored line by line; reading it is no I/O
   // failure.

@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/reply_quote.h"
 #include "reader/external_programs.h"
 #include "reader/packet_loading.h"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(editor.size() <= 4 * g_settings.editor.size() &&
                   packer.size() <= 5 * g_settings.packer.size(),
               "command lines no longer than their placeholders give");
-    const size_t width = QuoteWidth();
+    const size_t width = QuoteLayoutFor(CurrentComposingContext()).width;
     FuzzCheck(width >= 32 && width <= 80, "quote width from 32 to 80");
     const std::string header =
         ExpandQuoteHeader(g_settings.intro, "John Smith", "Jane Doe", "15 Jun 93 21:04", "Hello");

@@ -168,6 +168,12 @@ uint8_t AreaAka(int16_t area) {
   return entry ? entry->aka_index : 0;
 }
 
+int16_t FirstAreaWhere(const std::function<bool(const AreaEntry&)>& wanted) {
+  for (const AreaEntry& entry : g_areas)
+    if (wanted(entry)) return entry.number;
+  return -1;
+}
+
 void CountMessage(int16_t area) {
   if (AreaEntry* entry = FindAreaEntry(area)) ++entry->message_count;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "reader/reader_state.h"
@@ -13,6 +14,9 @@ std::string AreaName(int16_t area);
 std::string AreaTag(int16_t area);
 uint8_t AreaAccess(int16_t area);
 uint8_t AreaAka(int16_t area);
+// The number of the first area, in table order, that `wanted` takes; -1
+// when it takes none.
+int16_t FirstAreaWhere(const std::function<bool(const AreaEntry&)>& wanted);
 void CountMessage(int16_t area);
 // The prefix the user file's system type gives the program's name.
 std::string SystemTypePrefix(const std::string& code);

@@ -38,7 +38,7 @@ void ResetReaderState() {
   TableHeapReset();
 }
 
-void TakeClockSnapshot() {
+ClockSnapshot TakeClockSnapshot() {
   LocalTime now = PlatformNow();
   g_clock.year = now.year;
   g_clock.month = now.month;
@@ -47,4 +47,5 @@ void TakeClockSnapshot() {
   g_clock.hour = now.hour;
   g_clock.minute = now.minute;
   g_clock.second = now.second;
+  return g_clock;
 }

@@ -138,5 +138,5 @@ extern std::string g_access_image;          // the access file, read once
 // Puts every table of this layer back to its start-of-run value (closes
 // the batch file); the reply store has its own ResetReplyStore.
 void ResetReaderState();
-// Takes the clock's date and time into g_clock.
-void TakeClockSnapshot();
+// Takes the clock's date and time into g_clock, and returns them.
+ClockSnapshot TakeClockSnapshot();

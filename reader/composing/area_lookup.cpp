@@ -40,12 +40,12 @@ bool ParseAreaNumber(const std::string& text, int16_t& number) {
 
 int16_t FindArea(const std::string& text) {
   const std::string wanted = UpperCut(text);
-  for (const AreaEntry& area : g_areas) {
-    if (UpperCut(area.name) == wanted) return area.number;
-  }
-  for (const AreaEntry& area : g_areas) {
-    if (UpperCut(area.tag) == wanted) return area.number;
-  }
+  const int16_t by_name =
+      FirstAreaWhere([&](const AreaEntry& area) { return UpperCut(area.name) == wanted; });
+  if (by_name >= 0) return by_name;
+  const int16_t by_tag =
+      FirstAreaWhere([&](const AreaEntry& area) { return UpperCut(area.tag) == wanted; });
+  if (by_tag >= 0) return by_tag;
   int16_t number = -1;
   if (!ParseAreaNumber(wanted, number)) return -1;
   return AreaTag(number).empty() ? -1 : number;
@@ -73,8 +73,5 @@ int16_t AreaOfStoredReply(const std::string& tag, int16_t number) {
     return !area_tag.empty() && UpperCut(area_tag).substr(0, kStoredTagMax) == wanted;
   };
   if (same_tag(AreaTag(number))) return number;
-  for (const AreaEntry& area : g_areas) {
-    if (same_tag(area.tag)) return area.number;
-  }
-  return -1;
+  return FirstAreaWhere([&](const AreaEntry& area) { return same_tag(area.tag); });
 }

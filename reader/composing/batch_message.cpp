@@ -72,7 +72,7 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
   return header;
 }
 
-BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header) {
+BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk) {
   BodyStart start;
   std::string line;
   std::string_view value;
@@ -82,14 +82,14 @@ BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header) {
       start.text_offset = noted;
       break;
     }
-    if (g_user.qwk && ExtendedHeaderValue(line, "Subject: ", header.subject, value)) {
+    if (qwk && ExtendedHeaderValue(line, "Subject: ", header.subject, value)) {
       start.has_subject = true;
       start.subject = std::string(value.substr(0, kReplySubjectMax));
-    } else if (g_user.qwk && ExtendedHeaderValue(line, "To: ", header.to, value)) {
+    } else if (qwk && ExtendedHeaderValue(line, "To: ", header.to, value)) {
       std::string name(value);
       CapitalizeName(name);
       header.to = name.substr(0, kNameMax);
-    } else if (g_user.qwk && ExtendedHeaderValue(line, "From: ", header.from, value)) {
+    } else if (qwk && ExtendedHeaderValue(line, "From: ", header.from, value)) {
       std::string name(value);
       CapitalizeName(name);
       header.from = name.substr(0, kNameMax);

@@ -38,10 +38,10 @@ struct BodyStart {
 BatchCursor CursorAt(const MailIndexEntry& entry);
 AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor);
 // Leaves the cursor at the first body line that is neither empty nor one of
-// the information lines.  An extended-QWK "To: " or "From: " line puts
-// the full name into `header` (capitalised, 36 at most); its "Subject: "
-// line gives the full subject like "RE: ".
-BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header);
+// the information lines.  In a QWK packet (`qwk`) an extended-QWK "To: " or
+// "From: " line puts the full name into `header` (capitalised, 36 at most);
+// its "Subject: " line gives the full subject like "RE: ".
+BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk);
 // The characters up to the next CR, LF characters dropped, at most 255
 // kept; false when the end of the file came before any character.
 bool ReadBodyLine(BatchCursor& cursor, std::string& line);

@@ -6,7 +6,6 @@
 #include "common/kob_format.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -16,10 +15,10 @@ constexpr const char* kFileName = "QWKNUMQ.KOB";
 }  // namespace
 
 // Read when a reply needs it: one record, no table held in memory.
-uint32_t BoardNumberOf(uint16_t message_number) {
+uint32_t BoardNumberOf(const std::string& drive, uint16_t message_number) {
   if (message_number == 0) return 0;
   DosFile file;
-  if (DosOpenRead(g_settings.drive + kFileName, file) != kDosOk) return 0;
+  if (DosOpenRead(drive + kFileName, file) != kDosOk) return 0;
   std::string record(kRecordSize, '\0');
   size_t got = 0;
   const bool read = DosSeek(file, (message_number - 1u) * uint64_t{kRecordSize}) == kDosOk &&
@@ -28,9 +27,9 @@ uint32_t BoardNumberOf(uint16_t message_number) {
   return read ? GetLong(record, 0) : 0;
 }
 
-std::vector<uint32_t> ReadBoardNumbers(size_t count) {
+std::vector<uint32_t> ReadBoardNumbers(const std::string& drive, size_t count) {
   DosFile file;
-  if (DosOpenRead(g_settings.drive + kFileName, file) != kDosOk) return {};
+  if (DosOpenRead(drive + kFileName, file) != kDosOk) return {};
   std::string bytes(count * kRecordSize, '\0');
   size_t got = 0;
   if (!bytes.empty() && DosRead(file, &bytes[0], bytes.size(), got) != kDosOk) got = 0;

@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-// The board's number of message `message_number` of the packet; 0 when the
-// packet has no such file or the file holds no number for it.
-uint32_t BoardNumberOf(uint16_t message_number);
+// The board's number of message `message_number` of the packet in folder
+// `drive` (DRIVE); 0 when the packet has no such file or the file holds no
+// number for it.
+uint32_t BoardNumberOf(const std::string& drive, uint16_t message_number);
 // The board's numbers of messages 1 to `count` in one read (0 where the
 // file holds none); empty when the packet has no such file.
-std::vector<uint32_t> ReadBoardNumbers(size_t count);
+std::vector<uint32_t> ReadBoardNumbers(const std::string& drive, size_t count);

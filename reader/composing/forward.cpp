@@ -13,7 +13,6 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/reader_state.h"
 #include "reader/reading_state.h"
 
 namespace {
@@ -29,17 +28,18 @@ bool IsTearOrOrigin(const std::string& line) {
 
 // Tear and origin lines are defused ("-+-", " + Origin:"); a SEEN-BY line
 // is shown as "$EEN-BY:" with KLUDGES, else it becomes a kludge and goes.
-void Defuse(std::string& line) {
+void Defuse(std::string& line, bool kludges) {
   if ((line[0] == '-' || line[0] == ' ') && line.size() > 1) {
     line[1] = '+';
   } else if (line[0] == 'S') {
-    line[0] = g_settings.kludges ? '$' : '\x01';
+    line[0] = kludges ? '$' : '\x01';
   }
 }
 
 // The body, from the first line after the information lines to the end
-// line (written as an empty line), then one more empty line.
-void CopyBody(BatchCursor cursor, DosFile& file) {
+// line (written as an empty line), then one more empty line.  With KLUDGES
+// the kludge lines are kept, shown with "@".
+void CopyBody(const ComposingContext& run, BatchCursor cursor, DosFile& file) {
   SkipLineEnds(cursor);
   std::string line;
   while (ReadBodyLine(cursor, line)) {
@@ -47,8 +47,8 @@ void CopyBody(BatchCursor cursor, DosFile& file) {
       WritePreparedLine(file, "");
       break;
     }
-    if (g_settings.kludges && !line.empty() && line[0] == '\x01') line[0] = '@';
-    if (IsTearOrOrigin(line)) Defuse(line);
+    if (run.kludges && !line.empty() && line[0] == '\x01') line[0] = '@';
+    if (IsTearOrOrigin(line)) Defuse(line, run.kludges);
     line = TrimKeepingOne(line);
     if (!line.empty() && line[0] == '\x01') continue;
     WritePreparedLine(file, line);
@@ -69,7 +69,7 @@ void WriteForwardBlock(DosFile& file, const MailIndexEntry& entry, const Answere
 
 }  // namespace
 
-void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
+void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, int16_t area) {
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
   std::string to;
@@ -77,12 +77,11 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
     SayCancelled();
     return;
   }
-  g_reply = ReplyRecord();
   NewLine();
 
   // Every answer is in before the prepared message is written.
   std::string third;
-  if (IsNetmailTarget(area)) {
+  if (IsNetmailTarget(area, run.user.qwk)) {
     WriteLine("Fidonet address (eg 2:250/107.3)");
     WriteText(": ");
     std::string typed;
@@ -91,7 +90,7 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
       return;
     }
     FidoAddress parsed;
-    if (!ParseFidoAddress(typed, g_user.zone, parsed)) {
+    if (!ParseFidoAddress(typed, run.user.zone, parsed)) {
       WriteLine("Bad netmail address");
       Delay(1000);
       return;
@@ -104,9 +103,9 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader header = ReadAnsweredHeader(cursor);
   DosFile file;
-  CreatePreparedMessage(file);
+  CreatePreparedMessage(run, file);
   WritePreparedLine(file, "To: " + to);
-  const BodyStart start = ScanBodyStart(cursor, header);
+  const BodyStart start = ScanBodyStart(cursor, header, run.user.qwk);
   const std::string subject = start.has_subject ? start.subject : header.subject;
   const std::string note =
       start.has_address ? (" (" + start.address + ")").substr(0, kNoteMax) : std::string();
@@ -114,13 +113,13 @@ void ForwardMessage(const MailIndexEntry& entry, int16_t area) {
   WritePreparedLine(file, third);
   WritePreparedLine(file, "");
   WriteForwardBlock(file, entry, header, subject, note);
-  CopyBody(cursor, file);
+  CopyBody(run, cursor, file);
   ClosePreparedMessage(file);
 
   const unsigned char key = AskKey("Edit forwarded message? ");
   if (key == 'N' || key == 'n') {
-    ImportPreparedMessage();
+    ImportPreparedMessage(run);
   } else {
-    EditAndImport();
+    EditAndImport(run);
   }
 }

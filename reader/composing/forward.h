@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+
 #include "common/kob_format.h"
-// Forwards the message of `entry` into `area`: nothing for -1 or an area
-// that takes no message, as netmail into the netmail area.
-void ForwardMessage(const MailIndexEntry& entry, int16_t area);
+#include "reader/composing/composing_context.h"
+
+// Forwards the message of `entry` into `area`: nothing for a negative area
+// or one that takes no message, as netmail into the netmail area.
+void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, int16_t area);

@@ -9,7 +9,6 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -18,9 +17,10 @@ constexpr size_t kAddressMax = 36;
 const char kNeedAddressee[] = "A message needs an addressee (Esc cancels)";
 const char kNeedSubject[] = "A message needs a subject (Esc cancels)";
 
-void WriteHeader(const std::string& to, const std::string& subject, const std::string& third) {
+void WriteHeader(const ComposingContext& run, const std::string& to, const std::string& subject,
+                 const std::string& third) {
   DosFile file;
-  CreatePreparedMessage(file);
+  CreatePreparedMessage(run, file);
   WritePreparedLine(file, "To: " + to);
   WritePreparedLine(file, "Subject: " + subject);
   WritePreparedLine(file, third);
@@ -30,12 +30,11 @@ void WriteHeader(const std::string& to, const std::string& subject, const std::s
 
 }  // namespace
 
-void EnterMessage(int16_t area) {
-  g_reply = ReplyRecord();
+void EnterMessage(const ComposingContext& run, int16_t area) {
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
-  if (IsNetmailTarget(area)) {
-    EnterNetmail();
+  if (IsNetmailTarget(area, run.user.qwk)) {
+    EnterNetmail(run);
     return;
   }
   NewLine();
@@ -46,12 +45,11 @@ void EnterMessage(int16_t area) {
     return;
   }
   NewLine();
-  WriteHeader(to, subject, "Area: " + AreaLineText(area).substr(0, kNameMax));
-  EditAndImport();
+  WriteHeader(run, to, subject, "Area: " + AreaLineText(area).substr(0, kNameMax));
+  EditAndImport(run);
 }
 
-void EnterNetmail() {
-  g_reply = ReplyRecord();
+void EnterNetmail(const ComposingContext& run) {
   ClearScreen();
   WriteLine("Enter Netmail message");
   NewLine();
@@ -67,7 +65,7 @@ void EnterNetmail() {
     return;
   }
   FidoAddress address;
-  if (!ParseFidoAddress(typed, g_user.zone, address)) {
+  if (!ParseFidoAddress(typed, run.user.zone, address)) {
     WriteLine("Bad address");
     Delay(1000);
     return;
@@ -77,6 +75,6 @@ void EnterNetmail() {
     return;
   }
   NewLine();
-  WriteHeader(to, subject, "At: " + NormalAddressText(address, g_user.zone));
-  EditAndImport();
+  WriteHeader(run, to, subject, "At: " + NormalAddressText(address, run.user.zone));
+  EditAndImport(run);
 }

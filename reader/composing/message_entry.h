@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
-// A new message in `area`: nothing for -1 or an area that takes none,
-// netmail for the netmail area.
-void EnterMessage(int16_t area);
-void EnterNetmail();
+
+#include "reader/composing/composing_context.h"
+
+// A new message in `area`: nothing for a negative area or one that takes
+// none, netmail for the netmail area.
+void EnterMessage(const ComposingContext& run, int16_t area);
+void EnterNetmail(const ComposingContext& run);

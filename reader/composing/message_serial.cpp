@@ -6,7 +6,6 @@
 
 #include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -22,22 +21,22 @@ uint32_t DaysBefore(uint32_t year, uint32_t month) {
   return days;
 }
 
-uint32_t SerialSeconds() {
-  uint32_t days = DaysBefore(g_clock.year, g_clock.month) + g_clock.day - 1;
-  return days * 86400u + g_clock.hour * 3600u + g_clock.minute * 60u + g_clock.second;
+uint32_t SerialSeconds(const ClockSnapshot& clock) {
+  uint32_t days = DaysBefore(clock.year, clock.month) + clock.day - 1;
+  return days * 86400u + clock.hour * 3600u + clock.minute * 60u + clock.second;
 }
 
 std::string SerialText(uint32_t seconds) { return HexDigits32(seconds); }
 
 }  // namespace
 
-std::string MakeMessageSerial() { return SerialText(SerialSeconds()); }
+std::string MakeMessageSerial(const ClockSnapshot& clock) { return SerialText(SerialSeconds(clock)); }
 
-std::string UniqueMessageSerial() {
+std::string UniqueMessageSerial(const ClockSnapshot& clock) {
   std::set<std::string> taken;
   const uint16_t count = ReplyCount();
   for (uint16_t k = 1; k <= count; ++k) taken.insert(ReadReply(k).serial);
-  uint32_t seconds = SerialSeconds();
+  uint32_t seconds = SerialSeconds(clock);
   while (taken.count(SerialText(seconds)) != 0) ++seconds;
   return SerialText(seconds);
 }

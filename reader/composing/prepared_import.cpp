@@ -40,6 +40,18 @@ struct ImportHeader {
   FidoAddress address;
 };
 
+// The prepared message as the import reads it: the file, the 8BIT setting,
+// and what its lines lost on the way.
+struct PreparedInput {
+  DosFile file;
+  bool eight_bit = false;
+  TextLineLosses losses;
+};
+
+bool NextLine(PreparedInput& in, std::string& line) {
+  return ReadTextLine(in.file, line, in.eight_bit, in.losses);
+}
+
 struct TextCounts {
   uint32_t text = 0;
   uint32_t quote = 0;
@@ -60,9 +72,9 @@ void EchoHeaderLine(const std::string& line, bool labelled, ImportHeader& header
   WriteLine(line);
 }
 
-void CheckNetmailAddress(const std::string& line, ImportHeader& header) {
+void CheckNetmailAddress(const std::string& line, uint16_t home_zone, ImportHeader& header) {
   header.area = FindArea("NETMAIL");
-  if (!ParseFidoAddress(TextFrom(line, 4, kAddressMax), g_user.zone, header.address)) {
+  if (!ParseFidoAddress(TextFrom(line, 4, kAddressMax), home_zone, header.address)) {
     WriteLine("Bad address");
     Malformed(header, "Bad address");
   }
@@ -83,27 +95,27 @@ void CheckArea(const std::string& line, ImportHeader& header) {
 }
 
 // The three header lines: addressee, subject and destination.
-ImportHeader ReadHeader(DosFile& file) {
+ImportHeader ReadHeader(PreparedInput& in, const ComposingContext& run) {
   ImportHeader header;
   std::string line;
-  ReadTextLine(file, line, g_settings.eight_bit);
+  NextLine(in, line);
   EchoHeaderLine(line, StartsWith(line, "To: "), header);
   header.to = TextFrom(line, 4, kReplyToMax);
-  ReadTextLine(file, line, g_settings.eight_bit);
+  NextLine(in, line);
   EchoHeaderLine(line, StartsWith(line, "Subject: "), header);
   header.subject = TextFrom(line, 9, kReplySubjectMax);
-  ReadTextLine(file, line, g_settings.eight_bit);
+  NextLine(in, line);
   header.netmail = StartsWith(line, "At: ");
   EchoHeaderLine(line, header.netmail || StartsWith(line, "Area: "), header);
   if (header.well_formed) {
     if (header.netmail) {
-      CheckNetmailAddress(line, header);
+      CheckNetmailAddress(line, run.user.zone, header);
     } else {
       CheckArea(line, header);
     }
   }
   NewLine();
-  if (header.netmail && !g_netmail_present) {
+  if (header.netmail && !run.netmail_present) {
     WriteLine("You do not have netmail priviledges.");
     Malformed(header, "You do not have netmail priviledges.");
   }
@@ -151,11 +163,11 @@ void WriteLongLine(DosFile& out, const std::string& path, const std::string& lin
 }
 
 // Copies the text from its first non-empty line on, counting text and quotes.
-TextCounts CopyText(DosFile& in, DosFile& out, const std::string& path) {
+TextCounts CopyText(PreparedInput& in, DosFile& out, const std::string& path) {
   TextCounts counts;
   bool started = false;
   std::string line;
-  while (ReadTextLine(in, line, g_settings.eight_bit)) {
+  while (NextLine(in, line)) {
     if (!line.empty()) started = true;
     if (line.size() >= kLongLine) {
       counts.text += static_cast<uint32_t>(line.size());
@@ -190,11 +202,11 @@ std::string QuoteShareText(const TextCounts& counts) {
 }
 
 // The signature lines on offer and the user's choice (0 for none).
-int16_t ChooseSignature() {
+int16_t ChooseSignature(const std::string (&sign)[10]) {
   NewLine();
   int listed = 0;
-  for (int i = 1; i <= 9 && !g_settings.sign[i].empty(); ++i) {
-    WriteLine(std::to_string(i) + ".. " + g_settings.sign[i]);
+  for (int i = 1; i <= 9 && !sign[i].empty(); ++i) {
+    WriteLine(std::to_string(i) + ".. " + sign[i]);
     listed = i;
   }
   NewLine();
@@ -206,7 +218,7 @@ int16_t ChooseSignature() {
 
 // The flags word from the questions the area's access byte leaves open;
 // `signature` is set for area messages.
-uint16_t AskFlags(const ImportHeader& header, int16_t& signature) {
+uint16_t AskFlags(const ImportHeader& header, const ComposingContext& run, int16_t& signature) {
   const uint8_t access = AreaAccess(header.area);
   uint16_t flags = 0;
   const bool both = (access & (kAccessPrivate | kAccessPublic)) ==
@@ -224,11 +236,11 @@ uint16_t AskFlags(const ImportHeader& header, int16_t& signature) {
   }
   if (access & kAccessAliasRequired) {
     flags |= kReplyAlias;
-  } else if ((access & kAccessAliasOrCrash) && !g_user.alias.empty() &&
+  } else if ((access & kAccessAliasOrCrash) && !run.user.alias.empty() &&
              AskYesNo("Use your alias? ")) {
     flags |= kReplyAlias;
   }
-  signature = ChooseSignature();
+  signature = ChooseSignature(run.sign);
   return flags;
 }
 
@@ -237,10 +249,9 @@ const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 // The date of the stored message: "05 Mar 96  14:07:09", or in QWK mode
 // "03-05-9614:07".
-std::string StoredDateText() {
-  const ClockSnapshot& c = g_clock;
+std::string StoredDateText(const ClockSnapshot& c, bool qwk) {
   const std::string year = TwoDigits(c.year % 100);
-  if (g_user.qwk) {
+  if (qwk) {
     return TwoDigits(c.month) + "-" + TwoDigits(c.day) + "-" + year + TwoDigits(c.hour) + ":" +
            TwoDigits(c.minute);
   }
@@ -249,111 +260,126 @@ std::string StoredDateText() {
          TwoDigits(c.minute) + ":" + TwoDigits(c.second);
 }
 
-void FillRecord(const ImportHeader& header, uint16_t flags, int16_t signature, uint32_t reference) {
-  TakeClockSnapshot();
+// The reply record from the checked header and the answers, with the date
+// and serial of now.
+void FillRecord(ReplyRecord& draft, const ImportHeader& header, uint16_t flags,
+                int16_t signature, uint32_t reference, const ComposingContext& run) {
+  const ClockSnapshot now = TakeClockSnapshot();
   std::string to = header.to;
   CapitalizeName(to);
-  g_reply.to = to;
-  g_reply.subject = header.subject;
-  g_reply.date = StoredDateText();
-  g_reply.flags = flags;
+  draft.to = to;
+  draft.subject = header.subject;
+  draft.date = StoredDateText(now, run.user.qwk);
+  draft.flags = flags;
   if (header.netmail) {
-    g_reply.destination = NormalAddressText(header.address, g_user.zone).substr(0, kReplyDestinationMax);
-    g_reply.zone = static_cast<int16_t>(header.address.zone);
-    g_reply.net = static_cast<int16_t>(header.address.net);
-    g_reply.node = static_cast<int16_t>(header.address.node);
-    g_reply.point = static_cast<int16_t>(header.address.point);
-    g_reply.area = kNetmailRecordArea;
+    draft.destination =
+        NormalAddressText(header.address, run.user.zone).substr(0, kReplyDestinationMax);
+    draft.zone = static_cast<int16_t>(header.address.zone);
+    draft.net = static_cast<int16_t>(header.address.net);
+    draft.node = static_cast<int16_t>(header.address.node);
+    draft.point = static_cast<int16_t>(header.address.point);
+    draft.area = kNetmailRecordArea;
   } else {
-    g_reply.destination = AreaTag(header.area).substr(0, kReplyDestinationMax);
-    g_reply.zone = -1;
-    g_reply.net = 0;
-    g_reply.node = signature;
-    g_reply.point = header.area;
-    g_reply.area = header.area;
-    if (g_user.qwk) g_reply.reference = reference;
+    draft.destination = AreaTag(header.area).substr(0, kReplyDestinationMax);
+    draft.zone = -1;
+    draft.net = 0;
+    draft.node = signature;
+    draft.point = header.area;
+    draft.area = header.area;
+    if (run.user.qwk) draft.reference = reference;
   }
-  g_reply.serial = UniqueMessageSerial();
+  draft.serial = UniqueMessageSerial(now);
 }
 
-// The import itself; false when there was no prepared message to read.
-// `outcome` says whether a reply was stored, and when not, why.
-bool ImportOnce(ImportOutcome& outcome, uint32_t reference) {
-  NewLine();
-  WriteLine("Reading prepared message...");
-  PreparedTextLosses() = TextLineLosses();
-  NewLine();
-  DosFile in;
-  const int open_error = DosOpenRead(PreparedMessagePath(), in);
-  if (open_error != 0) {
-    // Gone (the editor removed it): nothing to import.  There but not
-    // readable: the run ends with the pending mark kept, so the next start
-    // imports it rather than losing the edited text.
-    if (DosFileExists(PreparedMessagePath())) RunTimeError(open_error, PreparedMessagePath());
-    outcome.refusal = "The prepared message is gone";
-    return false;
-  }
-
-  const ImportHeader header = ReadHeader(in);
+// Why the header read cannot be stored: a fault of its own, or an area that
+// takes only messages under an alias when the user has none; the prepared
+// message is then closed and the user told.  "" when it can.
+std::string HeaderRefusal(const ImportHeader& header, const ComposingContext& run, DosFile& in) {
   if (!header.well_formed) {
     MustClose(in);
     Junk("Error in message format", "Junking message");
-    outcome.refusal = header.problem;
-    return true;
+    return header.problem;
   }
-  if (g_user.alias.empty() && (AreaAccess(header.area) & kAccessAliasRequired)) {
+  if (run.user.alias.empty() && (AreaAccess(header.area) & kAccessAliasRequired)) {
     MustClose(in);
     Junk("You must have an alias to post in this area.", "Junking message");
-    outcome.refusal = "You must have an alias to post in this area.";
-    return true;
+    return "You must have an alias to post in this area.";
   }
+  return "";
+}
 
-  const std::string stem = NewReplyTextName();
-  if (stem.empty()) {
-    MustClose(in);
-    Junk("Too many replies stored. Pack them first.");
-    outcome.refusal = "Too many replies stored. Pack them first.";
-    return true;
-  }
-  g_reply = ReplyRecord();
-  g_reply.text_stem = stem;
-  DosFile out;
-  MustCreate(kTextTemporary, out, true);
-  const TextCounts counts = CopyText(in, out, kTextTemporary);
-  MustClose(in);
-  MustClose(out);
-  ReportLosses(PreparedTextLosses());
-
+// Why the copied text cannot be stored (it is then deleted): none at all, or
+// nothing but quotes.  "" when it can, after the share of quotes is shown.
+std::string TextRefusal(const TextCounts& counts) {
   if (counts.text == 0) {
     MustDelete(kTextTemporary);
     Junk("No text in message... junking");
-    outcome.refusal = "No text in message";
-    return true;
+    return "No text in message";
   }
   WriteLine(QuoteShareText(counts) + "% Quotes in message");
   if (counts.quote == counts.text) {
     MustDelete(kTextTemporary);
     Junk("Message all quote... junking");
-    outcome.refusal = "Message all quote";
-    return true;
+    return "Message all quote";
+  }
+  return "";
+}
+
+// The import itself; false when there was no prepared message to read.
+// `outcome` says whether a reply was stored, and when not, why.
+bool ImportOnce(const ComposingContext& run, ImportOutcome& outcome, uint32_t reference) {
+  NewLine();
+  WriteLine("Reading prepared message...");
+  NewLine();
+  PreparedInput in;
+  in.eight_bit = run.eight_bit;
+  const int open_error = DosOpenRead(PreparedMessagePath(run), in.file);
+  if (open_error != 0) {
+    // Gone (the editor removed it): nothing to import.  There but not
+    // readable: the run ends with the pending mark kept, so the next start
+    // imports it rather than losing the edited text.
+    if (DosFileExists(PreparedMessagePath(run))) RunTimeError(open_error, PreparedMessagePath(run));
+    outcome.refusal = "The prepared message is gone";
+    return false;
   }
 
+  const ImportHeader header = ReadHeader(in, run);
+  outcome.refusal = HeaderRefusal(header, run, in.file);
+  if (!outcome.refusal.empty()) return true;
+  ReplyRecord draft;
+  draft.text_stem = NewReplyTextName();
+  if (draft.text_stem.empty()) {
+    MustClose(in.file);
+    Junk("Too many replies stored. Pack them first.");
+    outcome.refusal = "Too many replies stored. Pack them first.";
+    return true;
+  }
+  DosFile out;
+  MustCreate(kTextTemporary, out, true);
+  const TextCounts counts = CopyText(in, out, kTextTemporary);
+  MustClose(in.file);
+  MustClose(out);
+  ReportLosses(in.losses);
+  outcome.refusal = TextRefusal(counts);
+  if (!outcome.refusal.empty()) return true;
+
   int16_t signature = 0;
-  const uint16_t flags = AskFlags(header, signature);
-  FillRecord(header, flags, signature, reference);
-  MustRename(kTextTemporary, stem + ".VMB");
-  AppendReply(g_reply);
+  const uint16_t flags = AskFlags(header, run, signature);
+  FillRecord(draft, header, flags, signature, reference, run);
+  MustRename(kTextTemporary, draft.text_stem + ".VMB");
+  AppendReply(draft);
   outcome.stored = true;
   return true;
 }
 
 }  // namespace
 
-ImportOutcome ImportPreparedMessage(uint32_t reference, OnRefusal on_refusal) {
+ImportOutcome ImportPreparedMessage(const ComposingContext& run, uint32_t reference,
+                                    OnRefusal on_refusal) {
   // Once the message is stored (or refused) the next start must not import
   // it a second time, even when this run is stopped before its next save.
   ImportOutcome outcome;
-  const bool imported = ImportOnce(outcome, reference);
+  const bool imported = ImportOnce(run, outcome, reference);
   if (imported && (outcome.stored || on_refusal == OnRefusal::kClearMark)) WriteReadingState(ImportMark::kNone);
   return outcome;
 }

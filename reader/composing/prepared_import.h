@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "reader/composing/composing_context.h"
+
 // What became of an imported prepared message: stored as a new reply, or
 // refused, `refusal` then naming why ("Unknown area", "No text in
 // message", ...).
@@ -19,5 +21,5 @@ struct ImportOutcome {
 enum class OnRefusal { kClearMark, kKeepMark };
 // `reference` goes into the stored reply (see ReplyRecord).  An import left
 // pending by an interrupted run has none.
-ImportOutcome ImportPreparedMessage(uint32_t reference = 0,
+ImportOutcome ImportPreparedMessage(const ComposingContext& run, uint32_t reference = 0,
                                     OnRefusal on_refusal = OnRefusal::kClearMark);

@@ -7,12 +7,13 @@
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
-#include "reader/reader_state.h"
 #include "reader/reading_state.h"
 
-std::string PreparedMessagePath() { return g_settings.fast_drive + "EDIT.VMB"; }
+std::string PreparedMessagePath(const ComposingContext& run) { return run.fast_drive + "EDIT.VMB"; }
 
-void CreatePreparedMessage(DosFile& file) { MustCreate(PreparedMessagePath(), file, true); }
+void CreatePreparedMessage(const ComposingContext& run, DosFile& file) {
+  MustCreate(PreparedMessagePath(run), file, true);
+}
 
 // The line in the terminal's character set, as the editor shows it.
 std::string ForEditor(const std::string& line) {
@@ -34,9 +35,9 @@ void ClosePreparedMessage(DosFile& file) {
   file = DosFile();
 }
 
-bool RunEditorOnPreparedMessage() {
+bool RunEditorOnPreparedMessage(const ComposingContext& run) {
   SuspendReplyFile();
-  const bool started = RunCommand(ExpandCommand(g_settings.editor, PreparedMessagePath(), ""));
+  const bool started = RunCommand(ExpandCommand(run.editor, PreparedMessagePath(run), ""));
   ResumeReplyFile();
   if (started) return true;
   // "Dos error" stays readable before the next screen clears it.
@@ -44,7 +45,7 @@ bool RunEditorOnPreparedMessage() {
   return false;
 }
 
-void EditAndImport(uint32_t reference) {
+void EditAndImport(const ComposingContext& run, uint32_t reference) {
   WriteReadingState(ImportMark::kPending);
-  if (RunEditorOnPreparedMessage()) ImportPreparedMessage(reference);
+  if (RunEditorOnPreparedMessage(run)) ImportPreparedMessage(run, reference);
 }

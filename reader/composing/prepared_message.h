@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "reader/composing/composing_context.h"
 
 // FASTDRIVE + "EDIT.VMB".
-std::string PreparedMessagePath();
+std::string PreparedMessagePath(const ComposingContext& run);
 
 // Creates (or replaces) the prepared message, readable by its owner only.
-void CreatePreparedMessage(DosFile& file);
+void CreatePreparedMessage(const ComposingContext& run, DosFile& file);
 // One line, ended by CR LF, in the editor's character set.
 void WritePreparedLine(DosFile& file, const std::string& line);
 // A line of CP 437 text as the editor reads it: in UTF-8 when the user's
@@ -22,9 +23,9 @@ void ClosePreparedMessage(DosFile& file);
 // Runs the EDITOR command on the prepared message; true when it started.
 // When it did not, "Dos error" is followed by the pause of the reader's
 // other one-line errors, so the next screen does not wipe it at once.
-bool RunEditorOnPreparedMessage();
+bool RunEditorOnPreparedMessage(const ComposingContext& run);
 // Saves the reading state with the pending-import mark, runs the EDITOR
 // command on the prepared message, and imports it when the editor started.
 // `reference`: the board's number of the message a QWK reply answers (0:
 // none), kept with the stored reply.
-void EditAndImport(uint32_t reference = 0);
+void EditAndImport(const ComposingContext& run, uint32_t reference = 0);

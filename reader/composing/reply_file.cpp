@@ -11,7 +11,6 @@
 #include "reader/console.h"
 #include "reader/reader_state.h"
 
-ReplyRecord g_reply;
 const char kRemoveReplyTemporary[] = "MESSINDX.$$$";
 
 namespace {
@@ -287,6 +286,5 @@ void SetRemoveReplyStepHook(RemoveReplyStepHook hook) { g_step_hook = hook; }
 
 void ResetReplyStore() {
   ShutReplyFile();
-  g_reply = ReplyRecord();
   g_step_hook = nullptr;
 }

@@ -1,15 +1,10 @@
-// The reply store: the reply file of 192-byte records (reply_record.h)
-// and the reply being written.
+// The reply store: the reply file of 192-byte records (reply_record.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "reader/composing/reply_record.h"
-
-// The reply being written: filled step by step while it is composed,
-// then stored with AppendReply(g_reply).
-extern ReplyRecord g_reply;
 
 std::string ReplyFileName();  // "M00" + Z + NN + nn + ".VMB"
 void OpenReplyFile();

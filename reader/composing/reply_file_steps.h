@@ -18,6 +18,6 @@ void SetRemoveReplyStepHook(RemoveReplyStepHook hook);
 // The temporary name under which RemoveReply builds the new store.
 extern const char kRemoveReplyTemporary[];
 
-// Puts the reply store back to its start-of-run state (file closed, record
-// buffer cleared); called at each start-up beside ResetReaderState.
+// Puts the reply store back to its start-of-run state (file closed, step
+// hook off); called at each start-up beside ResetReaderState.
 void ResetReplyStore();

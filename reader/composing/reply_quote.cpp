@@ -14,7 +14,6 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -83,8 +82,8 @@ std::vector<std::string> SplitQuoted(const std::string& quoted) {
   return {first, (QuotePrefix(quoted) + rest).substr(0, kLineMax)};
 }
 
-bool IsNetmailReply(const MailIndexEntry& entry) {
-  return AreaName(static_cast<int16_t>(entry.area)) == "NETMAIL" && !g_user.qwk;
+bool IsNetmailReply(const MailIndexEntry& entry, bool qwk) {
+  return AreaName(static_cast<int16_t>(entry.area)) == "NETMAIL" && !qwk;
 }
 
 // The date of the answered message without its seconds.
@@ -105,12 +104,11 @@ void WriteReplyKludges(BatchCursor cursor, DosFile& file) {
   }
 }
 
-std::string QuoteHeaderLine(bool netmail, const AnsweredHeader& answered,
-                            const std::string& date, const std::string& subject) {
-  if (!netmail) {
-    return ExpandQuoteHeader(g_settings.intro, answered.to, answered.from, date, subject);
-  }
-  std::string user = g_user.name;
+std::string QuoteHeaderLine(const ComposingContext& run, bool netmail,
+                            const AnsweredHeader& answered, const std::string& date,
+                            const std::string& subject) {
+  if (!netmail) return ExpandQuoteHeader(run.intro, answered.to, answered.from, date, subject);
+  std::string user = run.user.name;
   CapitalizeName(user);
   if (SameNameIgnoringCase(answered.to, user)) return "\x02In a Matrix message of <" + date + "> you wrote:";
   return "\x02In a Matrix message to " + answered.to + " <" + date + "> " + answered.from +
@@ -118,12 +116,11 @@ std::string QuoteHeaderLine(bool netmail, const AnsweredHeader& answered,
 }
 
 void WriteQuote(BatchCursor cursor, DosFile& file, const std::string& initials,
-                bool everything) {
-  const size_t width = QuoteWidth();
+                bool everything, const QuoteLayout& layout) {
   SkipLineEnds(cursor);
   std::string line;
   while (ReadBodyLine(cursor, line) && !IsEndLine(line)) {
-    for (const std::string& quoted : QuoteLine(line, initials, everything, width)) {
+    for (const std::string& quoted : QuoteLine(line, initials, everything, layout)) {
       WritePreparedLine(file, quoted);
     }
   }
@@ -185,14 +182,17 @@ std::string ReplySubject(const std::string& answered) {
   return (has_re ? answered : "Re: " + answered).substr(0, kReplySubjectMax);
 }
 
-size_t QuoteWidth() {
-  size_t width = g_user.qwk ? 64 : 80;
-  size_t max_quote = g_settings.max_quote < 32 ? 79 : g_settings.max_quote;
-  return max_quote < width ? max_quote : width;
+QuoteLayout QuoteLayoutFor(const ComposingContext& run) {
+  QuoteLayout layout;
+  const size_t width = run.user.qwk ? 64 : 80;
+  const size_t max_quote = run.max_quote < 32 ? 79 : run.max_quote;
+  layout.width = max_quote < width ? max_quote : width;
+  layout.keep_leading_blanks = run.no_strip;
+  return layout;
 }
 
 std::vector<std::string> QuoteLine(const std::string& body_line, const std::string& initials,
-                                   bool everything, size_t width) {
+                                   bool everything, const QuoteLayout& layout) {
   std::string line = body_line;
   if (everything && !line.empty() && line[0] == '\x01') line[0] = '@';
   if (IsTearOrOrigin(line)) {
@@ -209,16 +209,15 @@ std::vector<std::string> QuoteLine(const std::string& body_line, const std::stri
   } else if (line.find('>') < 4) {
     quoted = " >" + line;
   } else {
-    quoted = " " + initials + "> " + (g_settings.no_strip ? line : StripLeadingBlanks(line));
+    quoted = " " + initials + "> " + (layout.keep_leading_blanks ? line : StripLeadingBlanks(line));
   }
   quoted = quoted.substr(0, kLineMax);
-  if (quoted.size() < width) return {quoted};
+  if (quoted.size() < layout.width) return {quoted};
   return SplitQuoted(quoted);
 }
 
-void ReplyToMessage(const MailIndexEntry& entry) {
-  g_reply = ReplyRecord();
-  const bool netmail = IsNetmailReply(entry);
+void ReplyToMessage(const ComposingContext& run, const MailIndexEntry& entry) {
+  const bool netmail = IsNetmailReply(entry, run.user.qwk);
   NewLine();
   const unsigned char key = AskKey("Quote original message? (Y/G/N) ");
   if (key == kEscKey) return;  // Esc cancels the reply
@@ -230,8 +229,8 @@ void ReplyToMessage(const MailIndexEntry& entry) {
   const std::string date = DateWithoutSeconds(answered.date);
 
   DosFile file;
-  CreatePreparedMessage(file);
-  const BodyStart start = ScanBodyStart(cursor, answered);
+  CreatePreparedMessage(run, file);
+  const BodyStart start = ScanBodyStart(cursor, answered, run.user.qwk);
   const std::string initials = QuoteInitials(answered.from);
   WritePreparedLine(file, "To: " + answered.from);
   const std::string subject = start.has_subject ? start.subject : answered.subject;
@@ -239,7 +238,7 @@ void ReplyToMessage(const MailIndexEntry& entry) {
   if (netmail) {
     const std::string address = start.has_address ? start.address : "** ERROR **";
     FidoAddress parsed;
-    if (!ParseFidoAddress(address, g_user.zone, parsed)) {
+    if (!ParseFidoAddress(address, run.user.zone, parsed)) {
       WriteLine("Bad netmail address");
       Delay(1000);
       ClosePreparedMessage(file);
@@ -254,10 +253,10 @@ void ReplyToMessage(const MailIndexEntry& entry) {
   WritePreparedLine(file, "");
   WriteReplyKludges(cursor, file);
   if (quote) {
-    WritePreparedLine(file, QuoteHeaderLine(netmail, answered, date, subject));
+    WritePreparedLine(file, QuoteHeaderLine(run, netmail, answered, date, subject));
     WritePreparedLine(file, "");
-    WriteQuote(cursor, file, initials, everything);
+    WriteQuote(cursor, file, initials, everything, QuoteLayoutFor(run));
   }
   ClosePreparedMessage(file);
-  EditAndImport(g_user.qwk ? BoardNumberOf(entry.number) : 0);
+  EditAndImport(run, run.user.qwk ? BoardNumberOf(run.drive, entry.number) : 0);
 }

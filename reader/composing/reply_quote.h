@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
 #include "common/kob_format.h"
-void ReplyToMessage(const MailIndexEntry& entry);
+#include "reader/composing/composing_context.h"
+
+void ReplyToMessage(const ComposingContext& run, const MailIndexEntry& entry);
 
 // The quote header line of an area reply: 02h, then the INTRO template with
 // its $ codes filled in ($t To, $f From, $d date, $s subject, $1 and $2 the
@@ -24,12 +27,17 @@ std::string ReplySubject(const std::string& answered);
 // after its first blank, or its first two characters.
 std::string QuoteInitials(const std::string& from);
 
-// The width at which quoted lines are split: 80, 64 in QWK mode, or a
-// smaller MAXQUOTE.
-size_t QuoteWidth();
+// How quoted lines are laid out: the width at which they are split, and
+// whether they keep the blanks they begin with (NOSTRIP).
+struct QuoteLayout {
+  size_t width = 80;
+  bool keep_leading_blanks = false;
+};
+// The width is 80, 64 in QWK mode, or a smaller MAXQUOTE.
+QuoteLayout QuoteLayoutFor(const ComposingContext& run);
 
 // The lines a body line becomes in the quote: none (dropped), one, or two
 // (a long line split).  `everything` is the G answer: kludges and tear lines
 // stay, defused.
 std::vector<std::string> QuoteLine(const std::string& body_line, const std::string& initials,
-                                   bool everything, size_t width);
+                                   bool everything, const QuoteLayout& layout);

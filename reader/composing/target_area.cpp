@@ -3,7 +3,6 @@
 
 #include "reader/area_table.h"
 #include "reader/console.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -30,4 +29,4 @@ bool TargetAreaAccepts(int16_t area) {
   return true;
 }
 
-bool IsNetmailTarget(int16_t area) { return AreaName(area) == "NETMAIL" && !g_user.qwk; }
+bool IsNetmailTarget(int16_t area, bool qwk) { return AreaName(area) == "NETMAIL" && !qwk; }

@@ -10,5 +10,5 @@
 // False, after "Not a valid area" or "Read only area" and the pause, when
 // the area cannot take a message.
 bool TargetAreaAccepts(int16_t area);
-// The area named exactly "NETMAIL" outside QWK mode takes netmail.
-bool IsNetmailTarget(int16_t area);
+// The area named exactly "NETMAIL" outside QWK mode (`qwk`) takes netmail.
+bool IsNetmailTarget(int16_t area, bool qwk);

@@ -15,8 +15,6 @@ constexpr size_t kLineMax = 255;
 // well past its 255 characters.
 constexpr size_t kRawLineMax = 8 * kLineMax;
 
-TextLineLosses g_losses;
-
 bool KeptCharacter(unsigned char c, bool eight_bit) {
   if (c == 0x01 || c == 0x02) return true;
   if (c >= 0x20 && c <= 0x7E) return true;
@@ -44,16 +42,14 @@ bool ReadRawLine(DosFile& file, std::string& raw) {
 
 }  // namespace
 
-TextLineLosses& PreparedTextLosses() { return g_losses; }
-
-bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit) {
+bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit, TextLineLosses& losses) {
   line.clear();
   std::string raw;
   if (!ReadRawLine(file, raw)) return false;
   // The terminal's character set, except that text written in UTF-8 is
   // read as UTF-8 whatever the locale says.
   const bool utf8 = TerminalIsUtf8() || IsMultiByteUtf8(raw);
-  raw = EditorUtf8ToCp437(utf8 ? raw : TerminalToUtf8(raw), g_losses.replaced);
+  raw = EditorUtf8ToCp437(utf8 ? raw : TerminalToUtf8(raw), losses.replaced);
   for (char byte : raw) {
     unsigned char c = static_cast<unsigned char>(byte);
     if (c == '\t') {
@@ -61,7 +57,7 @@ bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit) {
     } else if (KeptCharacter(c, eight_bit)) {
       Append(line, static_cast<char>(c));
     } else if (c >= 0x80 && line.size() < kLineMax) {
-      ++g_losses.dropped;  // an 8-bit character 8BIT would have kept
+      ++losses.dropped;  // an 8-bit character 8BIT would have kept
     }
   }
   return true;

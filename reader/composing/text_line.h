@@ -6,15 +6,15 @@
 
 #include "platform/dos_file.h"
 
-// One line of a text file, at most 255 characters; false at the end.
-// `eight_bit` (the 8BIT setting) keeps the bytes 7Fh and up.
-bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit);
-
-// What the line reader could not keep since the last reset: characters
-// dropped because 8BIT is off, and characters of a UTF-8 editor that CP 437
-// has no form for (stored as "?").
+// What the line reader could not keep: characters dropped because 8BIT is
+// off, and characters of a UTF-8 editor that CP 437 has no form for
+// (stored as "?").
 struct TextLineLosses {
   size_t dropped = 0;
   size_t replaced = 0;
 };
-TextLineLosses& PreparedTextLosses();
+
+// One line of a text file, at most 255 characters; false at the end.
+// `eight_bit` (the 8BIT setting) keeps the bytes 7Fh and up.  What the line
+// loses is added to `losses`.
+bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit, TextLineLosses& losses);

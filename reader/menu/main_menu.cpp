@@ -9,6 +9,7 @@
 #include "common/text_helpers.h"
 #include "platform/table_heap.h"
 #include "reader/command_table.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/message_entry.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
@@ -119,12 +120,13 @@ AfterCommand ExportMarked() {
 }
 
 AfterCommand EnterNew() {
-  if (std::optional<int16_t> area = SelectArea(AreaListing::kEveryArea)) EnterMessage(*area);
+  if (std::optional<int16_t> area = SelectArea(AreaListing::kEveryArea))
+    EnterMessage(CurrentComposingContext(), *area);
   return AfterCommand::kMenu;
 }
 
 AfterCommand EnterNet() {
-  EnterNetmail();
+  EnterNetmail(CurrentComposingContext());
   return AfterCommand::kMenu;
 }
 

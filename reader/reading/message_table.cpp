@@ -53,7 +53,7 @@ void ReadMessageTable(MessageTable& table) {
     entry.date_key = DateSortKey(fields.date);
   }
   CloseBatchView(view);
-  const std::vector<uint32_t> numbers = ReadBoardNumbers(65535);
+  const std::vector<uint32_t> numbers = ReadBoardNumbers(g_settings.drive, 65535);
   table.board_numbers = !numbers.empty();
   if (table.board_numbers) {
     for (uint32_t record = 1; record <= count; ++record) {

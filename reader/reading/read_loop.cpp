@@ -19,6 +19,7 @@
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
 #include "reader/command_table.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/reply_quote.h"
@@ -308,14 +309,14 @@ void DropLinkOutside(int32_t& link) {
 
 Next Reply(ReadRun& run, const MailIndexEntry& entry) {
   KeepPlace(run, entry);
-  ReplyToMessage(entry);
+  ReplyToMessage(CurrentComposingContext(), entry);
   return Next::kPrompt;
 }
 
 Next Forward(ReadRun& run, const MailIndexEntry& entry) {
   KeepPlace(run, entry);
   if (std::optional<int16_t> area = SelectArea(AreaListing::kEveryArea))
-    ForwardMessage(entry, *area);
+    ForwardMessage(CurrentComposingContext(), entry, *area);
   return Next::kPrompt;
 }
 

@@ -7,6 +7,7 @@
 #include "common/kob_format.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
+#include "reader/composing/composing_context.h"
 #include "reader/console.h"
 #include "reader/packing/reply_text.h"
 #include "reader/reading_state.h"
@@ -99,10 +100,11 @@ void SettleEdit(const EditJournal& journal, OldRecord old_record, const ImportOu
 void ImportPendingMessage() {
   EditJournal journal;
   if (!ReadEditJournal(journal)) {
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     return;
   }
   const OldRecord old_record = WhereOldRecordIs(journal);
-  const ImportOutcome outcome = ImportPreparedMessage(journal.record.reference, OnRefusal::kKeepMark);
+  const ImportOutcome outcome =
+      ImportPreparedMessage(CurrentComposingContext(), journal.record.reference, OnRefusal::kKeepMark);
   SettleEdit(journal, old_record, outcome);
 }

@@ -9,6 +9,7 @@
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/console.h"
@@ -53,12 +54,9 @@ void FinishPreparedMessage(OutputFile& out) {
   RunTimeError(error, out.path);
 }
 
-void CreatePreparedMessage(OutputFile& out) {
-  if (!OutputCreate(out, PreparedMessagePath())) RunTimeError(out.error, PreparedMessagePath());
+void CreatePreparedMessage(const ComposingContext& run, OutputFile& out) {
+  if (!OutputCreate(out, PreparedMessagePath(run))) RunTimeError(out.error, PreparedMessagePath(run));
 }
-
-// Runs the editor on the prepared message; true when it started.
-bool StartEditor() { return RunEditorOnPreparedMessage(); }
 
 // The "Area: " line of an edited reply names the reply's own area in
 // today's packet, which may not be the packet it was written under; when
@@ -91,9 +89,10 @@ void Refuse(const std::string& message) {
 }  // namespace
 
 void EditReply(uint16_t number, const ReplyRecord& reply) {
+  const ComposingContext run = CurrentComposingContext();
   // The prepared message is complete before the reply leaves the store.
   OutputFile out;
-  CreatePreparedMessage(out);
+  CreatePreparedMessage(run, out);
   PutLine(out, "To: " + reply.to);
   PutLine(out, "Subject: " + reply.subject);
   if (IsAreaMessage(reply)) {
@@ -117,7 +116,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   const std::string text_path = ReplyTextPath(reply.text_stem);
   const bool kept_aside = DosRename(text_path, kEditBackup) == 0;
 
-  if (!StartEditor()) {
+  if (!RunEditorOnPreparedMessage(run)) {
     // The editor did not start: the reply goes back as it was, and the
     // state loses its pending mark so the next start does not import it a
     // second time.
@@ -130,7 +129,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   // Only a stored import replaces the reply; a refused one (the area is
   // not in this packet, a header line broken, no text left) puts it back.
   SettleEdit(journal, OldRecord::kTakenOut,
-             ImportPreparedMessage(reply.reference, OnRefusal::kKeepMark));
+             ImportPreparedMessage(run, reply.reference, OnRefusal::kKeepMark));
 }
 
 void ShowReply(const ReplyRecord& reply) {
@@ -195,8 +194,9 @@ void ForwardReply(const ReplyRecord& reply) {
     }
   }
 
+  const ComposingContext run = CurrentComposingContext();
   OutputFile out;
-  CreatePreparedMessage(out);
+  CreatePreparedMessage(run, out);
   PutLine(out, "To: " + name);
   PutLine(out, "Subject: " + reply.subject);
   PutLine(out, netmail ? "At: " + address_text : "Area: " + AreaLineText(area));
@@ -209,7 +209,7 @@ void ForwardReply(const ReplyRecord& reply) {
   FinishPreparedMessage(out);
 
   WriteReadingState(ImportMark::kPending);
-  if (StartEditor()) ImportPreparedMessage();
+  if (RunEditorOnPreparedMessage(run)) ImportPreparedMessage(run);
 }
 
 void DeleteReply(uint16_t number, const ReplyRecord& reply) {

@@ -1,5 +1,6 @@
 // Forwarding: the forward block, the filtered copy of the body with and
 // without KLUDGES, netmail targets, and storing with or without the editor.
+#include "reader/composing/composing_context.h"
 #include "reader/composing/forward.h"
 #include "reader/packet_loading.h"
 #include "tests/composing/composing_fixture.h"
@@ -64,7 +65,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 TEST_F(ForwardTest, AForwardIntoAnAreaCarriesTheBlockAndTheFilteredBody) {
   Keys("joe\rN");
-  ForwardMessage(Entry(1), 1);
+  ForwardMessage(CurrentComposingContext(), Entry(1), 1);
   const std::vector<std::string> body = {
       "Body line", "Has # ctrl-z", "trailing", "-+- Editor 1.0",
       " + Origin: Somewhere (2:250/107)", "... tagline", "JS> quoted", "-+-", "", ""};
@@ -85,7 +86,7 @@ TEST_F(ForwardTest, AForwardIntoAnAreaCarriesTheBlockAndTheFilteredBody) {
 TEST_F(ForwardTest, KludgesShowsControlLinesWithAnAtSign) {
   g_settings.kludges = true;
   Keys("joe\rn");
-  ForwardMessage(Entry(1), 1);
+  ForwardMessage(CurrentComposingContext(), Entry(1), 1);
   const std::vector<std::string> body = {"@MSGID: 2:250/107 1234abcd",
                                          "Body line",
                                          "Has # ctrl-z",
@@ -106,7 +107,7 @@ TEST_F(ForwardTest, KludgesShowsControlLinesWithAnAtSign) {
 
 TEST_F(ForwardTest, ANetmailTargetAsksForTheAddress) {
   Keys("Joe Bloggs\r 1:234/56\rNn");
-  ForwardMessage(Entry(2), 2);
+  ForwardMessage(CurrentComposingContext(), Entry(2), 2);
   EXPECT_EQ(ReadFile("EDIT.VMB"), Lines({"To: Joe Bloggs", "Subject: Plain", "At:  1:234/56", "",
                                          "* Forwarded message from FIDOCHAT",
                                          "* From   : Sysop", "* To     : All",
@@ -123,7 +124,7 @@ TEST_F(ForwardTest, ANetmailTargetAsksForTheAddress) {
 TEST_F(ForwardTest, ABadNetmailAddressImportsNothing) {
   Keys("Joe\r250\r");
   ResetSleptMilliseconds();
-  ForwardMessage(Entry(2), 2);
+  ForwardMessage(CurrentComposingContext(), Entry(2), 2);
   EXPECT_EQ(Output(), "Forward to: \r\nFidonet address (eg 2:250/107.3)\r\n: "
                       "Bad netmail address\r\n");
   EXPECT_GE(SleptMilliseconds(), 1000u);
@@ -134,7 +135,7 @@ TEST_F(ForwardTest, ABadNetmailAddressImportsNothing) {
 TEST_F(ForwardTest, QwkModeTreatsTheNetmailAreaAsAnArea) {
   g_user.qwk = true;
   Keys("Joe\rNn");
-  ForwardMessage(Entry(2), 2);
+  ForwardMessage(CurrentComposingContext(), Entry(2), 2);
   ExpectFileStart("EDIT.VMB", "To: Joe\r\nSubject: Plain\r\nArea: NETMAIL\r\n\r\n* F");
   ASSERT_EQ(ReplyCount(), 1);
   EXPECT_EQ(Stored(1).zone, -1);
@@ -148,7 +149,7 @@ TEST_F(ForwardTest, AreasThatCannotTakeTheForwardAreRefused) {
   } cases[] = {{-2, ""}, {-1, ""}, {99, "\r\nNot a valid area\r\n"}, {4, "\r\nRead only area\r\n"}};
   for (const Case& c : cases) {
     ClearOutput();
-    ForwardMessage(Entry(1), c.area);
+    ForwardMessage(CurrentComposingContext(), Entry(1), c.area);
     EXPECT_EQ(Output(), c.output) << c.area;
     EXPECT_FALSE(FileExists("EDIT.VMB"));
   }
@@ -157,7 +158,7 @@ TEST_F(ForwardTest, AreasThatCannotTakeTheForwardAreRefused) {
 TEST_F(ForwardTest, EditingTheForwardRunsTheEditorFirst) {
   UseFakeEditor({"save GIVEN.VMB", "line My note"});
   Keys("Joe\ry");
-  ForwardMessage(Entry(2), 1);
+  ForwardMessage(CurrentComposingContext(), Entry(2), 1);
   // The mark written before the editor ran is cleared once it is stored.
   EXPECT_EQ(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
   ExpectFileStart("GIVEN.VMB", "To: Joe\r\nSubject: Plain\r\nArea: Fidonet Chat\r\n\r\n* F");
@@ -168,7 +169,7 @@ TEST_F(ForwardTest, EditingTheForwardRunsTheEditorFirst) {
 
 TEST_F(ForwardTest, AnEmptyAddresseeIsAskedForAgain) {
   Keys("\r  \rJoe\rN");
-  ForwardMessage(Entry(2), 1);
+  ForwardMessage(CurrentComposingContext(), Entry(2), 1);
   EXPECT_EQ(Output().find("Forward to: A message needs an addressee (Esc cancels)\r\n"
                           "Forward to: A message needs an addressee (Esc cancels)\r\n"
                           "Forward to: \r\n"),
@@ -183,7 +184,7 @@ TEST_F(ForwardTest, EscAtAPromptCancelsAndWritesNothing) {
     SCOPED_TRACE(keys);
     Keys(keys);
     ResetSleptMilliseconds();
-    ForwardMessage(Entry(2), 2);
+    ForwardMessage(CurrentComposingContext(), Entry(2), 2);
     EXPECT_NE(Output().find("Cancelled\r\n"), std::string::npos) << Output();
     EXPECT_FALSE(FileExists("EDIT.VMB"));
     EXPECT_EQ(ReplyCount(), 0);
@@ -193,7 +194,7 @@ TEST_F(ForwardTest, EscAtAPromptCancelsAndWritesNothing) {
 
 TEST_F(ForwardTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {
   Keys("Joe\rN");
-  ForwardMessage(Entry(3), 1);
+  ForwardMessage(CurrentComposingContext(), Entry(3), 1);
   std::string given = ReadFile("EDIT.VMB");
   EXPECT_EQ(given.substr(given.size() - 16), "\r\nLast words\r\n\r\n");
 }

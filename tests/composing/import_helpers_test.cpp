@@ -19,9 +19,10 @@ class ImportHelpersTest : public ComposingTest {
     MustOpenRead("T.TXT", file);
     std::vector<std::string> lines;
     std::string line;
-    while (ReadTextLine(file, line, g_settings.eight_bit)) lines.push_back(line);
+    TextLineLosses losses;
+    while (ReadTextLine(file, line, g_settings.eight_bit, losses)) lines.push_back(line);
     // The end stays the end.
-    EXPECT_FALSE(ReadTextLine(file, line, g_settings.eight_bit));
+    EXPECT_FALSE(ReadTextLine(file, line, g_settings.eight_bit, losses));
     EXPECT_EQ(line, "");
     DosClose(file);
     return lines;
@@ -154,13 +155,14 @@ TEST_F(ImportHelpersTest, SerialCountsSecondsSince1970) {
       {1972, 3, 1, 0, 0, 0},    {1999, 12, 31, 23, 59, 59}, {2000, 2, 29, 1, 2, 3},
       {2038, 1, 19, 3, 14, 8},  {2099, 12, 31, 23, 59, 59},
   };
+  ClockSnapshot clock;
   for (const Case& c : cases) {
-    g_clock.year = c.year;
-    g_clock.month = c.month;
-    g_clock.day = c.day;
-    g_clock.hour = c.hour;
-    g_clock.minute = c.minute;
-    g_clock.second = c.second;
+    clock.year = c.year;
+    clock.month = c.month;
+    clock.day = c.day;
+    clock.hour = c.hour;
+    clock.minute = c.minute;
+    clock.second = c.second;
     struct tm t = {};
     t.tm_year = c.year - 1900;
     t.tm_mon = c.month - 1;
@@ -170,20 +172,20 @@ TEST_F(ImportHelpersTest, SerialCountsSecondsSince1970) {
     t.tm_sec = c.second;
     char expected[16];
     snprintf(expected, sizeof expected, "%08llx", static_cast<unsigned long long>(timegm(&t)));
-    EXPECT_EQ(MakeMessageSerial(), expected) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(MakeMessageSerial(clock), expected) << c.year << "-" << c.month << "-" << c.day;
   }
-  g_clock.year = 1996;
-  g_clock.month = 3;
-  g_clock.day = 5;
-  g_clock.hour = 14;
-  g_clock.minute = 7;
-  g_clock.second = 9;
-  EXPECT_EQ(MakeMessageSerial(), "313c4a8d");
-  g_clock.year = 1970;
-  g_clock.month = 1;
-  g_clock.day = 1;
-  g_clock.hour = g_clock.minute = g_clock.second = 0;
-  EXPECT_EQ(MakeMessageSerial(), "00000000");
+  clock.year = 1996;
+  clock.month = 3;
+  clock.day = 5;
+  clock.hour = 14;
+  clock.minute = 7;
+  clock.second = 9;
+  EXPECT_EQ(MakeMessageSerial(clock), "313c4a8d");
+  clock.year = 1970;
+  clock.month = 1;
+  clock.day = 1;
+  clock.hour = clock.minute = clock.second = 0;
+  EXPECT_EQ(MakeMessageSerial(clock), "00000000");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/clock.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/message_entry.h"
 #include "tests/composing/composing_fixture.h"
 
@@ -28,7 +29,7 @@ class MessageEntryTest : public ComposingTest {
 
 TEST_F(MessageEntryTest, NewAreaMessageGoesThroughTheEditorIntoTheStore) {
   Keys("jane doe\rHello there\r");
-  EnterMessage(1);
+  EnterMessage(CurrentComposingContext(), 1);
   EXPECT_EQ(Given(), Lines({"To: jane doe", "Subject: Hello there", "Area: Fidonet Chat", ""}));
   ExpectOutputStart("\r\nTo: Subject: \r\n\r\nReading prepared message...\r\n\r\n"
                     "To: jane doe\r\n");
@@ -63,7 +64,7 @@ TEST_F(MessageEntryTest, TheHeaderPromptsAreEditedAndNeverLeftBlank) {
     UseFakeEditor({"save GIVEN.VMB", "line Typed text"});
     ClearOutput();
     Keys(c.keys);
-    EnterMessage(1);
+    EnterMessage(CurrentComposingContext(), 1);
     if (c.given.empty()) {
       EXPECT_FALSE(FileExists("GIVEN.VMB")) << "the editor ran";
       EXPECT_NE(Output().find("Cancelled\r\n"), std::string::npos) << Output();
@@ -76,7 +77,7 @@ TEST_F(MessageEntryTest, TheHeaderPromptsAreEditedAndNeverLeftBlank) {
 
 TEST_F(MessageEntryTest, ThePreparedMessageIsPrivate) {
   Keys("x\rs\r");
-  EnterMessage(1);
+  EnterMessage(CurrentComposingContext(), 1);
   struct stat st;
   ASSERT_EQ(stat("EDIT.VMB", &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
@@ -84,7 +85,7 @@ TEST_F(MessageEntryTest, ThePreparedMessageIsPrivate) {
 
 TEST_F(MessageEntryTest, AnswersAreCutToTheirFields) {
   Keys(std::string(40, 'n') + "\r" + std::string(80, 's') + "\r");
-  EnterMessage(1);
+  EnterMessage(CurrentComposingContext(), 1);
   EXPECT_EQ(Given(), Lines({"To: " + std::string(36, 'n'), "Subject: " + std::string(72, 's'),
                             "Area: Fidonet Chat", ""}));
 }
@@ -93,7 +94,7 @@ TEST_F(MessageEntryTest, AnEditorThatDoesNotStartImportsNothing) {
   g_settings.editor = "/no/such/editor $1";
   Keys("x\rs\r");
   ResetSleptMilliseconds();
-  EnterMessage(1);
+  EnterMessage(CurrentComposingContext(), 1);
   EXPECT_EQ(Output(), "\r\nTo: Subject: \r\nDos error\r\n");
   // The menu's next screen would wipe "Dos error" at once: it stays for
   // the pause of the other one-line errors.
@@ -107,7 +108,7 @@ TEST_F(MessageEntryTest, AnEditorThatDoesNotStartImportsNothing) {
 TEST_F(MessageEntryTest, LeavingTheEditorUnchangedJunksForLackOfText) {
   UseFakeEditor({});
   Keys("x\rs\r");
-  EnterMessage(0);
+  EnterMessage(CurrentComposingContext(), 0);
   EXPECT_NE(Output().find("No text in message... junking\r\n"), std::string::npos);
   EXPECT_EQ(ReplyCount(), 0);
 }
@@ -126,7 +127,7 @@ TEST_F(MessageEntryTest, AreasThatCannotTakeAMessageAreRefused) {
   for (const Case& c : cases) {
     ClearOutput();
     ResetSleptMilliseconds();
-    EnterMessage(c.area);
+    EnterMessage(CurrentComposingContext(), c.area);
     EXPECT_EQ(Output(), c.output) << c.area;
     EXPECT_EQ(SleptMilliseconds() >= 1000, *c.output != '\0') << c.area;
     EXPECT_FALSE(FileExists("EDIT.VMB"));
@@ -150,7 +151,7 @@ TEST_F(MessageEntryTest, NetmailAddressesAreWrittenInNormalForm) {
     UseFakeEditor({"save GIVEN.VMB"});
     Keys(std::string("Joe\r") + c.typed + "\rSubj\r");
     ClearOutput();
-    EnterNetmail();
+    EnterNetmail(CurrentComposingContext());
     EXPECT_EQ(Given(), Lines({"To: Joe", "Subject: Subj", c.at, ""})) << c.typed;
   }
   ExpectOutputStart(kClear +
@@ -165,7 +166,7 @@ TEST_F(MessageEntryTest, ABadNetmailAddressWritesNothing) {
     Keys(std::string("Joe\r") + typed + "\r");
     ClearOutput();
     ResetSleptMilliseconds();
-    EnterNetmail();
+    EnterNetmail(CurrentComposingContext());
     EXPECT_EQ(Output(), kClear +
                             "Enter Netmail message\r\n\r\n"
                             "To: Fidonet address (eg 2:250/107.3)\r\n"
@@ -181,7 +182,7 @@ TEST_F(MessageEntryTest, ABadNetmailAddressWritesNothing) {
 TEST_F(MessageEntryTest, TheNetmailAreaLeadsToNetmailEntryExceptInQwkMode) {
   UseFakeEditor({"save GIVEN.VMB"});
   Keys("Joe\r250/107\rSubj\r");
-  EnterMessage(6);
+  EnterMessage(CurrentComposingContext(), 6);
   ExpectOutputStart(kClear + "Enter Netmail message\r\n");
   EXPECT_EQ(Given(), Lines({"To: Joe", "Subject: Subj", "At: 250/107", ""}));
 
@@ -189,7 +190,7 @@ TEST_F(MessageEntryTest, TheNetmailAreaLeadsToNetmailEntryExceptInQwkMode) {
   UseFakeEditor({"save GIVEN.VMB"});
   Keys("Joe\rSubj\r");
   ClearOutput();
-  EnterMessage(6);
+  EnterMessage(CurrentComposingContext(), 6);
   ExpectOutputStart("\r\nTo: Subject: \r\n\r\nReading");
   EXPECT_EQ(Given(), Lines({"To: Joe", "Subject: Subj", "Area: NETMAIL", ""}));
 }
@@ -197,7 +198,7 @@ TEST_F(MessageEntryTest, TheNetmailAreaLeadsToNetmailEntryExceptInQwkMode) {
 TEST_F(MessageEntryTest, NetmailIsStoredWithItsAddress) {
   UseFakeEditor({"line Hello Joe"});
   Keys("joe bloggs\r1:234/56.7\rSubj\rn");
-  EnterNetmail();
+  EnterNetmail(CurrentComposingContext());
   ASSERT_EQ(ReplyCount(), 1);
   ReplyRecord r = Stored(1);
   EXPECT_EQ(r.to, "Joe Bloggs");

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/locale_charset.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/prepared_import.h"
 #include "tests/composing/composing_fixture.h"
 
@@ -36,7 +37,7 @@ class ImportTest : public ComposingTest {
   void ExpectJunked(const std::string& transcript) {
     ClearOutput();
     ResetSleptMilliseconds();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     EXPECT_EQ(Output(), transcript);
     EXPECT_EQ(ReplyCount(), 0);
     EXPECT_FALSE(FileExists("M012FA6B.VMB"));
@@ -51,7 +52,7 @@ TEST_F(ImportTest, AnAreaMessageIsStoredWithEveryField) {
   WriteEdit({"To: jane doe", "Subject: Hello there", "Area: Fidonet Chat", "", "JS> a",
              "JS> b", "my answer"});
   Keys("y2");
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Output(), kIntro +
                           "To: jane doe\r\n"
                           "Subject: Hello there\r\n"
@@ -90,17 +91,17 @@ TEST_F(ImportTest, QwkModeStoresTheShortDateForm) {
   g_user.qwk = true;
   WriteEdit({"To: x", "Subject: s", "Area: Local", "", "text"});
   Keys("n");
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   ASSERT_EQ(ReplyCount(), 1);
   EXPECT_EQ(Stored(1).date, "03-05-9614:07");
 
   SetClock(2001, 12, 24, 9, 5, 3);
   Keys("n");
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Stored(2).date, "12-24-0109:05");
   g_user.qwk = false;
   Keys("n");
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Stored(3).date, "24 Dec 01  09:05:03");
   EXPECT_EQ(Stored(2).serial, "3c26efbf");
   EXPECT_EQ(Stored(3).serial, "3c26efc0");  // the same second as message 2
@@ -110,7 +111,7 @@ TEST_F(ImportTest, MessagesStoredInTheSameSecondGetDistinctSerials) {
   for (int i = 0; i < 3; ++i) {
     WriteEdit({"To: x", "Subject: s", "Area: Local", "", "text"});
     Keys("n");
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
   }
   ASSERT_EQ(ReplyCount(), 3);
   EXPECT_EQ(Stored(1).serial, "313c4a8d");
@@ -137,7 +138,7 @@ TEST_F(ImportTest, NetmailStoresTheParsedAddress) {
     WriteEdit({"To: joe bloggs", "Subject: Netmail", c.at, "", "hello"});
     Keys("nn");
     ClearOutput();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     ASSERT_EQ(ReplyCount(), ++k) << c.at;
     ReplyRecord r = Stored(k);
     EXPECT_EQ(r.to, "Joe Bloggs");
@@ -162,14 +163,14 @@ TEST_F(ImportTest, NetmailStoresTheParsedAddress) {
 TEST_F(ImportTest, NetmailFlagsComeFromTheQuestions) {
   WriteEdit({"To: joe", "Subject: s", "At: 250/107", "", "hello"});
   Keys("yy");
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Stored(1).flags, 0x0083);
 
   // Without bit 4 in the netmail area there is no crash question.
   g_areas[6].access = 0x03;
   Keys("y");
   ClearOutput();
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Stored(2).flags, 0x0081);
   EXPECT_EQ(Output().find("crash"), std::string::npos);
 }
@@ -197,7 +198,7 @@ TEST_F(ImportTest, PrivateAndAliasFollowTheAccessByte) {
     WriteEdit({"To: x", "Subject: s", c.area, "", "text"});
     Keys(c.keys);
     ClearOutput();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     ASSERT_EQ(ReplyCount(), ++k) << c.area << " " << c.alias;
     EXPECT_EQ(Stored(k).flags, c.flags) << c.area << " " << c.alias;
     std::string asked;
@@ -219,7 +220,7 @@ TEST_F(ImportTest, SignatureChoice) {
     WriteEdit({"To: x", "Subject: s", "Area: Public", "", "text"});
     Keys(c.key);
     ClearOutput();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     ASSERT_EQ(ReplyCount(), ++k);
     EXPECT_EQ(Stored(k).node, c.node) << c.lines << " " << c.key;
     bool prompted = Output().find("Choose signature line") != std::string::npos;
@@ -231,7 +232,7 @@ TEST_F(ImportTest, SignatureChoice) {
   g_settings.sign[3] = "Three";
   Keys("3");
   ClearOutput();
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_NE(Output().find("\r\n1.. One\r\n\r\nChoose signature line [1-1] or none [0] : 3\r\n"),
             std::string::npos);
   EXPECT_EQ(Stored(ReplyCount()).node, 3);
@@ -239,7 +240,7 @@ TEST_F(ImportTest, SignatureChoice) {
 
 TEST_F(ImportTest, TextIsCopiedFromItsFirstNonEmptyLine) {
   WriteEdit({"To: x", "Subject: s", "Area: Public", "", "", "   ", "", "text", "", "end"});
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(StoredText(1), Lines({"   ", "", "text", "", "end"}));
 }
 
@@ -253,7 +254,7 @@ TEST_F(ImportTest, LongLinesAreSplitAfterTheirLastEarlyBlank) {
   const std::string just_79 = std::string(20, 'i') + " " + std::string(58, 'j');
   WriteEdit({"To: x", "Subject: s", "Area: Public", "", no_blank, blank_at_30, blank_at_1,
              blank_at_41, two_blanks, just_79});
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(StoredText(1),
             Lines({no_blank, std::string(29, 'a') + " ", std::string(70, 'b'), blank_at_1,
                    blank_at_41, std::string(9, 'f') + " " + std::string(20, 'g') + " ",
@@ -263,10 +264,10 @@ TEST_F(ImportTest, LongLinesAreSplitAfterTheirLastEarlyBlank) {
 TEST_F(ImportTest, TabsAreExpandedAndEightBitBytesFollowTheSetting) {
   WriteFile("EDIT.VMB", Lines({"To: x", "Subject: s", "Area: Public", "", "\tindented",
                                "ab\tcd", "caf\xE9"}));
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(StoredText(1), Lines({"        indented", "ab      cd", "caf"}));
   g_settings.eight_bit = true;
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(StoredText(2), Lines({"        indented", "ab      cd", "caf\xE9"}));
 }
 
@@ -306,7 +307,7 @@ TEST_F(ImportTest, AUtf8EditorsTextComesBackInCp437AndLossesAreTold) {
     g_settings.eight_bit = c.eight_bit;
     WriteEdit({"To: x", "Subject: s", "Area: Public", "", c.typed});
     ClearOutput();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     ASSERT_EQ(ReplyCount(), ++stored);
     EXPECT_EQ(StoredText(stored), Lines({c.stored}));
     const std::string header_end = "AREA:PUB\r\n\r\n";
@@ -340,7 +341,7 @@ TEST_F(ImportTest, QuoteShareCountsQuotesHeadersAndKludges) {
     lines.insert(lines.end(), c.text.begin(), c.text.end());
     WriteEdit(lines);
     ClearOutput();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     EXPECT_NE(Output().find(std::string("\r\n") + c.share + "% Quotes in message\r\n"),
               std::string::npos)
         << c.share << Output();
@@ -410,7 +411,7 @@ TEST_F(ImportTest, EmptyTextsAndAllQuoteTextsAreJunked) {
 }
 
 TEST_F(ImportTest, AMissingPreparedMessageIsSkippedSilently) {
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Output(), kIntro);
   EXPECT_EQ(ReplyCount(), 0);
 }
@@ -419,7 +420,7 @@ TEST_F(ImportTest, FastDriveNamesTheDirectoryOfThePreparedMessage) {
   ASSERT_EQ(mkdir("work", 0700), 0);
   g_settings.fast_drive = "work/";
   WriteFile("work/EDIT.VMB", Lines({"To: x", "Subject: s", "Area: Public", "", "text"}));
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(ReplyCount(), 1);
   EXPECT_EQ(StoredText(1), "text\r\n");
 }
@@ -431,7 +432,7 @@ TEST_F(ImportTest, TooManyStoredRepliesKeepsThePreparedMessage) {
   }
   WriteEdit({"To: x", "Subject: s", "Area: Public", "", "text"});
   ResetSleptMilliseconds();
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(Output(), kIntro + "To: x\r\nSubject: s\r\nArea: Public\r\nAREA:PUB\r\n\r\n" +
                           "Too many replies stored. Pack them first.\r\n");
   EXPECT_EQ(ReplyCount(), 0);
@@ -442,7 +443,7 @@ TEST_F(ImportTest, TooManyStoredRepliesKeepsThePreparedMessage) {
 
 TEST_F(ImportTest, ReplyTextsAreReadableByTheirOwnerOnly) {
   WriteEdit({"To: x", "Subject: s", "Area: Public", "", "text"});
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   struct stat st;
   ASSERT_EQ(stat("M012FA6B.VMB", &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
@@ -451,7 +452,7 @@ TEST_F(ImportTest, ReplyTextsAreReadableByTheirOwnerOnly) {
 TEST_F(ImportTest, AFullDiskLeavesNoHalfWrittenReply) {
   WriteEdit({"To: x", "Subject: s", "Area: Public", "", "one", "two", "three"});
   InjectFault(FaultKind::kWrite, 2, 101);
-  EXPECT_EQ(RunCaught([] { ImportPreparedMessage(); }), 101);
+  EXPECT_EQ(RunCaught([] { ImportPreparedMessage(CurrentComposingContext()); }), 101);
   ClearFaults();
   EXPECT_FALSE(FileExists("M012FA6B.VMB"));
   EXPECT_EQ(ReplyCount(), 0);
@@ -461,7 +462,7 @@ TEST_F(ImportTest, AFullDiskLeavesNoHalfWrittenReply) {
 TEST_F(ImportTest, HeaderValuesAreCutToTheirFields) {
   WriteEdit({"To: " + std::string(40, 'n'), "Subject: " + std::string(80, 's'), "Area: Public",
              "", "text"});
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   ReplyRecord r = Stored(1);
   EXPECT_EQ(r.to, "N" + std::string(35, 'n'));
   EXPECT_EQ(r.subject, std::string(72, 's'));

@@ -387,9 +387,7 @@ TEST_F(ReplyFileTest, TextNamesPassOverNamesThatRecordsHold) {
   bob.text_stem = "m022fa6b";
   AppendReply(bob);
   WriteFile("M032FA6B.VMB", "a text without its record");
-  g_reply = AreaReply("Buffer", 1);
   EXPECT_EQ(NewReplyTextName(), "M042FA6B");
-  EXPECT_EQ(g_reply.to, "Buffer");  // the reply being written is left alone
 }
 
 TEST_F(ReplyFileTest, TextNamesMatchRegardlessOfCase) {

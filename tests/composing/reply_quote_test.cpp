@@ -1,6 +1,7 @@
 // Replies: the quote header, the quoting rules line by line, and the
 // prepared message a reply hands to the editor, read from a real batch file.
 #include "platform/locale_charset.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/reply_quote.h"
 #include "reader/packet_loading.h"
 #include "tests/composing/composing_fixture.h"
@@ -84,15 +85,17 @@ TEST_F(QuoteLineTest, LinesAreQuotedByTheirKind) {
       {"\x01", {}, {" JS> @"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(QuoteLine(c.line, "JS", false, 80), c.text) << c.line;
-    EXPECT_EQ(QuoteLine(c.line, "JS", true, 80), c.everything) << c.line;
+    EXPECT_EQ(QuoteLine(c.line, "JS", false, QuoteLayout{80, false}), c.text) << c.line;
+    EXPECT_EQ(QuoteLine(c.line, "JS", true, QuoteLayout{80, false}), c.everything) << c.line;
   }
 }
 
 TEST_F(QuoteLineTest, NostripKeepsLeadingBlanks) {
   g_settings.no_strip = true;
-  EXPECT_EQ(QuoteLine("   indented", "JS", false, 80), LineList({" JS>    indented"}));
-  EXPECT_EQ(QuoteLine(" * Origin: x", "JS", true, 80), LineList({" JS>  + Origin: x"}));
+  const QuoteLayout layout = QuoteLayoutFor(CurrentComposingContext());
+  EXPECT_TRUE(layout.keep_leading_blanks);
+  EXPECT_EQ(QuoteLine("   indented", "JS", false, layout), LineList({" JS>    indented"}));
+  EXPECT_EQ(QuoteLine(" * Origin: x", "JS", true, layout), LineList({" JS>  + Origin: x"}));
 }
 
 TEST_F(QuoteLineTest, LongQuotedLinesAreSplitOnce) {
@@ -100,29 +103,29 @@ TEST_F(QuoteLineTest, LongQuotedLinesAreSplitOnce) {
   std::string blanks_30_50 = std::string(24, 'a') + " " + std::string(19, 'b') + " " +
                              std::string(40, 'c');
   ASSERT_EQ(blanks_30_50.size() + 5, 90u);
-  EXPECT_EQ(QuoteLine(blanks_30_50, "JS", false, 80),
+  EXPECT_EQ(QuoteLine(blanks_30_50, "JS", false, QuoteLayout{80, false}),
             LineList({" JS> " + std::string(24, 'a'),
                       " JS> " + std::string(19, 'b') + " " + std::string(40, 'c')}));
 
   std::string no_blank = std::string(85, 'x');
-  EXPECT_EQ(QuoteLine(no_blank, "JS", false, 80),
+  EXPECT_EQ(QuoteLine(no_blank, "JS", false, QuoteLayout{80, false}),
             LineList({" JS> " + std::string(34, 'x'), " JS> " + std::string(51, 'x')}));
 
   // The second line is not split again, however long.
   std::string very_long = std::string(200, 'y');
-  LineList split = QuoteLine(very_long, "JS", false, 80);
+  LineList split = QuoteLine(very_long, "JS", false, QuoteLayout{80, false});
   ASSERT_EQ(split.size(), 2u);
   EXPECT_EQ(split[1], " JS> " + std::string(166, 'y'));
 
   // The prefix of a re-quoted line reaches to its last "> " or " >" within
   // the first 20 characters.
   std::string requoted = "JS> AB> " + std::string(10, 'z') + " " + std::string(70, 'z');
-  EXPECT_EQ(QuoteLine(requoted, "JS", false, 80),
+  EXPECT_EQ(QuoteLine(requoted, "JS", false, QuoteLayout{80, false}),
             LineList({" >JS> AB> " + std::string(10, 'z'), " >JS> AB> " + std::string(70, 'z')}));
 
   // Below 40 characters a line without a blank to break at is written whole,
   // and the second line is the prefix alone.
-  EXPECT_EQ(QuoteLine(std::string(30, 'w'), "JS", false, 32),
+  EXPECT_EQ(QuoteLine(std::string(30, 'w'), "JS", false, QuoteLayout{32, false}),
             LineList({" JS> " + std::string(30, 'w'), " JS> "}));
 }
 
@@ -137,12 +140,12 @@ TEST_F(QuoteLineTest, TheWidthComesFromMaxquoteAndQwkMode) {
   for (const Case& c : cases) {
     g_user.qwk = c.qwk;
     g_settings.max_quote = c.max_quote;
-    size_t width = QuoteWidth();
+    size_t width = QuoteLayoutFor(CurrentComposingContext()).width;
     EXPECT_EQ(width, c.width) << c.qwk << " " << c.max_quote;
     // A quoted line as long as the width is split, one shorter is not.
     std::string at_width(width - 5, 'x'), below(width - 6, 'x');
-    EXPECT_EQ(QuoteLine(at_width, "JS", false, width).size(), 2u);
-    EXPECT_EQ(QuoteLine(below, "JS", false, width).size(), 1u);
+    EXPECT_EQ(QuoteLine(at_width, "JS", false, QuoteLayout{width, false}).size(), 2u);
+    EXPECT_EQ(QuoteLine(below, "JS", false, QuoteLayout{width, false}).size(), 1u);
   }
 }
 
@@ -207,7 +210,7 @@ class ReplyTest : public ComposingTest {
     UseFakeEditor({"save GIVEN.VMB"});
     DosDelete("GIVEN.VMB");
     Keys(key);
-    ReplyToMessage(Entry(number));
+    ReplyToMessage(CurrentComposingContext(), Entry(number));
     return ReadFile("GIVEN.VMB");
   }
 
@@ -361,12 +364,12 @@ TEST_F(ReplyTest, QwkReplyKeepsTheBoardsNumberOfTheAnsweredMessage) {
   for (uint16_t number : {uint16_t{2}, uint16_t{1}}) {
     UseFakeEditor({"line My answer"});
     Keys("Nn");  // no quote, not private
-    ReplyToMessage(Entry(number));
+    ReplyToMessage(CurrentComposingContext(), Entry(number));
   }
   DosDelete("QWKNUMQ.KOB");
   UseFakeEditor({"line My answer"});
   Keys("Nn");  // no quote, not private
-  ReplyToMessage(Entry(2));
+  ReplyToMessage(CurrentComposingContext(), Entry(2));
   ASSERT_EQ(ReplyCount(), 3);
   EXPECT_EQ(Stored(1).reference, 7703u);
   EXPECT_EQ(Stored(2).reference, 7700u);
@@ -450,7 +453,7 @@ TEST_F(ReplyTest, ADamagedHeaderDoesNotRunIntoTheText) {
 TEST_F(ReplyTest, TheEditedReplyIsStored) {
   UseFakeEditor({"line My answer"});
   Keys("Y");
-  ReplyToMessage(Entry(1));
+  ReplyToMessage(CurrentComposingContext(), Entry(1));
   ASSERT_EQ(ReplyCount(), 1);
   ReplyRecord r = Stored(1);
   EXPECT_EQ(r.to, "John Smith");

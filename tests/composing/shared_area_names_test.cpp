@@ -2,6 +2,7 @@
 // each conference name, so a board's "DOVE-Net Synchronet ..." conferences
 // all read "DOVE-Net S".  A reply, a new message or a forward written in
 // one of them must be stored in that one, not in the first of that name.
+#include "reader/composing/composing_context.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/forward.h"
 #include "reader/composing/message_entry.h"
@@ -58,7 +59,7 @@ TEST_F(SharedAreaNamesTest, TheAreaLineNamesAnAreaByWhatLeadsBackToIt) {
 
 TEST_F(SharedAreaNamesTest, AReplyStaysInTheAreaOfTheMessage) {
   Keys("NN");  // no quote, not private
-  ReplyToMessage(ReadIndexEntry(1));
+  ReplyToMessage(CurrentComposingContext(), ReadIndexEntry(1));
   EXPECT_EQ(GivenAreaLine(), "Area: 4017");
   ASSERT_EQ(ReplyCount(), 1) << Output();
   EXPECT_EQ(Stored(1).area, 4017);
@@ -67,7 +68,7 @@ TEST_F(SharedAreaNamesTest, AReplyStaysInTheAreaOfTheMessage) {
 
 TEST_F(SharedAreaNamesTest, ANewMessageStaysInTheChosenArea) {
   Keys("All\rHello\rN");
-  EnterMessage(4017);
+  EnterMessage(CurrentComposingContext(), 4017);
   EXPECT_EQ(GivenAreaLine(), "Area: 4017");
   ASSERT_EQ(ReplyCount(), 1) << Output();
   EXPECT_EQ(Stored(1).area, 4017);
@@ -75,7 +76,7 @@ TEST_F(SharedAreaNamesTest, ANewMessageStaysInTheChosenArea) {
 
 TEST_F(SharedAreaNamesTest, AForwardGoesToTheChosenArea) {
   Keys("Bob\rYN");  // addressee, edit it, not private
-  ForwardMessage(ReadIndexEntry(1), 4017);
+  ForwardMessage(CurrentComposingContext(), ReadIndexEntry(1), 4017);
   EXPECT_EQ(GivenAreaLine(), "Area: 4017");
   ASSERT_EQ(ReplyCount(), 1) << Output();
   EXPECT_EQ(Stored(1).area, 4017);

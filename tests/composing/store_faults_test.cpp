@@ -4,6 +4,7 @@
 // reopen that fails after a change already on disk does not undo the work.
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
+#include "reader/composing/composing_context.h"
 #include "reader/composing/prepared_import.h"
 #include "tests/composing/composing_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(StoreFaultsTest, TheMarkIsClearedOnceTheMessageIsStoredOrRefused) {
     WriteFile("VMBSTATE.VMB", kMarked);
     WriteEdit(c.edit);
     const uint16_t before = ReplyCount();
-    ImportPreparedMessage();
+    ImportPreparedMessage(CurrentComposingContext());
     EXPECT_EQ(ReplyCount(), before + c.stored);
     EXPECT_EQ(ReadFile("VMBSTATE.VMB"), kCleared);
     EXPECT_FALSE(FileExists("REPLYTXT.$$$"));
@@ -45,7 +46,7 @@ TEST_F(StoreFaultsTest, TheMarkIsClearedOnceTheMessageIsStoredOrRefused) {
 }
 
 TEST_F(StoreFaultsTest, WithoutAPreparedMessageNothingChanges) {
-  ImportPreparedMessage();
+  ImportPreparedMessage(CurrentComposingContext());
   EXPECT_EQ(ReplyCount(), 0);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), kMarked);
 }
@@ -56,7 +57,7 @@ TEST_F(StoreFaultsTest, WithoutAPreparedMessageNothingChanges) {
 TEST_F(StoreFaultsTest, APreparedMessageThatWillNotOpenEndsTheRunAndKeepsTheMark) {
   WriteEdit({"To: x", "Subject: s", "Area: Public", "", "text"});
   InjectFault(FaultKind::kOpen, 1, kDosTooManyOpenFiles);
-  EXPECT_EQ(RunCaught([] { ImportPreparedMessage(); }), 4);
+  EXPECT_EQ(RunCaught([] { ImportPreparedMessage(CurrentComposingContext()); }), 4);
   ClearFaults();
   EXPECT_EQ(ReplyCount(), 0);
   EXPECT_EQ(ReadFile("VMBSTATE.VMB"), kMarked);
@@ -80,7 +81,7 @@ TEST_F(StoreFaultsTest, AFailedStoreKeepsTheMarkAndLeavesNoStrayText) {
     WriteFile("VMBSTATE.VMB", kMarked);
     WriteEdit({"To: x", "Subject: s", "Area: Public", "", "one", "two"});
     InjectFault(c.kind, c.nth, c.error);
-    EXPECT_EQ(RunCaught([] { ImportPreparedMessage(); }), c.error);
+    EXPECT_EQ(RunCaught([] { ImportPreparedMessage(CurrentComposingContext()); }), c.error);
     ClearFaults();
     EXPECT_EQ(ReplyCount(), 0);
     EXPECT_FALSE(FileExists("M012FA6B.VMB"));
@@ -92,11 +93,11 @@ TEST_F(StoreFaultsTest, AFailedStoreKeepsTheMarkAndLeavesNoStrayText) {
 // counts as done (so an import clears its mark) and the next use of the
 // store reports the failure.
 TEST_F(StoreFaultsTest, AReopenThatFailsAfterTheAppendIsLeftToTheNextUse) {
-  g_reply = ReplyRecord();
-  g_reply.to = "A";
-  g_reply.zone = -1;
+  ReplyRecord reply;
+  reply.to = "A";
+  reply.zone = -1;
   InjectFault(FaultKind::kOpen, 1, kDosTooManyOpenFiles);  // the store is open: this is the reopen
-  EXPECT_EQ(RunCaught([] { AppendReply(g_reply); }), -1);
+  EXPECT_EQ(RunCaught([&] { AppendReply(reply); }), -1);
   EXPECT_FALSE(ReplyFileIsOpen());
   InjectFault(FaultKind::kOpen, 1, kDosTooManyOpenFiles);
   EXPECT_EQ(RunCaught([] { ReplyCount(); }), 4);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "reader/composing/composing_context.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
 #include "reader/external_programs.h"
@@ -123,12 +124,12 @@ TEST_F(ExternalProgramsTest, ReplyFileIsReopenedAfterTheChild) {
   MakeFile("swap", "#!/bin/sh\nhead -c 576 /dev/zero > NEW.TMP && mv NEW.TMP " + store + "\n",
            0755);
   g_settings.editor = "./swap $1";
-  EXPECT_TRUE(RunEditorOnPreparedMessage());
+  EXPECT_TRUE(RunEditorOnPreparedMessage(CurrentComposingContext()));
   EXPECT_TRUE(ReplyFileIsOpen());
   EXPECT_EQ(ReplyCount(), 2);
   // A failed start leaves it open as well.
   g_settings.editor = "./absent $1";
-  EXPECT_FALSE(RunEditorOnPreparedMessage());
+  EXPECT_FALSE(RunEditorOnPreparedMessage(CurrentComposingContext()));
   EXPECT_TRUE(ReplyFileIsOpen());
   ShutReplyFile();
 }
