@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parts[1].empty()) packet.Override(PacketFile::kAreas, parts[1]);
   WriteFixturePacket(packet);
   const int code = RunUntilExit([] {
-    LoadFixtureTables();
-    FuzzCheck(g_access_image.size() <= 32768, "access image within 32768 bytes");
+    const std::string access_image = LoadFixtureTables();
+    FuzzCheck(access_image.size() <= 32768, "access image within 32768 bytes");
     FuzzCheck(g_akas.size() <= 255, "at most 255 AKAs");
     for (const AreaEntry& area : g_areas) {
       FuzzCheck(area.aka_index <= g_akas.size(), "AKA index names a listed address");

@@ -64,10 +64,10 @@ void CheckPacketLoads() {
   ResetReaderState();
   SetDefaultSettings(g_settings);
   const int code = RunUntilExit([] {
-    LocatePacket();
+    const std::string access_image = LocatePacket();
     LoadUserRecord();
     LoadOrigin();
-    BuildAreaTable();
+    BuildAreaTable(access_image);
     LoadMailIndex();
     OpenBatchFile();
   });

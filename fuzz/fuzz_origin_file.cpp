@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFixturePacket(packet);
   WriteFuzzFile((options & 2) ? "xorigin.kob" : "XORIGIN.KOB", origin);
   const int code = RunUntilExit([&] {
-    LocatePacket();
+    const std::string access_image = LocatePacket();
     LoadUserRecord();
     LoadOrigin();
     FuzzCheck(!(options & 1), "a wrong sum is refused");
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(g_origin_line.compare(0, 11, " * Origin: ") == 0, "origin line labelled");
     FuzzCheck(g_origin_line.find_first_of("\n\x1a") == std::string::npos,
               "origin line is one line");
-    BuildAreaTable();
+    BuildAreaTable(access_image);
     LoadMailIndex();
     OpenBatchFile();
     ShowWelcomeScreen();

@@ -43,14 +43,15 @@ PacketBuilder FixturePacket(bool with_alias, bool qwk_user) {
 
 void WriteFixturePacket(const PacketBuilder& packet) { packet.Write(""); }
 
-void LoadFixtureTables() {
-  LocatePacket();
+std::string LoadFixtureTables() {
+  const std::string access_image = LocatePacket();
   LoadUserRecord();
   LoadOrigin();
   if (g_origin_line.empty()) g_origin_line = g_settings.origin;
-  BuildAreaTable();
+  BuildAreaTable(access_image);
   LoadMailIndex();
   OpenBatchFile();
+  return access_image;
 }
 
 std::string FillerLines(const std::string& text, size_t length) {

@@ -18,8 +18,9 @@ PacketBuilder FixturePacket(bool with_alias = false, bool qwk_user = false);
 void WriteFixturePacket(const PacketBuilder& packet);
 
 // The reader's loading steps in start-up order (packet files located, user
-// file, origin, area table, mail index, batch file).
-void LoadFixtureTables();
+// file, origin, area table, mail index, batch file); returns the access
+// file's bytes the area table was built from.
+std::string LoadFixtureTables();
 
 // Lines "<text>" with CR LF, repeated and cut to exactly `length` bytes.
 std::string FillerLines(const std::string& text, size_t length);

@@ -49,18 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("EDIT.VMB",
                 "To: Jane Doe\r\nSubject: Hello\r\nArea: Fidonet Chat\r\n\r\nThanks.\r\n");
   const int code = RunUntilExit([] {
-    LocatePacket();
+    const std::string access_image = LocatePacket();
     LoadUserRecord();
     ReadReadingState();
     CheckRoundTrip();
     LoadOrigin();
-    TakeClockSnapshot();
-    BuildAreaTable();
+    BuildAreaTable(access_image);
     LoadMailIndex();
     OpenReplyFile();
     OpenBatchFile();
-    const PacketCounter counter = NextPacketCounter(g_state, g_clock);
-    ArchiveName(g_user, g_clock, counter.count);
+    const ClockSnapshot now = TakeClockSnapshot();
+    const PacketCounter counter = NextPacketCounter(g_state, now);
+    ArchiveName(g_user, now, counter.count);
     if (g_state.pending_import) ImportPreparedMessage(CurrentComposingContext());
   });
   // A damaged state file is ignored line by line; reading it is no I/O

@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   packet.Override(PacketFile::kUser, parts[0]);
   WriteFixturePacket(packet);
   const int code = RunUntilExit([] {
-    LocatePacket();
+    const std::string access_image = LocatePacket();
     LoadUserRecord();
     CheckUserRecord();
     SafeFileStem(g_user.bbs_id);
-    ArchiveName(g_user, g_clock, 1);
+    ArchiveName(g_user, TakeClockSnapshot(), 1);
     LoadOrigin();
-    BuildAreaTable();
+    BuildAreaTable(access_image);
     LoadMailIndex();
     OpenBatchFile();
     OpenReplyFile();

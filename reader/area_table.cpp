@@ -44,10 +44,10 @@ uint8_t AkaIndexFor(uint16_t zone, uint16_t net, uint16_t node) {
   return static_cast<uint8_t>(g_akas.size());
 }
 
-void SetAccess(AreaEntry& area) {
+void SetAccess(AreaEntry& area, const std::string& access_image) {
   if (g_files.access_present) {
     AccessRecord record;
-    if (DecodeAccessRecord(g_access_image, static_cast<size_t>(area.number), record)) {
+    if (DecodeAccessRecord(access_image, static_cast<size_t>(area.number), record)) {
       area.access = record.access;
       area.aka_index = AkaIndexFor(record.zone, record.net, record.node);
     } else {
@@ -67,7 +67,7 @@ size_t AreaCost(const AreaEntry& area) {
 
 }  // namespace
 
-void BuildAreaTable() {
+void BuildAreaTable(const std::string& access_image) {
   g_akas.clear();
   g_areas.clear();
   g_netmail_present = false;
@@ -76,7 +76,7 @@ void BuildAreaTable() {
   local.number = 0;
   local.name = "LOCAL";
   local.tag = "LOCAL";
-  SetAccess(local);
+  SetAccess(local, access_image);
   TableHeapTake(AreaCost(local));
   g_areas.push_back(local);
 
@@ -95,7 +95,7 @@ void BuildAreaTable() {
     area.name = std::move(entries[k].name);
     area.tag = std::move(entries[k].tag);
     if (area.tag == "NETMAIL") g_netmail_present = true;
-    SetAccess(area);
+    SetAccess(area, access_image);
     if (k == 0) {
       g_areas[0] = area;
       continue;

@@ -8,7 +8,9 @@
 
 #include "reader/reader_state.h"
 
-void BuildAreaTable();
+// From the area list and the access file's bytes (`access_image`, read by
+// LocatePacket).
+void BuildAreaTable(const std::string& access_image);
 // The first area of that number; "" or 0 when there is none.
 std::string AreaName(int16_t area);
 std::string AreaTag(int16_t area);

@@ -20,7 +20,7 @@ constexpr char kOriginFileName[] = "XORIGIN.KOB";
 
 }  // namespace
 
-void LocatePacket() {
+std::string LocatePacket() {
   // A commit the converter marked but did not finish is finished first, so
   // the packet found is the old one or the new one whole.
   FinishPacketCommit(g_settings.drive);
@@ -33,15 +33,17 @@ void LocatePacket() {
   LocatePacketFile(g_files.access, no_access, false);
   LocatePacketFile(g_files.summary, missing, true);
   g_files.access_present = !no_access;
+  std::string access_image;
   if (g_files.access_present) {
     // Only the first 32768 bytes (4681 whole records) are ever used.
-    g_access_image = MustReadUpTo(g_settings.drive + g_files.access, kAccessFileMax);
+    access_image = MustReadUpTo(g_settings.drive + g_files.access, kAccessFileMax);
   }
   if (missing) {
     NewLine();
     WriteLine("Cannot start. Need KOB packet.");
     StopProgram();
   }
+  return access_image;
 }
 
 void LoadUserRecord() {

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reader/reader_state.h"
 
 // Finishes a commit of the converter left marked in the packet folder
 // (common/packet_commit.h), then finds the packet's files; a missing one
-// ends the program with "Cannot start. Need KOB packet.".
-void LocatePacket();
+// ends the program with "Cannot start. Need KOB packet.".  Returns the
+// access file's bytes (its first 32768, the records ever used), "" when
+// there is none.
+std::string LocatePacket();
 void LoadUserRecord();
 void LoadOrigin();
 void LoadMailIndex();

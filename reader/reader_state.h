@@ -18,7 +18,7 @@ constexpr AreaSelector kMyMail = -1;
 // The SCREEN setting's value when the settings file gives none.
 constexpr uint16_t kScreenNotSet = 256;
 
-// Filled by TakeClockSnapshot (startup.cpp).
+// The date and time at one moment (TakeClockSnapshot).
 struct ClockSnapshot {
   uint16_t year = 0, month = 0, day = 0;
   uint16_t weekday = 0;  // 1 = Sunday .. 7 = Saturday
@@ -122,21 +122,39 @@ struct BatchBlockCache {
   uint64_t file_size = 0;
 };
 
+// The program's own tables: the settings and the loaded packet, each read at
+// start-up and the same for the whole run, and the reading state that every
+// save point writes back.  What lasts one command (the clock, the reply
+// being written, a reading run's place) is passed instead.
+
+// The settings file's values: read at start-up, the same for the whole run.
 extern ReaderSettings g_settings;
+// The reading-state file's values (VMBSTATE.VMB): read at start-up, saved
+// at every save point of the run (each editor run, the end), so one copy
+// serves them all.
 extern ReadingState g_state;
-extern ClockSnapshot g_clock;
+// The packet's user record (USER?.KOB), loaded at start-up.
 extern UserRecord g_user;
-extern std::vector<AreaEntry> g_areas;      // AreaTable, ascending number
-extern std::vector<FidoAddress> g_akas;     // AkaList (zone, net, node)
+// The packet's areas (AREAS?.KOB with ACCESS?.KOB), ascending number,
+// built at start-up.
+extern std::vector<AreaEntry> g_areas;
+// The packet's addresses other than the board's (zone, net, node), built
+// with the areas.
+extern std::vector<FidoAddress> g_akas;
+// The packet's mail index (MAIL?IDX.KOB), loaded at start-up.
 extern MailIndex g_index;
+// The packet's message file (BAT?MAIL.KOB), open for the whole run.
 extern BatchBlockCache g_batch;
+// The names the packet's files have on disk, found at start-up.
 extern PacketFileNames g_files;
-extern std::string g_origin_line;           // 80 max
+// The packet's origin line (80 max), or the ORIGIN setting's when it has
+// none.
+extern std::string g_origin_line;
+// The packet has a NETMAIL area, found with the areas.
 extern bool g_netmail_present;
-extern std::string g_access_image;          // the access file, read once
 
 // Puts every table of this layer back to its start-of-run value (closes
 // the batch file); the reply store has its own ResetReplyStore.
 void ResetReaderState();
-// Takes the clock's date and time into g_clock, and returns them.
+// The clock's date and time now.
 ClockSnapshot TakeClockSnapshot();

@@ -98,18 +98,9 @@ void ApplyStateLine(const std::string& line) {
       g_state.pending_import = true;
       g_state.mark_on_disk = true;
       return;
-    case 'T': {
-      // A clock value: start-up takes the clock afresh before using it.
-      uint16_t v[6];
-      if (!ReadUnsignedNumbers(reader, v, 6)) return;
-      g_clock.year = v[0];
-      g_clock.month = v[1];
-      g_clock.day = v[2];
-      g_clock.hour = v[3];
-      g_clock.minute = v[4];
-      g_clock.second = v[5];
+    case 'T':
+      // A clock value: the reader takes the clock afresh wherever it uses it.
       return;
-    }
     default:
       return;
   }

@@ -34,14 +34,14 @@ const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-void WriteDateLine() {
+void WriteDateLine(const ClockSnapshot& now) {
   std::string line;
-  if (g_clock.weekday >= 1 && g_clock.weekday <= 7) line += kWeekdays[g_clock.weekday - 1];
+  if (now.weekday >= 1 && now.weekday <= 7) line += kWeekdays[now.weekday - 1];
   line += " ";
-  line += (g_clock.day < 10 ? " " : "") + std::to_string(g_clock.day);
+  line += (now.day < 10 ? " " : "") + std::to_string(now.day);
   line += " ";
-  if (g_clock.month >= 1 && g_clock.month <= 12) line += kMonths[g_clock.month - 1];
-  line += " " + TwoDigits(static_cast<uint16_t>(g_clock.year % 100));
+  if (now.month >= 1 && now.month <= 12) line += kMonths[now.month - 1];
+  line += " " + TwoDigits(static_cast<uint16_t>(now.year % 100));
   WriteLine(line);
   NewLine();
 }
@@ -189,9 +189,9 @@ bool Offered(const MenuCommand& command) { return !command.offered || command.of
 
 void DrawMenu() {
   ShowBanner();
-  TakeClockSnapshot();
-  ShowGreeting();
-  WriteDateLine();
+  const ClockSnapshot now = TakeClockSnapshot();
+  ShowGreeting(now);
+  WriteDateLine(now);
   bool group_shown = false;
   for (const MenuCommand& command : kMenu) {
     if (*command.line != '\0' && Offered(command)) {

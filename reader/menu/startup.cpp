@@ -78,7 +78,7 @@ static void StartUp(bool for_packing = false) {
   ShowBanner();
   LockWorkFolder();
   ReadSettingsFile(g_settings, 0, 0);
-  LocatePacket();
+  const std::string access_image = LocatePacket();
   LoadUserRecord();
   ReadSettingsFile(g_settings, g_user.net, g_user.node);
   UpdatePageLength();
@@ -86,8 +86,7 @@ static void StartUp(bool for_packing = false) {
   LoadOrigin();
   if (g_origin_line.empty()) g_origin_line = g_settings.origin;
   CheckEditorAndPacker();
-  TakeClockSnapshot();
-  BuildAreaTable();
+  BuildAreaTable(access_image);
   LoadMailIndex();
   OpenReplyFile();
   g_store_open = true;

@@ -19,8 +19,8 @@ void ShowBanner() {
   NewLine();
 }
 
-void ShowGreeting() {
-  if (g_clock.month == 12 && g_clock.day >= 24 && g_clock.day <= 26) {
+void ShowGreeting(const ClockSnapshot& now) {
+  if (now.month == 12 && now.day >= 24 && now.day <= 26) {
     HighlightOn();
     WriteText("*** Merry Christmas ***");
     HighlightOff();
@@ -40,7 +40,7 @@ static std::string OriginLineWithSuffix() {
 
 void ShowWelcomeScreen() {
   ShowBanner();
-  ShowGreeting();
+  ShowGreeting(TakeClockSnapshot());
   WriteLine("Generic PC version");
   NewLine();
   MailIndexEntry opening;

@@ -1,7 +1,10 @@
 // The banner, the seasonal greeting and the welcome screen after start-up.
 #pragma once
 
-// Banner and seasonal greeting, as at the top of every main-menu screen.
+#include "reader/reader_state.h"
+
+// Banner and seasonal greeting (for the date of `now`), as at the top of
+// every main-menu screen.
 void ShowBanner();
-void ShowGreeting();
+void ShowGreeting(const ClockSnapshot& now);
 void ShowWelcomeScreen();

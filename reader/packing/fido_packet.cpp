@@ -68,10 +68,10 @@ void PackReply(OutputFile& out, const PackingContext& run, uint16_t number,
 
 // Writes the whole packet, the messages of `earlier` first; see
 // WriteWholeOutput.
-void WritePacket(OutputFile& out, const std::string& path, const std::vector<EarlierPacked>& earlier,
-                 std::vector<std::string>& packed) {
+void WritePacket(OutputFile& out, const std::string& path, const ClockSnapshot& now,
+                 const std::vector<EarlierPacked>& earlier, std::vector<std::string>& packed) {
   WriteWholeOutput(out, path, [&] {
-    WritePacketHeader(out, g_user, g_clock);
+    WritePacketHeader(out, g_user, now);
     CopyEarlierMessages(out, earlier);
     const PackingContext run = CurrentPackingContext();
     int count = ReplyCount();
@@ -86,15 +86,15 @@ void WritePacket(OutputFile& out, const std::string& path, const std::vector<Ear
 
 void PackFidoReplies() {
   if (NothingToPack()) return;
-  TakeClockSnapshot();
-  PacketCounter counter = NextPacketCounter(g_state, g_clock);
-  std::string packet_path = g_settings.fast_drive + PacketFileName(g_clock);
-  std::string archive_path = g_settings.pack_to + ArchiveName(g_user, g_clock, counter.count);
+  const ClockSnapshot now = TakeClockSnapshot();
+  PacketCounter counter = NextPacketCounter(g_state, now);
+  std::string packet_path = g_settings.fast_drive + PacketFileName(now);
+  std::string archive_path = g_settings.pack_to + ArchiveName(g_user, now, counter.count);
 
   // Packets a failed packing left hold replies no longer stored: they go
   // into the new packet, which takes the first one's name and replaces it.
   const std::vector<EarlierPacked> earlier =
-      EarlierFidoPackets(g_settings.fast_drive, PacketHeaderBytes(g_user, g_clock));
+      EarlierFidoPackets(g_settings.fast_drive, PacketHeaderBytes(g_user, now));
   if (!earlier.empty()) {
     packet_path = earlier.front().path;
   } else if (DosNameTaken(packet_path) && !KeepAside(packet_path, 'P', "packet")) {
@@ -102,7 +102,7 @@ void PackFidoReplies() {
   }
   OutputFile out;
   std::vector<std::string> packed;
-  WritePacket(out, packet_path, earlier, packed);
+  WritePacket(out, packet_path, now, earlier, packed);
   DeleteEarlierPacked(earlier, packet_path);
   StorePacketCounter(counter, g_state);
   ClearReplyStore(packed, packet_path);

@@ -307,9 +307,9 @@ TEST_F(PacketLoadingTest, DirectoryIsNoPacketFile) {
 TEST_F(PacketLoadingTest, UnreadableIndexIsARunTimeError) {
   Basic().Write(dir_);
   int code = RunCaught([] {
-    LocatePacket();
+    const std::string access_image = LocatePacket();
     LoadUserRecord();
-    BuildAreaTable();
+    BuildAreaTable(access_image);
     InjectFault(FaultKind::kRead, 1, kDosReadFault);
     LoadMailIndex();
   });

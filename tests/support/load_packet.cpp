@@ -6,11 +6,11 @@
 #include "reader/reader_state.h"
 
 void LoadPacketTables() {
-  LocatePacket();
+  const std::string access_image = LocatePacket();
   LoadUserRecord();
   LoadOrigin();
   if (g_origin_line.empty()) g_origin_line = g_settings.origin;
-  BuildAreaTable();
+  BuildAreaTable(access_image);
   LoadMailIndex();
   OpenBatchFile();
 }
