@@ -27,6 +27,7 @@
 #include "reader/console.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/packing/qwk_reply.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/board_texts.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "converter/qwk_files.h"
 #include "converter/qwk_input.h"
 #include "converter/qwk_limits.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

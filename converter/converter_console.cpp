@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/console_device.h"
+#include "platform/console_render.h"
 #include "platform/locale_charset.h"
 
 namespace {

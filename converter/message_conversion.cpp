@@ -30,7 +30,7 @@
 #include "converter/thread_links.h"
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 // MESSAGES.DAT is mapped into memory and cut into runs of whole messages,
 // about a megabyte each.  A walker thread finds where the messages of each

@@ -5,7 +5,7 @@
 #include "common/board_texts.h"
 #include "common/packet_commit.h"
 #include "converter/converter_state.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

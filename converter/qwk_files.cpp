@@ -2,7 +2,7 @@
 #include "converter/qwk_files.h"
 
 #include "converter/converter_exit.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/dos_file.h"
 #include "platform/file_map.h"
 #include "platform/heap_reuse.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "converter/qwk_input.h"
 #include "converter/qwk_user_file.h"
 #include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "reader/area_table.h"
 #include "reader/batch_file.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/settings.h"
 

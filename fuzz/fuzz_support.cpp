@@ -17,6 +17,7 @@
 #include "platform/printer.h"
 #include "platform/program_exit.h"
 #include "reader/composing/reply_file_steps.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/settings.h"
 

@@ -337,7 +337,7 @@ void EndInputIfStopped() {
 void ConsoleOpen() {
   if (State().script) return;
   State().capabilities = ReadTerminalCapabilities();
-  InstallStopSignals();
+  InstallStopSignals(TerminalRestoreInSignalHandler);
   State().input_is_terminal = -1;
   RegisterExitFlush();
   WatchTerminalSize();

@@ -1,9 +1,10 @@
 // What the terminal is sent for the reader's byte stream: CP 437 glyphs as
 // UTF-8, and only harmless escape sequences passed through.
+#include "platform/console_render.h"
+
 #include <cstdint>
 #include <string>
 
-#include "platform/console_device.h"
 #include "platform/utf8_cp437.h"
 
 namespace {

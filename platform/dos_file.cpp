@@ -1,6 +1,7 @@
 // File services with DOS semantics: case-insensitive names, DOS error
 // numbers, and the fault injection the tests use.
 #include "platform/dos_file.h"
+#include "platform/run_time_error.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -13,7 +14,6 @@
 #include <climits>
 #include <vector>
 
-#include "platform/program_exit.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
-// How a program ends: every planned stop and every run-time error unwinds to
-// main() as a ProgramExit, so library code never calls exit() and tests can
-// run the reader in-process.
+// How a program ends: every planned stop and every run-time error
+// (run_time_error.h) unwinds to main() as a ProgramExit, so library code
+// never calls exit() and tests can run the reader in-process.
 #pragma once
-
-#include <string>
 
 struct ProgramExit {
   int code;  // process exit code: 0 for a planned stop, else the DOS error number
@@ -29,23 +27,3 @@ enum DosError : int {
 
 // The single planned way a program ends (exit code 0); does not return.
 [[noreturn]] void StopProgram();
-
-// One line on standard error, for the programs' command-line runs.
-void WriteStandardErrorLine(const std::string& text);
-
-// Hook run just before the report is written; the converter uses it to print
-// its plain-language text for the common numbers.
-using RunTimeErrorHook = void (*)(int dos_error);
-void SetRunTimeErrorHook(RunTimeErrorHook hook);
-
-// Writes the one-line run-time error report on standard error (flushing the
-// console first) and unwinds with ProgramExit{dos_error}.
-[[noreturn]] void RunTimeError(int dos_error);
-// The same for a failure with a file, which the line names after the text:
-// "Runtime error 5: access denied: M002FA6B.VMB" (a rename names both
-// names, "AREASQ.$$$ to AREASQ.KOB").
-[[noreturn]] void RunTimeError(int dos_error, const std::string& file);
-// The same where the program's own line has just said what failed (and
-// which line of which file): no report follows it, only the unwind with
-// the number as exit code.
-[[noreturn]] void RunTimeErrorAlreadyReported(int dos_error);

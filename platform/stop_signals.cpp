@@ -7,8 +7,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/terminal.h"
-
 namespace {
 
 const int kStopSignals[] = {SIGTERM, SIGHUP};
@@ -18,6 +16,12 @@ volatile sig_atomic_t g_arrived = 0;
 volatile sig_atomic_t g_forward_to = 0;  // pid_t fits: Linux pids are below 2^22
 int g_wake[2] = {-1, -1};
 bool g_installed = false;
+// Set once, before the handlers are installed.
+StopCleanup g_cleanup = nullptr;
+
+void CleanUp() {
+  if (g_cleanup != nullptr) g_cleanup();
+}
 
 void DefaultActionAndRaise(int signal_number) {
   struct sigaction fallback {};
@@ -48,9 +52,10 @@ void RaiseAtExit() { RaiseArrivedStopSignal(); }
 
 }  // namespace
 
-void InstallStopSignals() {
+void InstallStopSignals(StopCleanup cleanup) {
   if (g_installed) return;
   g_installed = true;
+  g_cleanup = cleanup;
   atexit(RaiseAtExit);
   if (pipe(g_wake) == 0) {
     for (int fd : g_wake) {
@@ -78,7 +83,7 @@ int ArrivedStopSignal() { return g_arrived; }
 
 void RaiseArrivedStopSignal() {
   if (!g_arrived) return;
-  TerminalRestoreInSignalHandler();
+  CleanUp();
   DefaultActionAndRaise(g_arrived);
 }
 

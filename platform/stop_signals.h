@@ -8,8 +8,12 @@
 // ignored, for the converter.
 #pragma once
 
+// What runs just before an arrived stop signal's default action ends the
+// program: the terminal's mode put back.  Only what a signal handler may
+// do, as it may end the program from anywhere.
+using StopCleanup = void (*)();
 // Installs the handlers (once) and the descriptor that wakes a key wait.
-void InstallStopSignals();
+void InstallStopSignals(StopCleanup cleanup);
 // True once a stop signal has arrived.
 bool StopSignalArrived();
 // Readable once a stop signal has arrived; -1 before InstallStopSignals.

@@ -77,7 +77,7 @@ void InstallStopHandler() {
 void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
-  InstallStopSignals();
+  InstallStopSignals(TerminalRestoreInSignalHandler);
   for (int signal_number : kRestoredSignals) {
     struct sigaction action {};
     action.sa_handler = RestoreAndReraise;

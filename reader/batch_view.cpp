@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 
 std::vector<uint64_t> MessageEnds(const MailIndex& index, uint64_t file_size) {
   const size_t count = std::min<size_t>(index.count, index.records.size());

@@ -9,7 +9,7 @@
 
 #include "common/kob_fields.h"
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/batch_file.h"
 
 ReadMarks g_marks;

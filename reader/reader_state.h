@@ -153,8 +153,5 @@ extern std::string g_origin_line;
 // The packet has a NETMAIL area, found with the areas.
 extern bool g_netmail_present;
 
-// Puts every table of this layer back to its start-of-run value (closes
-// the batch file); the reply store has its own ResetReplyStore.
-void ResetReaderState();
 // The clock's date and time now.
 ClockSnapshot TakeClockSnapshot();

@@ -10,7 +10,7 @@
 #include "common/settings_syntax.h"
 #include "common/text_helpers.h"
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/read_marks.h"
 #include "reader/reader_state.h"
 

@@ -8,6 +8,7 @@
 #include "common/text_helpers.h"
 #include "platform/dir_search.h"
 #include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
 

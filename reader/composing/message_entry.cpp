@@ -5,6 +5,7 @@
 
 #include "common/fido_address.h"
 #include "reader/composing/area_lookup.h"
+#include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"

@@ -6,7 +6,7 @@
 #include "common/fido_address.h"
 #include "common/name_case.h"
 #include "common/text_helpers.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/composing_text.h"
@@ -382,4 +382,9 @@ ImportOutcome ImportPreparedMessage(const ComposingContext& run, uint32_t refere
   const bool imported = ImportOnce(run, outcome, reference);
   if (imported && (outcome.stored || on_refusal == OnRefusal::kClearMark)) WriteReadingState(ImportMark::kNone);
   return outcome;
+}
+
+void EditAndImport(const ComposingContext& run, uint32_t reference) {
+  WriteReadingState(ImportMark::kPending);
+  if (RunEditorOnPreparedMessage(run)) ImportPreparedMessage(run, reference);
 }

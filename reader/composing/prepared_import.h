@@ -23,3 +23,8 @@ enum class OnRefusal { kClearMark, kKeepMark };
 // pending by an interrupted run has none.
 ImportOutcome ImportPreparedMessage(const ComposingContext& run, uint32_t reference = 0,
                                     OnRefusal on_refusal = OnRefusal::kClearMark);
+// Saves the reading state with the pending-import mark, runs the EDITOR
+// command on the prepared message, and imports it when the editor started:
+// how every composing command ends.  `reference`: the board's number of the
+// message a QWK reply answers (0: none), kept with the stored reply.
+void EditAndImport(const ComposingContext& run, uint32_t reference = 0);

@@ -3,11 +3,9 @@
 
 #include "platform/locale_charset.h"
 #include "platform/utf8_cp437.h"
-#include "reader/composing/prepared_import.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
-#include "reader/reading_state.h"
 
 std::string PreparedMessagePath(const ComposingContext& run) { return run.fast_drive + "EDIT.VMB"; }
 
@@ -43,9 +41,4 @@ bool RunEditorOnPreparedMessage(const ComposingContext& run) {
   // "Dos error" stays readable before the next screen clears it.
   Delay(1000);
   return false;
-}
-
-void EditAndImport(const ComposingContext& run, uint32_t reference) {
-  WriteReadingState(ImportMark::kPending);
-  if (RunEditorOnPreparedMessage(run)) ImportPreparedMessage(run, reference);
 }

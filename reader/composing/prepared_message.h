@@ -1,8 +1,7 @@
 // The prepared message EDIT.VMB as the composing commands write it, and the
-// editor run that every composing command ends with.
+// editor run on it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -24,8 +23,3 @@ void ClosePreparedMessage(DosFile& file);
 // When it did not, "Dos error" is followed by the pause of the reader's
 // other one-line errors, so the next screen does not wipe it at once.
 bool RunEditorOnPreparedMessage(const ComposingContext& run);
-// Saves the reading state with the pending-import mark, runs the EDITOR
-// command on the prepared message, and imports it when the editor started.
-// `reference`: the board's number of the message a QWK reply answers (0:
-// none), kept with the stored reply.
-void EditAndImport(const ComposingContext& run, uint32_t reference = 0);

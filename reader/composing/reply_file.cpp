@@ -6,7 +6,7 @@
 
 #include "common/text_helpers.h"
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/composing/reply_file_steps.h"
 #include "reader/console.h"
 #include "reader/reader_state.h"

@@ -10,6 +10,7 @@
 #include "reader/composing/batch_message.h"
 #include "reader/composing/board_numbers.h"
 #include "reader/composing/composing_text.h"
+#include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
 #include "reader/composing/target_area.h"

@@ -3,6 +3,7 @@
 #include "reader/packing/packing_end.h"
 
 #include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"

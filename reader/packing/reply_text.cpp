@@ -1,7 +1,7 @@
 // Reply text files opened by their stem and read with the DOS text reader.
+#include "platform/run_time_error.h"
 #include "reader/packing/reply_text.h"
 
-#include "platform/program_exit.h"
 
 std::string ReplyTextPath(const std::string& stem) { return stem + ".VMB"; }
 

@@ -7,11 +7,11 @@
 #include "common/kob_format.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/composing/composing_context.h"
 #include "reader/console.h"
 #include "reader/packing/reply_text.h"
 #include "reader/reading_state.h"
-#include "reader/replies/reply_commands.h"
 
 const char kEditBackup[] = "MESSEDIT.$$$";
 

@@ -6,7 +6,7 @@
 
 #include "common/fido_address.h"
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/composing_context.h"

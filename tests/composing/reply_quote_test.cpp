@@ -4,6 +4,7 @@
 #include "reader/composing/composing_context.h"
 #include "reader/composing/reply_quote.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_reset.h"
 #include "tests/composing/composing_fixture.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"

@@ -12,6 +12,7 @@
 
 #include "common/packet_commit.h"
 #include "platform/dos_file.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/settings.h"
 #include "tests/converter/qwk_fixture.h"

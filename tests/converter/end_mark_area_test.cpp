@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/kob_format.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/load_packet.h"

@@ -10,6 +10,7 @@
 #include "converter/message_conversion.h"
 #include "converter/qwk_input.h"
 #include "platform/dos_file.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/load_packet.h"

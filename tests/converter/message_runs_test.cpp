@@ -11,7 +11,7 @@
 #include "converter/converter_console.h"
 #include "converter/message_conversion.h"
 #include "converter/qwk_input.h"
-#include "platform/console_device.h"
+#include "platform/console_render.h"
 #include "platform/dos_file.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/zip_writer.h"

@@ -12,6 +12,7 @@
 #include "converter/control_file.h"
 #include "converter/converter_state.h"
 #include "platform/utf8_cp437.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/support/screen_render.h"
 #include "tests/converter/qwk_fixture.h"

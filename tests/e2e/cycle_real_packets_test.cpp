@@ -25,6 +25,7 @@
 
 #include "platform/console_device.h"
 #include "reader/menu/startup.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/e2e/cycle_e2e.h"
 

@@ -19,6 +19,7 @@
 
 #include "reader/menu/startup.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/reading/find_screens.h"
 #include "reader/reading/list_screen.h"

@@ -11,6 +11,7 @@
 
 #include "platform/dir_search.h"
 #include "reader/composing/reply_file.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/support/command_output.h"
 #include "tests/support/load_packet.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "tests/support/reader_test.h"
 
 namespace {

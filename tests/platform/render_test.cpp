@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "platform/console_device.h"
 #include "platform/console_render.h"
+#include "platform/utf8_cp437.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "platform/table_heap.h"
 #include "reader/area_table.h"
 #include "reader/batch_file.h"
 #include "reader/menu/main_menu.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"

@@ -7,6 +7,7 @@
 #include "common/kob_fields.h"
 #include "platform/dos_file.h"
 #include "reader/read_marks.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "tests/support/load_packet.h"
 #include "tests/support/packet_builder.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "platform/run_time_error.h"
 #include "reader/reader_state.h"
 #include "reader/reading_state.h"
 #include "tests/support/reader_test.h"

@@ -13,6 +13,7 @@
 #include "platform/console_device.h"
 #include "platform/program_exit.h"
 #include "reader/composing/reply_file.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/menu/startup.h"
 #include "tests/support/load_packet.h"

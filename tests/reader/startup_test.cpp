@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/menu/startup.h"
 #include "tests/support/packet_builder.h"

@@ -159,7 +159,7 @@ TEST(AnsiScreenTest, ATextNeedingMoreWorkThanAMessageMayIsNotDrawn) {
 TEST(AnsiScreenDeathTest, AStopSignalEndsTheDrawing) {
   EXPECT_EXIT(
       {
-        InstallStopSignals();
+        InstallStopSignals(nullptr);  // no terminal to put back
         raise(SIGTERM);
         std::vector<std::string> rows;
         try {

@@ -9,6 +9,7 @@
 
 #include "reader/menu/startup.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_copy.h"
 #include "tests/support/load_packet.h"

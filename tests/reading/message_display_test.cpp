@@ -7,6 +7,7 @@
 
 #include "platform/console_device.h"
 #include "reader/packet_loading.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_display.h"
 #include "reader/reading/message_text.h"

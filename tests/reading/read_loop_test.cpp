@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "reader/composing/reply_file.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
 #include "tests/support/load_packet.h"

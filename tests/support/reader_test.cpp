@@ -16,6 +16,7 @@
 #include "platform/table_heap.h"
 #include "reader/composing/reply_file_steps.h"
 #include "reader/menu/startup.h"
+#include "reader/reader_reset.h"
 #include "reader/reader_state.h"
 
 void ReaderTest::SetUp() {
