@@ -2,6 +2,7 @@
 // a forward.
 #include "reader/composing/batch_message.h"
 
+#include "common/kob_batch_header.h"
 #include "common/name_case.h"
 #include "reader/batch_file.h"
 #include "reader/composing/composing_text.h"
@@ -10,43 +11,16 @@
 
 namespace {
 
-constexpr size_t kLineMax = 255;
 constexpr size_t kAddressMax = 36;
 constexpr size_t kNameMax = 36;
 
-bool NextByte(BatchCursor& cursor, unsigned char& byte) {
-  if (!BatchByte(cursor.offset, byte)) return false;
-  ++cursor.offset;
-  return true;
-}
-
-// Reads up to `end` (consumed), dropping every `drop` byte.  At the end of
-// the file a line is there only when it holds a byte that is kept.
-bool ReadUntil(BatchCursor& cursor, char end, char drop, std::string& line) {
-  line.clear();
-  unsigned char byte = 0;
-  bool kept_any = false;
-  while (NextByte(cursor, byte)) {
-    if (byte == static_cast<unsigned char>(end)) return true;
-    if (byte == static_cast<unsigned char>(drop)) continue;
-    kept_any = true;
-    if (line.size() < kLineMax) line += static_cast<char>(byte);
-  }
-  return kept_any;
-}
-
-std::string Field(const std::string& line, size_t from, size_t length) {
-  return from < line.size() ? TrimRight(line.substr(from, length)) : std::string();
-}
-
-// One header line: a first field of 27 characters after an 11-character
-// label, a second field from column 50 to the end of the line.  A short
-// (damaged) line does not run on into the next one.
+// One header line's two fields (see HeaderFirstField); a short (damaged)
+// line does not run on into the next one.
 void ReadHeaderLine(BatchCursor& cursor, std::string& first, std::string& second) {
   std::string line;
-  ReadUntil(cursor, '\n', '\r', line);
-  first = Field(line, 11, 27);
-  second = Field(line, 50, std::string::npos);
+  ReadBodyLineToLf(cursor, line);
+  first = HeaderFirstField(line);
+  second = HeaderSecondField(line);
 }
 
 }  // namespace
@@ -106,23 +80,6 @@ BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk) {
   }
   cursor.offset = start.text_offset;
   return start;
-}
-
-bool ReadBodyLine(BatchCursor& cursor, std::string& line) {
-  return ReadUntil(cursor, '\r', '\n', line);
-}
-
-bool ReadBodyLineToLf(BatchCursor& cursor, std::string& line) {
-  return ReadUntil(cursor, '\n', '\r', line);
-}
-
-void SkipLineEnds(BatchCursor& cursor) {
-  unsigned char byte = 0;
-  while (BatchByte(cursor.offset, byte) && (byte == '\r' || byte == '\n')) ++cursor.offset;
-}
-
-bool PeekBatch(const BatchCursor& cursor, unsigned char& byte) {
-  return BatchByte(cursor.offset, byte);
 }
 
 bool IsEndLine(const std::string& line) { return line == kSeparatorLine; }

@@ -1,16 +1,13 @@
-// Reading a message of the batch file for a reply or a forward: byte by
-// byte through the batch window, one line at a time, never past the end of
-// the file.
+// Reading a message of the batch file for a reply or a forward: its header
+// lines and the information lines that open its body, through a cursor of
+// the batch file (batch_file.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "common/kob_format.h"
-
-struct BatchCursor {
-  uint64_t offset = 0;
-};
+#include "reader/batch_file.h"
 
 // The values of the four header lines: fields trimmed, To and From
 // capitalised and cut to 36, the date as it stands (with its seconds).
@@ -42,14 +39,5 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor);
 // "From: " line puts the full name into `header` (capitalised, 36 at most);
 // its "Subject: " line gives the full subject like "RE: ".
 BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk);
-// The characters up to the next CR, LF characters dropped, at most 255
-// kept; false when the end of the file came before any character.
-bool ReadBodyLine(BatchCursor& cursor, std::string& line);
-// The characters up to the next LF, CR characters dropped, at most 255 kept.
-bool ReadBodyLineToLf(BatchCursor& cursor, std::string& line);
-void SkipLineEnds(BatchCursor& cursor);
-// The next byte without moving; false at the end of the file.
-bool PeekBatch(const BatchCursor& cursor, unsigned char& byte);
-
 // The batch file's message end line.
 bool IsEndLine(const std::string& line);

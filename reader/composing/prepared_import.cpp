@@ -145,7 +145,10 @@ bool CountsAsText(const std::string& line) {
   return !StartsWith(line, "In a message ") && !StartsWith(line, "In a Matrix ");
 }
 
-bool IsQuoteLine(const std::string& line) {
+// A line the quote share counts as quoted: its first ">" within its first
+// ten characters.  (The display sets quotes apart by a rule of its own,
+// IsShownAsQuote.)
+bool CountsAsQuote(const std::string& line) {
   size_t first = line.find('>');
   return first != std::string::npos && first < 10;
 }
@@ -177,7 +180,7 @@ TextCounts CopyText(PreparedInput& in, DosFile& out, const std::string& path) {
       if (CountsAsText(line)) counts.text += static_cast<uint32_t>(line.size());
       // Only text can be a quote: a line the program made (02h) or a
       // kludge with a ">" early on would raise the share above 100%.
-      if (CountsAsText(line) && IsQuoteLine(line)) counts.quote += static_cast<uint32_t>(line.size());
+      if (CountsAsText(line) && CountsAsQuote(line)) counts.quote += static_cast<uint32_t>(line.size());
     }
   }
   return counts;

@@ -71,26 +71,29 @@ constexpr size_t kMaxLongLine = 4096;
 // message follows as plain text.
 const char kTooMuchToDraw[] = "This message is too complex to draw: shown as plain text.";
 
-// Where the display stands in its text.  `valid` is false beyond the
-// text's end.
-struct Cursor {
+// Where the display stands in the text it pages: the drawn message, or
+// the batch file's bytes (through a BatchCursor), and the byte there.
+// `valid` is false beyond the text's end.
+struct PageCursor {
   uint64_t position = 0;
   unsigned char current = 0;
   bool valid = false;
 };
 
-void GoTo(Cursor& at, uint64_t offset) {
+void GoTo(PageCursor& at, uint64_t offset) {
   at.position = offset;
   if (g_source) {
     at.valid = offset < g_source->text.size();
     at.current = at.valid ? static_cast<unsigned char>(g_source->text[offset]) : 0;
     return;
   }
-  at.valid = BatchByte(offset, at.current);
+  BatchCursor batch;
+  batch.offset = offset;
+  at.valid = PeekBatch(batch, at.current);
   if (!at.valid) at.current = 0;
 }
 
-void Advance(Cursor& at, uint64_t n) { GoTo(at, at.position + n); }
+void Advance(PageCursor& at, uint64_t n) { GoTo(at, at.position + n); }
 
 void ClearPageStack() {
   for (int64_t& entry : g_page_starts) entry = kEmptyPage;
@@ -106,7 +109,7 @@ void PushPage(uint64_t offset) {
 // Goes back to the start of the page before the one just shown.  Right
 // after a push the top entry is the end of the page on screen, so a second
 // step is needed.  An empty stack gives the text's start.
-void PageBack(Cursor& at) {
+void PageBack(PageCursor& at) {
   for (;;) {
     GoTo(at, g_page_starts[0] < 0 ? 0 : static_cast<uint64_t>(g_page_starts[0]));
     if (g_page_starts[1] != kEmptyPage) {
@@ -118,9 +121,10 @@ void PageBack(Cursor& at) {
   }
 }
 
-// A quote has its first ">" within its first five characters, with no "<"
-// before it.
-bool IsQuoteLine(const std::string& line) {
+// A line the display sets apart as a quote: its first ">" within its first
+// five characters, with no "<" before it.  (The import's quote share counts
+// lines by a rule of its own, CountsAsQuote.)
+bool IsShownAsQuote(const std::string& line) {
   size_t gt = line.find('>');
   if (gt == std::string::npos || gt > 4) return false;
   return line.find('<') > gt;
@@ -142,10 +146,8 @@ std::vector<std::string> RawMessageLines(uint64_t start) {
     line += static_cast<char>(byte);
     if (byte != '\n') continue;
     lines.push_back(line);
-    std::string bare = line;
-    while (!bare.empty() && (bare.back() == '\r' || bare.back() == '\n')) bare.pop_back();
     line.clear();
-    if (bare == kSeparator) return lines;
+    if (WithoutLineEnd(lines.back()) == kSeparator) return lines;
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
@@ -224,7 +226,7 @@ void WriteLineText(const std::string& line) {
 // colours' text.
 int WriteFinishedLine(Display& show) {
   std::string& line = show.line;
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  line = WithoutLineEnd(line);
   if (line.size() > kMaxLine && !IsDrawnRow(show.line_start) && line.find('\x1b') == std::string::npos)
     line.resize(kMaxLine);
   if (line == kSeparator && !(g_source && g_source->no_separator)) {
@@ -242,7 +244,7 @@ int WriteFinishedLine(Display& show) {
     NewLine();
     return ScreenRowsOf(line);
   }
-  if (!IsQuoteLine(line)) HighlightOn();
+  if (!IsShownAsQuote(line)) HighlightOn();
   WriteLineText(line);
   NewLine();
   HighlightOff();
@@ -252,7 +254,7 @@ int WriteFinishedLine(Display& show) {
 // The "<more>" prompt at the end of a page: Space shows the next page,
 // Enter one more line, Backspace the previous page; any other key ends the
 // display and goes back to the caller as its command.
-void MorePrompt(Display& show, Cursor& at) {
+void MorePrompt(Display& show, PageCursor& at) {
   EndPacketColours();  // what the message set stays in the message
   WriteText("<more>");
   CarriageReturn();
@@ -279,7 +281,7 @@ void MorePrompt(Display& show, Cursor& at) {
 }
 
 // A line ended (at the LF under the cursor).
-void HandleLineEnd(Display& show, Cursor& at) {
+void HandleLineEnd(Display& show, PageCursor& at) {
   // Lines count by the rows they take, so a narrow terminal pages before
   // wrapped lines scroll away unseen.
   show.line_count += static_cast<unsigned>(WriteFinishedLine(show));
@@ -291,7 +293,7 @@ void HandleLineEnd(Display& show, Cursor& at) {
   if (show.line_count > g_settings.screen && !show.ended) MorePrompt(show, at);
 }
 
-void RunDisplay(Display& show, Cursor& at) {
+void RunDisplay(Display& show, PageCursor& at) {
   for (;;) {
     if (!at.valid) {
       // The file ended before the separator: write what is left and stop.
@@ -339,7 +341,7 @@ void ShowText(const PagedText& text, size_t start, bool back_page, unsigned char
   Display show;
   show.command_key = &command_key;
   while (KeyWaiting()) ReadKey();
-  Cursor at;
+  PageCursor at;
   if (back_page) {
     PageBack(at);
   } else {
@@ -360,7 +362,7 @@ void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_
   show.command_key = &command_key;
   while (KeyWaiting()) ReadKey();
 
-  Cursor at;
+  PageCursor at;
   if (back_page) {
     g_source = g_drawn.active ? &g_drawn : nullptr;
     PageBack(at);

@@ -2,66 +2,14 @@
 // through the batch file's window.
 #include "reader/reading/message_text.h"
 
-#include "common/text_helpers.h"
+#include "common/kob_batch_header.h"
 #include "reader/batch_file.h"
 
 namespace {
 
 constexpr size_t kMaxLine = 255;
-constexpr size_t kLinkColumn = 50;
 const std::string kSeparator = kSeparatorLine;
 const std::string kSeenBy = "SEEN-BY: ";
-
-// Where the reading stands in the batch file.  `valid` is false beyond the
-// file's end.
-struct BatchCursor {
-  uint64_t position = 0;
-  unsigned char current = 0;
-  bool valid = false;
-};
-
-void GoTo(BatchCursor& at, uint64_t offset) {
-  at.position = offset;
-  at.valid = BatchByte(offset, at.current);
-  if (!at.valid) at.current = 0;
-}
-
-void Advance(BatchCursor& at) { GoTo(at, at.position + 1); }
-
-bool EndsLine(const BatchCursor& at) {
-  return !at.valid || at.current == '\r' || at.current == '\n';
-}
-
-// The decimal number under the cursor, 0 to 65535; -1 (no link) when it
-// does not fit 16 bits, rather than a wrapped value that could name
-// another message.
-int32_t ReadNumberAt(BatchCursor& at) {
-  uint32_t value = 0;
-  while (at.valid && IsDigit(at.current)) {
-    if (value <= 0xFFFF) value = value * 10 + static_cast<uint32_t>(at.current - '0');
-    Advance(at);
-  }
-  return value > 0xFFFF ? -1 : static_cast<int32_t>(value);
-}
-
-// The thread links after the message number on the first line: a number
-// right after the blanks is the previous message; the next number found on
-// the line is the next message.  The scan stops at the line's end (CR, and
-// LF too for a file without CRs) and at the file's end, also on its way to
-// the number's column: a first line shorter than that has no links.
-void ReadThreadLinks(BatchCursor& at, int32_t& previous_link, int32_t& next_link) {
-  for (size_t k = 0; k < kLinkColumn; ++k) {
-    if (EndsLine(at)) return;
-    Advance(at);
-  }
-  while (at.valid && IsDigit(at.current)) Advance(at);
-  while (at.valid && at.current == ' ') Advance(at);
-  if (EndsLine(at)) return;
-  if (IsDigit(at.current)) previous_link = ReadNumberAt(at);
-  while (!EndsLine(at) && !IsDigit(at.current)) Advance(at);
-  if (EndsLine(at)) return;
-  next_link = ReadNumberAt(at);
-}
 
 }  // namespace
 
@@ -79,8 +27,10 @@ void ReadMessageLinks(const MailIndexEntry& entry, int32_t& previous_link, int32
   next_link = -1;
   if (entry.number == 0) return;
   BatchCursor at;
-  GoTo(at, entry.offset);
-  ReadThreadLinks(at, previous_link, next_link);
+  at.offset = entry.offset;
+  const ThreadNumbers thread = ParseThreadNumbers(LineAt(at, kMaxLine));
+  if (thread.has_reply_to) previous_link = thread.reply_to;
+  if (thread.has_next) next_link = thread.next;
 }
 
 MessageText BuildMessageText(const MailIndexEntry& entry) {
