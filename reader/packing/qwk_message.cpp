@@ -2,7 +2,10 @@
 // text and trailer.
 #include "reader/packing/qwk_message.h"
 
+#include <algorithm>
+
 #include "common/name_case.h"
+#include "common/qwk_format.h"
 #include "common/text_helpers.h"
 #include "reader/packing/seen_by_line.h"
 
@@ -10,11 +13,6 @@ namespace {
 
 const char kProgramLine = '\x02';
 const char kQwkProgramMark[] = "VEMBA QWK 1.60";
-
-void PutField(OutputFile& out, QwkBlock& block, size_t offset, const std::string& text) {
-  block.position = offset;
-  PutText(out, block, text.substr(0, kQwkNameWidth));
-}
 
 // The board's conference of a reply's area: the area number, except for
 // the area the converter gave conference 6682 (whose number would end the
@@ -24,28 +22,24 @@ uint16_t ConferenceOf(const UserRecord& user, const ReplyRecord& reply) {
   return static_cast<uint16_t>(reply.area);
 }
 
-// The header block with its count field still blank.
-void PutHeader(OutputFile& out, QwkBlock& block, const PackingContext& run,
-               const ReplyRecord& reply, const std::string& from) {
+// The header block with its count field still blank.  The stored QWK date
+// "MM-DD-YYHH:MM" holds the date and time fields one after the other.
+std::string HeaderBlock(const PackingContext& run, const ReplyRecord& reply,
+                        const std::string& from) {
+  QwkHeaderFields fields;
   const uint16_t area = ConferenceOf(run.user, reply);
-  ClearBlock(block);
-  PutByte(out, block, (reply.flags & kReplyPrivate) ? '*' : ' ');
-  block.position = kQwkNumberOffset;
-  PutText(out, block, UnsignedDecimal(area));
-  block.position = kQwkDateOffset;
-  PutText(out, block, reply.date);
-  // The To follows the date directly: at 21 with the 13-character date.
-  std::string to = run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to;
-  PutText(out, block, to.substr(0, kQwkNameWidth));
-  PutField(out, block, kQwkFromOffset, from);
-  PutField(out, block, kQwkSubjectOffset, reply.subject);
+  fields.status = (reply.flags & kReplyPrivate) ? '*' : ' ';
+  fields.number = UnsignedDecimal(area);
+  fields.date = reply.date.substr(0, kQwkDateWidth);
+  fields.time = reply.date.substr(std::min(reply.date.size(), kQwkDateWidth), kQwkTimeWidth);
+  fields.to = run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to;
+  fields.from = from;
+  fields.subject = reply.subject;
   // The board's number of the message answered: the board threads the reply.
   // Eight characters at most; a damaged store's larger value gives "0".
-  const std::string reference = std::to_string(reply.reference <= 99999999u ? reply.reference : 0u);
-  block.bytes.replace(kQwkReferenceOffset, reference.size(), reference);
-  block.bytes[kQwkActiveOffset] = static_cast<char>(kQwkActiveMark);
-  block.bytes[kQwkConferenceOffset] = static_cast<char>(area & 0xFF);
-  block.bytes[kQwkConferenceOffset + 1] = static_cast<char>(area >> 8);
+  fields.reference = std::to_string(reply.reference <= 99999999u ? reply.reference : 0u);
+  fields.conference = area;
+  return EncodeQwkHeader(fields);
 }
 
 void PutLine(OutputFile& out, QwkBlock& block, const std::string& line) {
@@ -82,12 +76,6 @@ void PutTrailer(OutputFile& out, QwkBlock& block, const PackingContext& run,
 
 }  // namespace
 
-std::string UpperCaseLetters(const std::string& text) {
-  std::string upper = text;
-  for (char& c : upper) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 std::string DefuseQwkLine(const std::string& line) {
   if (line.size() <= 2) return line;
   if (line.compare(0, 3, "---") != 0 && line.compare(0, 3, "=-=") != 0) return line;
@@ -111,10 +99,10 @@ void WriteQwkFirstBlock(OutputFile& out, QwkBlock& block, const std::string& bbs
 
 void WriteQwkReply(OutputFile& out, QwkBlock& block, const PackingContext& run,
                    const ReplyRecord& reply, ReplyText& text, const std::string& from) {
-  PutHeader(out, block, run, reply, from);
-  uint64_t header_block = BlocksWritten(out);
-  std::string header = block.bytes;
-  FlushBlock(out, block);
+  ClearBlock(block);
+  const uint64_t header_block = BlocksWritten(out);
+  std::string header = HeaderBlock(run, reply, from);
+  OutputText(out, header);
   PutExtendedLines(out, block, run, reply);
 
   std::string line;
