@@ -45,9 +45,3 @@ std::string WordBytes(uint16_t value) {
 std::string CutAtEofMark(const std::string& text) {
   return text.substr(0, text.find('\x1A'));
 }
-
-std::string FixedWidth(const std::string& text, size_t width) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  return field;
-}

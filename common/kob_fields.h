@@ -19,5 +19,3 @@ std::string WordBytes(uint16_t value);
 
 // A text ends at its first 1Ah byte (the DOS end-of-file mark).
 std::string CutAtEofMark(const std::string& text);
-// The text cut or blank-padded to exactly `width` bytes (fixed fields).
-std::string FixedWidth(const std::string& text, size_t width);

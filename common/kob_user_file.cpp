@@ -3,6 +3,7 @@
 #include "common/kob_user_file.h"
 
 #include "common/kob_mail_index.h"
+#include "common/text_helpers.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ uint16_t AddBytes(uint16_t sum, const std::string& record, size_t offset, size_t
 }
 
 void PutText(std::string& record, size_t offset, const std::string& text, size_t width) {
-  record.replace(offset, width, FixedWidth(text, width));
+  record.replace(offset, width, FitToWidth(text, width));
 }
 
 }  // namespace

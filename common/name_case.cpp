@@ -11,6 +11,12 @@ unsigned char UpperLetter(unsigned char byte) {
   return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 32) : byte;
 }
 
+std::string UpperCaseLetters(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+  return upper;
+}
+
 namespace {
 
 // The letters of code page 437 beyond ASCII.  Those with both forms in the

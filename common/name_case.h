@@ -6,6 +6,8 @@
 // A to Z become a to z; every other byte is returned unchanged.
 unsigned char LowerLetter(unsigned char byte);
 unsigned char UpperLetter(unsigned char byte);
+// The text with a to z in upper case, every other byte unchanged.
+std::string UpperCaseLetters(const std::string& text);
 // The letter in lower or upper case: A to Z, and the letters of code page
 // 437 that it holds in both forms (the pairs listed under CapitalizeName);
 // every other byte is returned unchanged.

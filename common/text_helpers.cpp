@@ -10,6 +10,17 @@ std::string TrimRight(const std::string& text) {
   return text.substr(0, end);
 }
 
+std::string FitToWidth(const std::string& text, size_t width) {
+  std::string fitted = text.substr(0, width);
+  fitted.resize(width, ' ');
+  return fitted;
+}
+
+std::string RightAligned(const std::string& text, size_t width) {
+  if (text.size() >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 std::string UnsignedDecimal(uint16_t value) { return std::to_string(value); }

@@ -1,5 +1,5 @@
-// Small text helpers both programs share: trimming, digits, and decimal,
-// two-digit and hexadecimal forms of numbers.
+// Small text helpers both programs share: trimming, fitting to a column,
+// digits, and decimal, two-digit and hexadecimal forms of numbers.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,10 @@
 
 // `text` without its trailing blanks.
 std::string TrimRight(const std::string& text);
+// Cut to `width` bytes or filled with blanks to it.
+std::string FitToWidth(const std::string& text, size_t width);
+// Blanks in front up to `width` bytes (a longer text is left whole).
+std::string RightAligned(const std::string& text, size_t width);
 bool IsDigit(unsigned char c);
 // Unsigned decimal text of a 16-bit value.
 std::string UnsignedDecimal(uint16_t value);

@@ -7,6 +7,7 @@
 
 #include "common/dos_text_reader.h"
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 #include "converter/conference_table.h"
 #include "converter/converter_console.h"
 #include "converter/converter_exit.h"
@@ -80,7 +81,7 @@ void ReadBoardLines(ControlReader& control) {
   ShowLabelled("Date    :  ", NextLine(control));
   const std::string user = NextLine(control);
   ShowLabelled("User    :  ", user);
-  g_board.user_name = WordCapitalised(FixedWidth(user, kUserNameWidth));
+  g_board.user_name = WordCapitalised(FitToWidth(user, kUserNameWidth));
   for (int k = 8; k <= 10; ++k) NextLine(control);
 }
 

@@ -3,6 +3,7 @@
 #include "converter/packet_writers.h"
 
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 #include "converter/converter_state.h"
 #include "converter/output_files.h"
 #include "converter/thread_links.h"
@@ -51,7 +52,7 @@ void Gather(Output which, std::string& pending, const std::string& text) {
 std::string BatchOpeningText() {
   const std::string name = std::string("VEMBQWK ") + kConverterVersion + " - QWK to KOB converter";
   return std::string("=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=\r\n") +
-         "= " + FixedWidth(" " + name, 37) + " =\r\n" + kSeparatorLine + "\r\n";
+         "= " + FitToWidth(" " + name, 37) + " =\r\n" + kSeparatorLine + "\r\n";
 }
 
 std::string SummaryPreface() {

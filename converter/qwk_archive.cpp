@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "common/name_case.h"
+
 namespace {
 
 constexpr size_t kPackedPiece = 256 * 1024;  // compressed bytes taken from libzip at a time
@@ -33,10 +35,7 @@ std::string UpperBaseName(const char* stored, bool& in_folder) {
   const size_t slash = name.find_last_of("/\\");
   in_folder = slash != std::string::npos;
   if (in_folder) name.erase(0, slash + 1);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
+  return UpperCaseLetters(name);
 }
 
 // What libzip reads from: the archive's bytes, whose whole pages are given

@@ -8,8 +8,7 @@
 
 std::string QwkUserRecord() {
   UserFileFields fields;
-  fields.name = g_board.user_name;
-  for (char& c : fields.name) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+  fields.name = UpperCaseLetters(g_board.user_name);
   fields.origin_sum = 0;  // no origin file
   fields.system_type = "cQWK";
   PutBbsIdInAddressWords(g_board.bbs_id, fields);

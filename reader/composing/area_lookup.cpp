@@ -12,9 +12,7 @@ constexpr size_t kAreaTextMax = 36;
 constexpr size_t kStoredTagMax = 31;
 
 std::string UpperCut(const std::string& text) {
-  std::string result = text.substr(0, kAreaTextMax);
-  for (char& c : result) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
-  return result;
+  return UpperCaseLetters(text.substr(0, kAreaTextMax));
 }
 
 // A whole decimal number, blanks and a sign allowed in front.

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/name_case.h"
 #include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
@@ -30,14 +31,6 @@ std::string AddressDigits() {
 }
 
 std::string ZeroRecord() { return std::string(kReplyRecordSize, '\0'); }
-
-// Names on disk are compared regardless of case.
-std::string UpperCaseStem(std::string stem) {
-  for (char& c : stem) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return stem;
-}
 
 // A store file that can stand as the reply file: whole records, at least
 // record 0, and record 0 all zero.
@@ -246,7 +239,8 @@ std::string NewReplyTextName() {
   // text under that name would become the old record's text as well.
   std::set<std::string> named;
   const uint16_t count = ReplyCount();
-  for (uint16_t k = 1; k <= count; ++k) named.insert(UpperCaseStem(ReadReply(k).text_stem));
+  // Names on disk are compared regardless of case.
+  for (uint16_t k = 1; k <= count; ++k) named.insert(UpperCaseLetters(ReadReply(k).text_stem));
   for (uint16_t c = 1; c <= 255; ++c) {
     std::string stem = "M" + HexDigits(c, 2) + AddressDigits();
     std::string name = stem + ".VMB";

@@ -20,7 +20,6 @@
 #include "reader/packing/packing_end.h"
 #include "reader/packing/reply_text.h"
 #include "reader/packing/sending_address.h"
-#include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
 
 namespace {

@@ -20,5 +20,3 @@ void WriteQwkReply(OutputFile& out, QwkBlock& block, const PackingContext& run,
 // A text line that could pass for a tear line ("---", "=-=") gets "+" as
 // its second character.
 std::string DefuseQwkLine(const std::string& line);
-// Letters a to z in upper case.
-std::string UpperCaseLetters(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/name_case.h"
 #include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
@@ -14,7 +15,6 @@
 #include "reader/packing/packing_end.h"
 #include "reader/packing/qwk_message.h"
 #include "reader/packing/reply_text.h"
-#include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_helpers.h"
 #include "reader/console.h"
 #include "reader/reader_state.h"
 #include "reader/reading/list_prompt.h"
@@ -86,35 +87,21 @@ PageLayout LayOutPage(const AreaListMode& mode, size_t start, int rows) {
   return page;
 }
 
-std::string RightAligned(const std::string& text, size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string RightAligned(unsigned value, size_t width) {
-  return RightAligned(std::to_string(value), width);
-}
-
-std::string FixedName(const std::string& name, size_t width) {
-  std::string text = name.substr(0, width);
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Cell(const PageLayout& page, const AreaEntry& area) {
-  std::string cell = RightAligned(static_cast<uint16_t>(area.number), page.number_width) + " ";
+  std::string cell = RightAligned(UnsignedDecimal(static_cast<uint16_t>(area.number)), page.number_width) + " ";
   if (page.counted_only)
-    cell += "(" + RightAligned(area.message_count, page.count_width) + ") ";
+    cell += "(" + RightAligned(UnsignedDecimal(area.message_count), page.count_width) + ") ";
   else
     cell += area.message_count > 0 ? "*" : " ";
-  return cell + FixedName(area.name, page.name_width);
+  return cell + FitToWidth(area.name, page.name_width);
 }
 
 // "Num (Msg) Area Name" or "Num  Area Name", widened with the numbers and
 // filled to the cell's width.
 std::string HeadingCell(const PageLayout& page) {
-  std::string text = RightAligned(std::string("Num"), page.number_width) + " ";
+  std::string text = RightAligned("Num", page.number_width) + " ";
   if (page.counted_only)
-    text += RightAligned(std::string("(Msg)"), page.count_width + 2) + " ";
+    text += RightAligned("(Msg)", page.count_width + 2) + " ";
   else
     text += " ";
   text += "Area Name";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/fido_address.h"
+#include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
 #include "reader/area_table.h"
@@ -16,7 +17,6 @@
 #include "reader/external_programs.h"
 #include "reader/packing/output_file.h"
 #include "reader/packing/reply_text.h"
-#include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
 #include "reader/reading_state.h"

@@ -9,7 +9,6 @@
 #include "reader/command_table.h"
 #include "reader/composing/reply_file.h"
 #include "reader/console.h"
-#include "reader/packing/text_columns.h"
 #include "reader/reader_state.h"
 #include "reader/reading/list_prompt.h"
 #include "reader/replies/reply_commands.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ TEST(TextHelpers, Cases) {
   EXPECT_EQ(TrimRight("ab c  "), "ab c");
   EXPECT_EQ(TrimRight("  "), "");
   EXPECT_EQ(TrimRight("ab\t"), "ab\t");
-  EXPECT_EQ(FixedWidth("abc", 5), "abc  ");
-  EXPECT_EQ(FixedWidth("abcdef", 5), "abcde");
-  EXPECT_EQ(FixedWidth("", 2), "  ");
+  EXPECT_EQ(FitToWidth("abc", 5), "abc  ");
+  EXPECT_EQ(FitToWidth("abcdef", 5), "abcde");
+  EXPECT_EQ(FitToWidth("", 2), "  ");
 }
 
 }  // namespace

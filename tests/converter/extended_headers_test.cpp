@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/kob_format.h"
+#include "common/text_helpers.h"
 #include "converter/extended_headers.h"
 #include "tests/converter/qwk_fixture.h"
 #include "tests/support/zip_writer.h"
@@ -74,9 +75,9 @@ TEST_F(Utf8MessageTest, AMarkedMessageReadsInCp437) {
   ASSERT_GE(lines.size(), 3u + 4 + 1 + 4 + 1);
   // The first message: its header fields and text in CP 437.
   // (word-capitalised in CP 437: E9h, in capitals 90h, is a letter)
-  EXPECT_EQ(lines[3].substr(11, 25), FixedWidth("Jos\x82 P\x82rez", 25));
-  EXPECT_EQ(lines[4].substr(11, 25), FixedWidth("J\x81rgen", 25));
-  EXPECT_EQ(lines[5].substr(11, 25), FixedWidth("Caf\x82 ? na\x8bve", 25));
+  EXPECT_EQ(lines[3].substr(11, 25), FitToWidth("Jos\x82 P\x82rez", 25));
+  EXPECT_EQ(lines[4].substr(11, 25), FitToWidth("J\x81rgen", 25));
+  EXPECT_EQ(lines[5].substr(11, 25), FitToWidth("Caf\x82 ? na\x8bve", 25));
   EXPECT_EQ(lines[8], "Gr\x81\xe1" "e ?!");
   EXPECT_EQ(lines[9], std::string(79, 'x'));
   EXPECT_EQ(lines[10], std::string(79, 'x'));
