@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/date_text.h"
 #include "common/kob_format.h"
 #include "common/name_case.h"
 
 namespace {
 
 constexpr size_t kNameWidth = kQwkNameWidth;
-
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool AllDigits(const std::string& text) {
   if (text.empty()) return false;
@@ -45,7 +43,7 @@ std::string MonthName(const std::string& field) {
   if (!AllDigits(digits)) return "???";
   const uint64_t month = DigitsValue(digits);
   if (month < 1 || month > 12) return "???";
-  return kMonthNames[month - 1];
+  return MonthAbbreviation(static_cast<uint32_t>(month));
 }
 
 void CollectBlockCount(const char* block, std::string& collected) {

@@ -3,6 +3,7 @@
 // leaves open are asked, and the reply record is appended to the store.
 #include "reader/composing/prepared_import.h"
 
+#include "common/date_text.h"
 #include "common/fido_address.h"
 #include "common/name_case.h"
 #include "common/text_helpers.h"
@@ -247,20 +248,17 @@ uint16_t AskFlags(const ImportHeader& header, const ComposingContext& run, int16
   return flags;
 }
 
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The date of the stored message: "05 Mar 96  14:07:09", or in QWK mode
-// "03-05-9614:07".
-std::string StoredDateText(const ClockSnapshot& c, bool qwk) {
-  const std::string year = TwoDigits(c.year % 100);
-  if (qwk) {
-    return TwoDigits(c.month) + "-" + TwoDigits(c.day) + "-" + year + TwoDigits(c.hour) + ":" +
-           TwoDigits(c.minute);
-  }
-  const std::string month = (c.month >= 1 && c.month <= 12) ? kMonthNames[c.month - 1] : "???";
-  return TwoDigits(c.day) + " " + month + " " + year + "  " + TwoDigits(c.hour) + ":" +
-         TwoDigits(c.minute) + ":" + TwoDigits(c.second);
+// The date of the stored message at `c`: "05 Mar 96  14:07:09", or in
+// QWK mode "03-05-9614:07".
+std::string SnapshotDateText(const ClockSnapshot& c, bool qwk) {
+  LocalTime t{};
+  t.year = c.year;
+  t.month = c.month;
+  t.day = c.day;
+  t.hour = c.hour;
+  t.minute = c.minute;
+  t.second = c.second;
+  return qwk ? QwkStoredDateText(t) : StoredDateText(t);
 }
 
 // The reply record from the checked header and the answers, with the date
@@ -272,7 +270,7 @@ void FillRecord(ReplyRecord& draft, const ImportHeader& header, uint16_t flags,
   CapitalizeName(to);
   draft.to = to;
   draft.subject = header.subject;
-  draft.date = StoredDateText(now, run.user.qwk);
+  draft.date = SnapshotDateText(now, run.user.qwk);
   draft.flags = flags;
   if (header.netmail) {
     draft.destination =

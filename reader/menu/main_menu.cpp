@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/date_text.h"
 #include "common/name_case.h"
 #include "common/text_helpers.h"
 #include "platform/table_heap.h"
@@ -31,8 +32,6 @@
 namespace {
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 void WriteDateLine(const ClockSnapshot& now) {
   std::string line;
@@ -40,7 +39,7 @@ void WriteDateLine(const ClockSnapshot& now) {
   line += " ";
   line += (now.day < 10 ? " " : "") + std::to_string(now.day);
   line += " ";
-  if (now.month >= 1 && now.month <= 12) line += kMonths[now.month - 1];
+  if (now.month >= 1 && now.month <= 12) line += MonthAbbreviation(now.month);
   line += " " + TwoDigits(static_cast<uint16_t>(now.year % 100));
   WriteLine(line);
   NewLine();

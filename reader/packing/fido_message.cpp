@@ -2,8 +2,7 @@
 // control lines and text.
 #include "reader/packing/fido_message.h"
 
-#include <cctype>
-
+#include "common/date_text.h"
 #include "common/text_helpers.h"
 #include "platform/clock.h"
 #include "reader/packing/packet_header.h"
@@ -22,33 +21,6 @@ const char kCr[] = "\r";
 const char kCrLf[] = "\r\n";
 
 uint16_t Word(int16_t value) { return static_cast<uint16_t>(value); }
-
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The stored date "05 Mar 96  14:07:09" as a local time; false when it does
-// not read so.  Two-digit years from 80 on are 19xx, the others 20xx.
-bool ReadStoredDate(const std::string& date, LocalTime& t) {
-  auto number = [&](size_t at, uint16_t& value) {
-    if (at + 2 > date.size() || !isdigit(static_cast<unsigned char>(date[at])) ||
-        !isdigit(static_cast<unsigned char>(date[at + 1])))
-      return false;
-    value = static_cast<uint16_t>((date[at] - '0') * 10 + (date[at + 1] - '0'));
-    return true;
-  };
-  if (date.size() != 19) return false;
-  uint16_t year = 0;
-  t = LocalTime{};
-  if (!number(0, t.day) || !number(7, year) || !number(11, t.hour) || !number(14, t.minute) ||
-      !number(17, t.second))
-    return false;
-  t.month = 0;
-  for (uint16_t m = 0; m < 12; ++m) {
-    if (date.compare(3, 3, kMonths[m]) == 0) t.month = static_cast<uint16_t>(m + 1);
-  }
-  t.year = static_cast<uint16_t>(year >= 80 ? 1900 + year : 2000 + year);
-  return t.month != 0;
-}
 
 }  // namespace
 
