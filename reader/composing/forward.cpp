@@ -1,6 +1,6 @@
-// Forwarding the message on screen to someone else, in an area or as
-// netmail: a copy of its text under a block of lines that tell where it came
-// from, edited or stored as it is.
+// Forwarding the message on screen, or a stored reply, to someone else, in
+// an area or as netmail: a copy of its text under a block of lines that
+// tell where it came from, imported like a new message.
 #include "reader/composing/forward.h"
 
 #include "common/fido_address.h"
@@ -11,6 +11,7 @@
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_text.h"
 #include "reader/composing/target_area.h"
 #include "reader/console.h"
 #include "reader/reading_state.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr size_t kNameMax = 36;
 constexpr size_t kAddressMax = 36;
 constexpr size_t kNoteMax = 36;
+// Lines of a reply text are copied whole.
+constexpr size_t kWholeLine = 65535;
 
 bool IsTearOrOrigin(const std::string& line) {
   return line == "---" || StartsWith(line, "--- ") || StartsWith(line, "... ") ||
@@ -67,6 +70,44 @@ void WriteForwardBlock(DosFile& file, const MailIndexEntry& entry, const Answere
   WritePreparedLine(file, "");
 }
 
+// Line 3 of the prepared message: "At: " and the netmail address the user
+// types for the netmail area, else "Area: " and the area's name.  False
+// when the user cancels the address, and, after "Bad netmail address" and
+// the pause, for one that does not parse.
+bool AskTargetLine(const ComposingContext& run, int16_t area, std::string& line) {
+  if (!IsNetmailTarget(area, run.user.qwk)) {
+    line = "Area: " + AreaLineText(area).substr(0, kNameMax);
+    return true;
+  }
+  WriteLine("Fidonet address (eg 2:250/107.3)");
+  WriteText(": ");
+  std::string typed;
+  if (!ReadPromptLine(kAddressMax, typed)) {
+    SayCancelled();
+    return false;
+  }
+  FidoAddress parsed;
+  if (!ParseFidoAddress(typed, run.user.zone, parsed)) {
+    WriteLine("Bad netmail address");
+    Delay(1000);
+    return false;
+  }
+  line = "At: " + typed;
+  return true;
+}
+
+// The lines of the reply's text, those that begin with 01h left out.
+void CopyReplyText(DosFile& file, const std::string& stem) {
+  ReplyText text;
+  if (!OpenReplyText(ReplyTextPath(stem), text)) return;
+  std::string line;
+  while (ReadReplyLine(text, line, kWholeLine)) {
+    if (!line.empty() && line[0] == '\x01') continue;
+    WritePreparedLine(file, line);
+  }
+  CloseReplyText(text);
+}
+
 }  // namespace
 
 void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, int16_t area) {
@@ -81,24 +122,7 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
 
   // Every answer is in before the prepared message is written.
   std::string third;
-  if (IsNetmailTarget(area, run.user.qwk)) {
-    WriteLine("Fidonet address (eg 2:250/107.3)");
-    WriteText(": ");
-    std::string typed;
-    if (!ReadPromptLine(kAddressMax, typed)) {
-      SayCancelled();
-      return;
-    }
-    FidoAddress parsed;
-    if (!ParseFidoAddress(typed, run.user.zone, parsed)) {
-      WriteLine("Bad netmail address");
-      Delay(1000);
-      return;
-    }
-    third = "At: " + typed;
-  } else {
-    third = "Area: " + AreaLineText(area).substr(0, kNameMax);
-  }
+  if (!AskTargetLine(run, area, third)) return;
 
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader header = ReadAnsweredHeader(cursor);
@@ -122,4 +146,33 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
   } else {
     EditAndImport(run);
   }
+}
+
+void ForwardStoredReply(const ComposingContext& run, const ReplyRecord& reply, int16_t area) {
+  if (area < 0) return;
+  if (!TargetAreaAccepts(area)) return;
+  WriteText("Forward to: ");
+  std::string to;
+  if (!ReadPromptLine(kNameMax, to)) {
+    SayCancelled();
+    return;
+  }
+  if (to.empty()) to = reply.to;
+  std::string third;
+  if (!AskTargetLine(run, area, third)) return;
+
+  DosFile file;
+  CreatePreparedMessage(run, file);
+  WritePreparedLine(file, "To: " + to);
+  WritePreparedLine(file, "Subject: " + reply.subject);
+  WritePreparedLine(file, third);
+  WritePreparedLine(file, "");
+  if (to != reply.to) WritePreparedLine(file, "* Originally to: " + reply.to);
+  const bool area_message = reply.zone == -1;
+  WritePreparedLine(file, "* Originally in: " + (area_message ? reply.destination : "NETMAIL"));
+  WritePreparedLine(file, "* Forwarded using VEMBA 1.60");
+  WritePreparedLine(file, "");
+  CopyReplyText(file, reply.text_stem);
+  ClosePreparedMessage(file);
+  EditAndImport(run);
 }

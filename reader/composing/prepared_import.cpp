@@ -14,6 +14,7 @@
 #include "reader/composing/message_serial.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_text.h"
 #include "reader/composing/target_area.h"
 #include "reader/composing/text_line.h"
 #include "reader/console.h"
@@ -367,7 +368,7 @@ bool ImportOnce(const ComposingContext& run, ImportOutcome& outcome, uint32_t re
   int16_t signature = 0;
   const uint16_t flags = AskFlags(header, run, signature);
   FillRecord(draft, header, flags, signature, reference, run);
-  MustRename(kTextTemporary, draft.text_stem + ".VMB");
+  MustRename(kTextTemporary, ReplyTextPath(draft.text_stem));
   AppendReply(draft);
   outcome.stored = true;
   return true;

@@ -12,7 +12,8 @@ std::string PreparedMessagePath(const ComposingContext& run);
 
 // Creates (or replaces) the prepared message, readable by its owner only.
 void CreatePreparedMessage(const ComposingContext& run, DosFile& file);
-// One line, ended by CR LF, in the editor's character set.
+// One line, ended by CR LF, in the editor's character set; a Ctrl-Z in it is
+// written as "#".
 void WritePreparedLine(DosFile& file, const std::string& line);
 // A line of CP 437 text as the editor reads it: in UTF-8 when the user's
 // locale is UTF-8 (the control bytes below 20h stay), else as it stands.

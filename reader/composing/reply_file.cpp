@@ -9,6 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
 #include "reader/composing/reply_file_steps.h"
+#include "reader/composing/reply_text.h"
 #include "reader/console.h"
 #include "reader/reader_state.h"
 
@@ -243,7 +244,7 @@ std::string NewReplyTextName() {
   for (uint16_t k = 1; k <= count; ++k) named.insert(UpperCaseLetters(ReadReply(k).text_stem));
   for (uint16_t c = 1; c <= 255; ++c) {
     std::string stem = "M" + HexDigits(c, 2) + AddressDigits();
-    std::string name = stem + ".VMB";
+    const std::string name = ReplyTextPath(stem);
     if (named.count(stem) == 0 && !DosNameTaken(name) && !FileOpensForReading(name)) return stem;
   }
   return "";

@@ -8,9 +8,9 @@
 
 #include "common/fido_address.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_text.h"
 #include "reader/packing/output_file.h"
 #include "reader/packing/packing_context.h"
-#include "reader/packing/reply_text.h"
 
 // The program mark of the PID, tear, tag and via lines.
 extern const char kProgramMark[];

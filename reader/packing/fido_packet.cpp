@@ -10,6 +10,7 @@
 #include "platform/program_exit.h"
 #include "reader/area_table.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_text.h"
 #include "reader/console.h"
 #include "reader/packing/earlier_archive.h"
 #include "reader/packing/earlier_packing.h"
@@ -18,7 +19,6 @@
 #include "reader/packing/packet_names.h"
 #include "reader/packing/packing_context.h"
 #include "reader/packing/packing_end.h"
-#include "reader/packing/reply_text.h"
 #include "reader/packing/sending_address.h"
 #include "reader/reader_state.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_text.h"
 #include "reader/packing/output_file.h"
 #include "reader/packing/packing_context.h"
 #include "reader/packing/qwk_blocks.h"
-#include "reader/packing/reply_text.h"
 
 // Block 0: the BBS identifier, the rest blank.
 std::string QwkFirstBlock(const std::string& bbs_id);

@@ -8,13 +8,13 @@
 #include "common/name_case.h"
 #include "common/text_helpers.h"
 #include "reader/composing/reply_file.h"
+#include "reader/composing/reply_text.h"
 #include "reader/console.h"
 #include "reader/packing/earlier_packing.h"
 #include "reader/packing/packet_names.h"
 #include "reader/packing/packing_context.h"
 #include "reader/packing/packing_end.h"
 #include "reader/packing/qwk_message.h"
-#include "reader/packing/reply_text.h"
 #include "reader/reader_state.h"
 
 namespace {

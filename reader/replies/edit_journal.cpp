@@ -9,8 +9,8 @@
 #include "platform/program_exit.h"
 #include "platform/run_time_error.h"
 #include "reader/composing/composing_context.h"
+#include "reader/composing/reply_text.h"
 #include "reader/console.h"
-#include "reader/packing/reply_text.h"
 #include "reader/reading_state.h"
 
 const char kEditBackup[] = "MESSEDIT.$$$";

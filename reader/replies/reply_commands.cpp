@@ -4,19 +4,18 @@
 #include <optional>
 #include <string>
 
-#include "common/fido_address.h"
 #include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
-#include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/composing_context.h"
+#include "reader/composing/forward.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
+#include "reader/composing/reply_text.h"
 #include "reader/console.h"
 #include "reader/external_programs.h"
 #include "reader/packing/output_file.h"
-#include "reader/packing/reply_text.h"
 #include "reader/reader_state.h"
 #include "reader/reading/area_select.h"
 #include "reader/reading_state.h"
@@ -34,16 +33,12 @@ bool IsAreaMessage(const ReplyRecord& reply) { return reply.zone == -1; }
 
 void PutLine(OutputFile& out, const std::string& line) { OutputText(out, ForEditor(line) + "\r\n"); }
 
-// Copies the lines of a reply text into the prepared message; with
-// `skip_kludges`, lines beginning with 01h are left out.
-void CopyReplyText(OutputFile& out, const std::string& stem, bool skip_kludges) {
+// Copies the lines of a reply text into the prepared message.
+void CopyReplyText(OutputFile& out, const std::string& stem) {
   ReplyText text;
   if (!OpenReplyText(ReplyTextPath(stem), text)) return;
   std::string line;
-  while (ReadReplyLine(text, line, kWholeLine)) {
-    if (skip_kludges && !line.empty() && line[0] == kKludge) continue;
-    PutLine(out, line);
-  }
+  while (ReadReplyLine(text, line, kWholeLine)) PutLine(out, line);
   CloseReplyText(text);
 }
 
@@ -81,11 +76,6 @@ int ShowLineCount() {
   return lines < 1 ? 1 : lines;
 }
 
-void Refuse(const std::string& message) {
-  WriteLine(message);
-  Delay(1000);
-}
-
 }  // namespace
 
 void EditReply(uint16_t number, const ReplyRecord& reply) {
@@ -101,7 +91,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
     PutLine(out, "At: " + reply.destination);
   }
   PutLine(out, "");
-  CopyReplyText(out, reply.text_stem, false);
+  CopyReplyText(out, reply.text_stem);
   FinishPreparedMessage(out);
   // A text set aside by an earlier run that was stopped is not this one's.
   DosDelete(kEditBackup);
@@ -157,59 +147,7 @@ void ShowReply(const ReplyRecord& reply) {
 
 void ForwardReply(const ReplyRecord& reply) {
   const std::optional<int16_t> chosen = SelectArea(AreaListing::kEveryArea);
-  if (!chosen) return;
-  const int16_t area = *chosen;
-  std::string area_name = AreaName(area);
-  if (area_name.empty()) {
-    NewLine();
-    Refuse("Not a valid area");
-    return;
-  }
-  if ((AreaAccess(area) & 0x03) == 0) {
-    NewLine();
-    Refuse("Read only area");
-    return;
-  }
-  WriteText("Forward to: ");
-  std::string name;
-  if (!ReadPromptLine(36, name)) {
-    SayCancelled();
-    return;
-  }
-  if (name.empty()) name = reply.to;
-
-  bool netmail = area_name == "NETMAIL" && !g_user.qwk;
-  std::string address_text;
-  if (netmail) {
-    WriteLine("Fidonet address (eg 2:250/107.3)");
-    WriteText(": ");
-    if (!ReadPromptLine(36, address_text)) {
-      SayCancelled();
-      return;
-    }
-    FidoAddress address;
-    if (!ParseFidoAddress(address_text, g_user.zone, address)) {
-      Refuse("Bad netmail address");
-      return;
-    }
-  }
-
-  const ComposingContext run = CurrentComposingContext();
-  OutputFile out;
-  CreatePreparedMessage(run, out);
-  PutLine(out, "To: " + name);
-  PutLine(out, "Subject: " + reply.subject);
-  PutLine(out, netmail ? "At: " + address_text : "Area: " + AreaLineText(area));
-  PutLine(out, "");
-  if (name != reply.to) PutLine(out, "* Originally to: " + reply.to);
-  PutLine(out, "* Originally in: " + (IsAreaMessage(reply) ? reply.destination : "NETMAIL"));
-  PutLine(out, "* Forwarded using VEMBA 1.60");
-  PutLine(out, "");
-  CopyReplyText(out, reply.text_stem, true);
-  FinishPreparedMessage(out);
-
-  WriteReadingState(ImportMark::kPending);
-  if (RunEditorOnPreparedMessage(run)) ImportPreparedMessage(run);
+  if (chosen) ForwardStoredReply(CurrentComposingContext(), reply, *chosen);
 }
 
 void DeleteReply(uint16_t number, const ReplyRecord& reply) {

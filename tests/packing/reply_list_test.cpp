@@ -289,6 +289,35 @@ TEST_F(ReplyForwardTest, RefusedForwards) {
   EXPECT_EQ(ReadFile(ReplyFileName()), store_);
 }
 
+// A reply is forwarded by the rules of a message's forward: an area is
+// there when it has a tag, whatever its name, and a Ctrl-Z (here in a
+// damaged store's subject) is written as "#": it would end the prepared
+// message when read back, and the import would refuse the header.
+TEST_F(ReplyForwardTest, AForwardedReplyTakesTheRulesOfAForwardedMessage) {
+  AreaEntry unnamed;
+  unnamed.number = 5;
+  unnamed.tag = "QUIET";
+  unnamed.access = kAccessPrivate | kAccessPublic;
+  g_areas.push_back(unnamed);
+  g_settings.editor = FindProgram("true") + " $1";
+  RunList("F1\r5\rBob\rN");
+  std::vector<ReplyRecord> replies = StoredReplies();
+  ASSERT_EQ(replies.size(), 3u) << Output();
+  EXPECT_EQ(replies[2].to, "Bob");
+  EXPECT_EQ(replies[2].destination, "QUIET");
+  EXPECT_EQ(replies[2].area, 5);
+
+  AddReply(EchoReply(1, "Jane Doe", "Two\x1a" "parts"), {"Body line"});
+  RunList("F4\r1\rBob\rN");
+  replies = StoredReplies();
+  ASSERT_EQ(replies.size(), 5u) << Output();
+  EXPECT_EQ(replies[4].to, "Bob");
+  EXPECT_EQ(replies[4].subject, "Two#parts");
+  EXPECT_EQ(ReadFile(replies[4].text_stem + ".VMB"),
+            "* Originally to: Jane Doe\r\n* Originally in: FIDOCHAT\r\n"
+            "* Forwarded using VEMBA 1.60\r\n\r\nBody line\r\n");
+}
+
 TEST_F(ReplyForwardTest, ForwardIsStoredAsANewReply) {
   g_settings.editor = FindProgram("true") + " $1";
   std::vector<ReplyRecord> before = StoredReplies();

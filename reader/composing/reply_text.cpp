@@ -1,6 +1,7 @@
 // Reply text files opened by their stem and read with the DOS text reader.
+#include "reader/composing/reply_text.h"
+
 #include "platform/run_time_error.h"
-#include "reader/packing/reply_text.h"
 
 
 std::string ReplyTextPath(const std::string& stem) { return stem + ".VMB"; }

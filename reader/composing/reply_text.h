@@ -1,6 +1,7 @@
-// Reading a reply text file line by line, as the packers and the reply list
-// do: the DOS text rules, and a CR that ends the text without an LF is
-// dropped as one before an LF would be.
+// A stored reply's text file: its name, and its lines as the packers, the
+// reply list and the forward of a reply read them: the DOS text rules, and
+// a CR that ends the text without an LF is dropped as one before an LF
+// would be.
 #pragma once
 
 #include <cstddef>
