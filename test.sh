@@ -16,16 +16,17 @@ apt_install() {  # packages...
   $SUDO apt-get install -y -qq "$@" >/dev/null
 }
 
-# The build tools, libvterm, libzip, ISA-L, libdeflate and libtinfo are required.
+# The build tools, pkg-config, libvterm, libzip, ISA-L, libdeflate and
+# libtinfo are required.
 required=()
 [ -f /usr/include/gtest/gtest.h ] || required+=(libgtest-dev)
 have cmake || required+=(cmake)
 have g++ || required+=(g++)
+have pkg-config || required+=(pkgconf)
 [ -f /usr/include/vterm.h ] || required+=(libvterm-dev)
 [ -f /usr/include/zip.h ] || required+=(libzip-dev)
 [ -f /usr/include/isa-l/igzip_lib.h ] || required+=(libisal-dev)
 [ -f /usr/include/libdeflate.h ] || required+=(libdeflate-dev)
-have pkg-config || required+=(pkg-config)
 [ -f /usr/include/term.h ] || required+=(libncurses-dev)
 if [ ${#required[@]} -gt 0 ]; then
   echo "Installing: ${required[*]}"
@@ -41,14 +42,24 @@ have crashmail || optional+=(crashmail)
 have mm || optional+=(multimail)
 have tmux || optional+=(tmux)
 have clang++ || optional+=(clang)
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer*.a >/dev/null 2>&1 ||
-  optional+=(libclang-rt-14-dev)
 have groff || optional+=(groff-base)
 have man || optional+=(man-db)
 for package in "${optional[@]}"; do
   echo "Installing: $package"
   apt_install "$package" || echo "$package is not available; the tests that need it skip"
 done
+
+# The sanitizer and libFuzzer runtime of the clang found: Debian ships it
+# as libclang-rt-N-dev for clang N (in libclang-common-N-dev before 14).
+if have clang++; then
+  runtime_dir=$(clang++ -print-runtime-dir 2>/dev/null || true)
+  if ! ls "$runtime_dir"/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+    major=$(clang++ -dumpversion | cut -d. -f1)
+    echo "Installing: the runtime of clang $major"
+    apt_install "libclang-rt-$major-dev" || apt_install "libclang-common-$major-dev" ||
+      echo "clang $major's runtime is not available; the fuzz runs skip"
+  fi
+fi
 
 # iftoss (package ifgate) pulls in a mail and a news server; the tests need
 # only the program, so it is unpacked into the build directory.

@@ -15,7 +15,7 @@ seconds=${2:-3}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
 if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: SKIPPED, clang++ is not installed (Debian: clang, libclang-rt-14-dev)"
+  echo "fuzz: SKIPPED, clang++ is not installed (Debian: clang, libclang-rt-N-dev for clang N)"
   exit 0
 fi
 probe=$(mktemp -d)
@@ -24,7 +24,7 @@ printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned lon
   >"$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" \
     >"$probe/log" 2>&1; then
-  echo "fuzz: SKIPPED, clang++ cannot link with -fsanitize=fuzzer (Debian: libclang-rt-14-dev)"
+  echo "fuzz: SKIPPED, clang++ cannot link with -fsanitize=fuzzer (Debian: libclang-rt-N-dev for clang N)"
   sed 's/^/  /' "$probe/log" | head -5
   exit 0
 fi

@@ -19,7 +19,7 @@
 #include "reader/packing/packet_header.h"
 #include "reader/packing/packet_names.h"
 #include "reader/reader_state.h"
-#include "tests/packing/packing_fixture.h"
+#include "tests/support/packing_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/dir_search.h"
 #include "reader/packing/fido_packet.h"
 #include "reader/reader_state.h"
-#include "tests/packing/packing_fixture.h"
 #include "tests/support/crashmail_peer.h"
+#include "tests/support/packing_fixture.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "reader/packing/qwk_reply.h"
 #include "reader/reader_state.h"
-#include "tests/packing/packing_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/multimail_peer.h"
+#include "tests/support/packing_fixture.h"
 #include "tests/support/qwk_builder.h"
 
 namespace {

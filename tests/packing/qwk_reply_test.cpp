@@ -11,7 +11,7 @@
 #include "reader/console.h"
 #include "reader/packing/qwk_reply.h"
 #include "reader/reader_state.h"
-#include "tests/packing/packing_fixture.h"
+#include "tests/support/packing_fixture.h"
 
 namespace {
 

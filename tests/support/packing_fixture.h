@@ -1,6 +1,6 @@
-// Fixture of the packing tests: a point 2:250/107.3 (point net 250) with a
-// few areas, an open reply store, and helpers to store replies and to take
-// apart the packets the writer makes.
+// Fixture of the packing and reply-list tests: a point 2:250/107.3 (point
+// net 250) with a few areas, an open reply store, and helpers to store
+// replies and to take apart the packets the writer makes.
 #pragma once
 
 #include <cstdint>

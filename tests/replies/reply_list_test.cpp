@@ -11,7 +11,7 @@
 #include "reader/replies/edit_journal.h"
 #include "reader/replies/reply_commands.h"
 #include "reader/replies/reply_list.h"
-#include "tests/packing/packing_fixture.h"
+#include "tests/support/packing_fixture.h"
 
 namespace {
 

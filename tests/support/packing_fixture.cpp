@@ -1,4 +1,4 @@
-#include "tests/packing/packing_fixture.h"
+#include "tests/support/packing_fixture.h"
 
 #include <unistd.h>
 
