@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-constexpr const char* kConverterVersion = "0.10";
 constexpr int kConferenceSlots = 256;
 
 // Filled by converter_settings.cpp.

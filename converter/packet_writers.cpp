@@ -4,6 +4,7 @@
 
 #include "common/kob_format.h"
 #include "common/text_helpers.h"
+#include "common/version.h"
 #include "converter/converter_state.h"
 #include "converter/output_files.h"
 #include "converter/thread_links.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/command_line.h"
-
+#include "common/version.h"
 #include "converter/board_text_copy.h"
 #include "converter/control_file.h"
 #include "converter/converter_console.h"

@@ -4,6 +4,7 @@
 #include "reader/composing/forward.h"
 
 #include "common/fido_address.h"
+#include "common/version.h"
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/batch_message.h"
@@ -66,7 +67,7 @@ void WriteForwardBlock(DosFile& file, const MailIndexEntry& entry, const Answere
   WritePreparedLine(file, "* To     : " + header.to);
   WritePreparedLine(file, "* Subject: " + subject);
   WritePreparedLine(file, "* Date   : " + header.date);
-  WritePreparedLine(file, "* Message forwarded using VEMBA 1.60");
+  WritePreparedLine(file, std::string("* Message forwarded using VEMBA ") + kReaderVersion);
   WritePreparedLine(file, "");
 }
 
@@ -170,7 +171,7 @@ void ForwardStoredReply(const ComposingContext& run, const ReplyRecord& reply, i
   if (to != reply.to) WritePreparedLine(file, "* Originally to: " + reply.to);
   const bool area_message = reply.zone == -1;
   WritePreparedLine(file, "* Originally in: " + (area_message ? reply.destination : "NETMAIL"));
-  WritePreparedLine(file, "* Forwarded using VEMBA 1.60");
+  WritePreparedLine(file, std::string("* Forwarded using VEMBA ") + kReaderVersion);
   WritePreparedLine(file, "");
   CopyReplyText(file, reply.text_stem);
   ClosePreparedMessage(file);

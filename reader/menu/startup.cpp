@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/version.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/folder_lock.h"

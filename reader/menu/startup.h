@@ -1,9 +1,6 @@
 // The reader's spine: start-up, the session, shut-down.
 #pragma once
 
-// The reader's version, as the banner and vemba --version show it.
-constexpr const char* kReaderVersion = "1.60";
-
 // Runs the whole program with its command line (none: the usual session;
 // --pack, --help, --version); returns the exit code.
 int RunReader(int argc, const char* const* argv);

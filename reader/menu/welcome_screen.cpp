@@ -4,8 +4,8 @@
 
 #include "common/fido_address.h"
 #include "common/name_case.h"
+#include "common/version.h"
 #include "reader/console.h"
-#include "reader/menu/startup.h"
 #include "reader/packing/sending_address.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_display.h"

@@ -4,14 +4,16 @@
 
 #include "common/date_text.h"
 #include "common/text_helpers.h"
+#include "common/version.h"
 #include "platform/clock.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/seen_by_line.h"
 #include "reader/packing/sending_address.h"
 
-const char kProgramMark[] = "VEMBA 1.60";
-
 namespace {
+
+// The program mark of the PID, tear, tag and via lines.
+const std::string kProgramMark = std::string("VEMBA ") + kReaderVersion;
 
 constexpr uint16_t kMessageType = 2;
 constexpr uint16_t kAliasFlag = kReplyAlias;

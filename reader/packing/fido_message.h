@@ -12,9 +12,6 @@
 #include "reader/packing/output_file.h"
 #include "reader/packing/packing_context.h"
 
-// The program mark of the PID, tear, tag and via lines.
-extern const char kProgramMark[];
-
 // What packing one reply needs besides the record and its text.
 struct FidoReplyContext {
   FidoAddress sending;       // zone, net, node the reply's area leaves from

@@ -7,12 +7,13 @@
 #include "common/name_case.h"
 #include "common/qwk_format.h"
 #include "common/text_helpers.h"
+#include "common/version.h"
 #include "reader/packing/seen_by_line.h"
 
 namespace {
 
 const char kProgramLine = '\x02';
-const char kQwkProgramMark[] = "VEMBA QWK 1.60";
+const std::string kQwkProgramMark = std::string("VEMBA QWK ") + kReaderVersion;
 
 // The board's conference of a reply's area: the area number, except for
 // the area the converter gave conference 6682 (whose number would end the
