@@ -38,18 +38,7 @@ ReplyRecord AreaReply(const std::string& to, const std::string& stem) {
   return r;
 }
 
-class ComposingEntryE2e : public ComposingE2eTest {
- protected:
-  // Waits until the scripted editor has written its process id.
-  pid_t EditorPid() {
-    for (int i = 0; i < 200; ++i) {
-      std::string text = ReadFile("EDITOR.PID");
-      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-};
+class ComposingEntryE2e : public ComposingE2eTest {};
 
 TEST_F(ComposingEntryE2e, NewMessagesAndNetmailFromTheMenu) {
   Settings();
@@ -222,7 +211,7 @@ TEST_F(ComposingEntryE2e, AReaderKilledDuringTheEditImportsAtTheNextStart) {
   ASSERT_TRUE(Step("1\r", "To: "));
   ASSERT_TRUE(Step("Jane\r", "Subject: "));
   ASSERT_TRUE(pty().Send("Killed\r"));
-  pid_t editor = EditorPid();
+  pid_t editor = WaitForPid("EDITOR.PID");
   ASSERT_GT(editor, 0);
   pty().Kill(SIGKILL);
   pty().WaitExit();

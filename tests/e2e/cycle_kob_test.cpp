@@ -66,9 +66,32 @@ void ExpectEchoText(const StoredMessage& m, const std::string& text_through_tear
             text_through_tear + "\n\nSEEN-BY: " + seen_by + "\r" + K + "PATH: " + path + "\r");
 }
 
-class KobCycleTest : public CycleTest {};
+class KobCycleTest : public CycleTest {
+ protected:
+  // Runs one step of the cycle: a failure in it names the step, and one
+  // that ends it ends the cycle.
+  bool RunStep(const char* name, void (KobCycleTest::*step)()) {
+    SCOPED_TRACE(name);
+    (this->*step)();
+    return !HasFatalFailure() && !IsSkipped();
+  }
 
-TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
+ public:
+  void StartAtTheMenu();
+  void ReadReplyAndForward();
+  void WriteTwoMessagesAndANetmail();
+  void ShowAndDeleteInTheReplyList();
+  void PackAndUnzip();
+  void Toss();
+  void CheckTheNetmail();
+  void CheckTheEchomail();
+
+  std::string packet_;  // the packet out of the archive
+  CrashmailToss toss_;
+  std::set<std::string> serials_;  // stored within a second or two: still distinct
+};
+
+void KobCycleTest::StartAtTheMenu() {
   // The programs started here take the zone from TZ: UTC, so every message's
   // TZUTC kludge reads 0000 on any machine.
   setenv("TZ", "UTC0", 1);
@@ -86,8 +109,10 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   StartReaderHere();
   ASSERT_TRUE(Expect("Alias: Harbour Ghost"));
   ASSERT_TRUE(ToMenu());
+}
 
-  // Reading every message in order, replying and forwarding on the way.
+// Reading every message in order, replying and forwarding on the way.
+void KobCycleTest::ReadReplyAndForward() {
   size_t from = pty().Output().size();
   ASSERT_TRUE(Step("r", "[1/9]"));
   EXPECT_NE(Screen(from).find("Message #:  101"), std::string::npos) << Screen(from);
@@ -114,8 +139,10 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
     EXPECT_NE(Screen(from).find("=-=-=-=-=-=-=\r\n"), std::string::npos) << Screen(from);
   }
   ASSERT_TRUE(Step("q", "(Q)uit"));
+}
 
-  // Two new messages (the second to be deleted) and a netmail.
+// Two new messages (the second to be deleted) and a netmail.
+void KobCycleTest::WriteTwoMessagesAndANetmail() {
   ASSERT_TRUE(Step("e", "Which area or (Q)uit? "));
   ASSERT_TRUE(Step("0\r", "To: "));
   ASSERT_TRUE(Step("All\r", "Subject: "));
@@ -134,9 +161,11 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   ASSERT_TRUE(Step("Zone one netmail\r", "Is this message private? "));
   ASSERT_TRUE(Step("y", "Set crash flag? "));
   ASSERT_TRUE(Step("y", "(Q)uit"));
+}
 
-  // The reply list: every reply, one shown, one deleted.
-  from = pty().Output().size();
+// The reply list: every reply, one shown, one deleted.
+void KobCycleTest::ShowAndDeleteInTheReplyList() {
+  size_t from = pty().Output().size();
   ASSERT_TRUE(Step("v", "(E)dit (S)how (F)orward (D)elete (Q)uit : "));
   const std::vector<std::string> rows = {
       Row(1, "P ", "Mara Quinlan", "Re: Welcome, new point", "250/107"),
@@ -174,9 +203,11 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   list += Row(5, "PC", "Sam Sender", "Zone one netmail", "1:234/56.7") + "\r\n---+--+";
   EXPECT_NE(Screen(from).find(list), std::string::npos) << Screen(from);
   ASSERT_TRUE(Step("q", "(Q)uit"));
+}
 
-  // Packing ends the program.
-  from = pty().Output().size();
+// Packing ends the program; the archive holds the one packet.
+void KobCycleTest::PackAndUnzip() {
+  const size_t from = pty().Output().size();
   ASSERT_TRUE(Step("p", " to the bulletin board."));
   EXPECT_EQ(pty().WaitExit(60000), 0);
   EXPECT_TRUE(SameTerminalMode(pty().ModeBefore(), pty().ModeNow()))
@@ -203,26 +234,29 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   const std::string listing = ArchiveListing(archive);
   ASSERT_EQ(listing.size(), std::string("work/XXXXXXXX.PKT\n").size()) << listing;
   ASSERT_EQ(system(("unzip -q -o '" + archive + "' -d unpacked").c_str()), 0);
-  const std::string packet = ReadFile("unpacked/" + listing.substr(0, listing.size() - 1));
-  ASSERT_GT(packet.size(), 58u);
+  packet_ = ReadFile("unpacked/" + listing.substr(0, listing.size() - 1));
+  ASSERT_GT(packet_.size(), 58u);
+}
 
+void KobCycleTest::Toss() {
   const std::string crashmail = FindPeerProgram("crashmail");
   if (crashmail.empty()) {
     GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail): the packet was "
                     "packed but not tossed";
   }
-  CrashmailToss toss = TossWithCrashmail(crashmail, dir_ + "/toss", packet, "2:250/107.0",
-                                         "2:32767/9.0");
-  ASSERT_EQ(toss.status, 0) << toss.output;
-  EXPECT_EQ(toss.log.find("\n! "), std::string::npos) << toss.log;
-  EXPECT_TRUE(FindFiles("toss/in/*").empty()) << toss.log;
-  EXPECT_TRUE(FindFiles("toss/bad/*").empty()) << toss.log;
-  EXPECT_NE(toss.log.find("Imported messages:      5"), std::string::npos) << toss.log;
+  toss_ = TossWithCrashmail(crashmail, dir_ + "/toss", packet_, "2:250/107.0", "2:32767/9.0");
+  ASSERT_EQ(toss_.status, 0) << toss_.output;
+  EXPECT_EQ(toss_.log.find("\n! "), std::string::npos) << toss_.log;
+  EXPECT_TRUE(FindFiles("toss/in/*").empty()) << toss_.log;
+  EXPECT_TRUE(FindFiles("toss/bad/*").empty()) << toss_.log;
+  EXPECT_NE(toss_.log.find("Imported messages:      5"), std::string::npos) << toss_.log;
   EXPECT_TRUE(FindFiles("toss/RETROPC/*").empty());  // the deleted reply
+}
 
-  // Netmail: the quoted reply to the sysop and the message to zone 1.
+// Netmail: the quoted reply to the sysop and the message to zone 1.
+void KobCycleTest::CheckTheNetmail() {
   std::vector<StoredMessage> netmail = StoredMessagesIn(dir_ + "/toss/netmail");
-  ASSERT_EQ(netmail.size(), 2u) << toss.log;
+  ASSERT_EQ(netmail.size(), 2u) << toss_.log;
   const StoredMessage* reply = Find(netmail, "Mara Quinlan", "Re: Welcome, new point");
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->from, "Demo User");
@@ -232,9 +266,8 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(reply->dest_net, 250);
   EXPECT_EQ(reply->dest_node, 107);
   EXPECT_EQ(reply->attribute & 0x0003, 0x0001);  // private, no crash
-  std::set<std::string> serials;  // stored within a second or two: still distinct
   std::string serial = SerialAfter(reply->text, "2:250/107.9");
-  serials.insert(serial);
+  serials_.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << reply->text;
   EXPECT_EQ(reply->text,
             CrLines({K + "FMPT 9", K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60", kTzutc,
@@ -254,25 +287,28 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
   EXPECT_EQ(zone1->dest_node, 56);
   EXPECT_EQ(zone1->attribute & 0x0003, 0x0003);  // private and crash
   serial = SerialAfter(zone1->text, "2:250/107.9");
-  serials.insert(serial);
+  serials_.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << zone1->text;
   EXPECT_EQ(zone1->text,
             CrLines({K + "FMPT 9", K + "TOPT 7", K + "INTL 1:234/56 2:250/107",
                      K + "MSGID: 2:250/107.9 " + serial, K + "PID: VEMBA 1.60", kTzutc,
                      "Hello Sam, this crosses a zone."}) +
                 "\r\n" + K + "via VEMBA 1.60 on Point 2:250/107.9\r\n\r");
+}
 
-  // Echomail: the reply under the alias with its signature, the forward
-  // under the zone 1 address (an area without origin lines), the new
-  // message in the local area.
+// Echomail: the reply under the alias with its signature, the forward
+// under the zone 1 address (an area without origin lines), the new
+// message in the local area.
+void KobCycleTest::CheckTheEchomail() {
+  std::string serial;
   std::vector<StoredMessage> chat = StoredMessagesIn(dir_ + "/toss/FIDOCHAT");
-  ASSERT_EQ(chat.size(), 1u) << toss.log;
+  ASSERT_EQ(chat.size(), 1u) << toss_.log;
   EXPECT_EQ(chat[0].from, "Harbour Ghost");
   EXPECT_EQ(chat[0].to, "Olga Ferreira");
   EXPECT_EQ(chat[0].subject, "Re: Holiday routing");
   EXPECT_TRUE(IsFidoDate(chat[0].date)) << chat[0].date;
   serial = SerialAfter(chat[0].text, "2:250/107.9");
-  serials.insert(serial);
+  serials_.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << chat[0].text;
   ExpectEchoText(chat[0],
                  CrLines({K + "MSGID: 2:250/107.9 " + serial, kTzutc, K + "REPLY: 2:250/108 77aa0001",
@@ -288,12 +324,12 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
                  "250/107 32767/9", "32767/9 250/107");
 
   std::vector<StoredMessage> radio = StoredMessagesIn(dir_ + "/toss/HAMRADIO");
-  ASSERT_EQ(radio.size(), 1u) << toss.log;
+  ASSERT_EQ(radio.size(), 1u) << toss_.log;
   EXPECT_EQ(radio[0].from, "Demo User");
   EXPECT_EQ(radio[0].to, "Tomas Reyes");
   EXPECT_EQ(radio[0].subject, "Holiday routing");
   serial = SerialAfter(radio[0].text, "1:100/5.9");
-  serials.insert(serial);
+  serials_.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << radio[0].text;
   ExpectEchoText(radio[0],
                  CrLines({K + "MSGID: 1:100/5.9 " + serial, kTzutc, "* Forwarded message from FIDOCHAT",
@@ -308,12 +344,12 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
                  "100/5 250/107 32767/9", "32767/9 250/107");
 
   std::vector<StoredMessage> local = StoredMessagesIn(dir_ + "/toss/LOCAL");
-  ASSERT_EQ(local.size(), 1u) << toss.log;
+  ASSERT_EQ(local.size(), 1u) << toss_.log;
   EXPECT_EQ(local[0].from, "Demo User");
   EXPECT_EQ(local[0].to, "All");
   EXPECT_EQ(local[0].subject, "Hello from a new point");
   serial = SerialAfter(local[0].text, "2:250/107.9");
-  serials.insert(serial);
+  serials_.insert(serial);
   EXPECT_TRUE(IsSerial(serial)) << local[0].text;
   ExpectEchoText(local[0],
                  CrLines({K + "MSGID: 2:250/107.9 " + serial, kTzutc,
@@ -321,7 +357,18 @@ TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
                           "Regards"}) +
                      "--- VEMBA 1.60\r\n" + kOrigin + "\r\n",
                  "250/107 32767/9", "32767/9 250/107");
-  EXPECT_EQ(serials.size(), 5u);
+  EXPECT_EQ(serials_.size(), 5u);
+}
+
+TEST_F(KobCycleTest, ReadReplyForwardWriteViewDeletePackAndToss) {
+  RunStep("starting at the menu", &KobCycleTest::StartAtTheMenu) &&
+      RunStep("reading, replying and forwarding", &KobCycleTest::ReadReplyAndForward) &&
+      RunStep("two new messages and a netmail", &KobCycleTest::WriteTwoMessagesAndANetmail) &&
+      RunStep("the reply list", &KobCycleTest::ShowAndDeleteInTheReplyList) &&
+      RunStep("packing", &KobCycleTest::PackAndUnzip) &&
+      RunStep("tossing with crashmail", &KobCycleTest::Toss) &&
+      RunStep("the netmail tossed", &KobCycleTest::CheckTheNetmail) &&
+      RunStep("the echomail tossed", &KobCycleTest::CheckTheEchomail);
 }
 
 }  // namespace

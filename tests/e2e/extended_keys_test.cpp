@@ -42,12 +42,26 @@ PacketBuilder KeysPacket() {
   return packet;
 }
 
+// A key whose effect leaves the reader where it was, and what it writes
+// up to `last` (after which the reader waits for the next key): typed
+// after a key that must do nothing, it shows that nothing else came.
+struct Sentinel {
+  std::string key, last, alone;
+};
+
 class ExtendedKeysE2e : public ReadingE2eTest {
  protected:
-  // Types a key that must do nothing: no byte reaches the screen.
-  void Ignored(const TerminalKey& key, const char* where) {
-    ASSERT_TRUE(pty_.Send(key.bytes));
-    EXPECT_EQ(pty_.ReadFor(300), "") << key.name << " did something " << where;
+  // Types the sentinel once and keeps what it writes.
+  Sentinel Learn(const std::string& key, const std::string& last) {
+    Sentinel sentinel{key, last, pty_.Effect(key, last)};
+    EXPECT_NE(sentinel.alone, "") << "no \"" << last << "\" after \"" << key << "\"";
+    return sentinel;
+  }
+  // Types a key that must do nothing, then the sentinel: all that reaches
+  // the screen is what the sentinel writes alone.
+  void Ignored(const TerminalKey& key, const Sentinel& sentinel, const char* where) {
+    EXPECT_EQ(pty_.Effect(key.bytes + sentinel.key, sentinel.last), sentinel.alone)
+        << key.name << " did something " << where;
   }
   ScreenImage Screen() { return pty_.Screen(); }
 };
@@ -57,10 +71,13 @@ TEST_F(ExtendedKeysE2e, NoneActsAtTheMainMenu) {
   StartReader(KeysPacket());
   ASSERT_TRUE(ToMenu());
   // PgDn was Q (quit), Down P (pack), Right M (my mail), Delete S (summary),
-  // Insert R, End O, F9 C, Up H; a lone ESC is a key of its own.
+  // Insert R, End O, F9 C, Up H.  X draws the menu again.  (A lone ESC is
+  // the Esc key only once nothing has followed it in time, so no key can
+  // follow it here: the console's terminal test waits for it to be
+  // decoded, and the menu's own test gives it the Esc key.)
+  const Sentinel redraw = Learn("x", "(Q)uit\r\r\n");
   for (const TerminalKey& key : {kPgDn, kDown, kRight, kDelete, kInsert, kEnd, kF9, kUp, kF1})
-    Ignored(key, "at the main menu");
-  Ignored(TerminalKey{"ESC", "\x1b"}, "at the main menu");
+    Ignored(key, redraw, "at the main menu");
   EXPECT_TRUE(pty_.Running());
   ScreenImage screen = Screen();
   EXPECT_NE(screen.FindRow("(Q)uit"), -1) << screen.Dump();
@@ -72,8 +89,11 @@ TEST_F(ExtendedKeysE2e, PagerKeysAtMore) {
   StartReader(KeysPacket());
   ASSERT_TRUE(ToMenu());
   ASSERT_TRUE(Step("r", "<more>"));
-  // Right, Left, Insert, End and F9 do nothing at "<more>".
-  for (const TerminalKey& key : {kRight, kLeft, kInsert, kEnd, kF9}) Ignored(key, "at <more>");
+  // Right, Left, Insert, End and F9 do nothing at "<more>"; Backspace on
+  // the first page shows it again.
+  const Sentinel first_page = Learn("\x08", "<more>\r");
+  for (const TerminalKey& key : {kRight, kLeft, kInsert, kEnd, kF9})
+    Ignored(key, first_page, "at <more>");
   // PgDn and Down page on as Space does.
   ASSERT_TRUE(Step(kPgDn.bytes, "<more>"));
   ScreenImage screen = Screen();
@@ -106,8 +126,10 @@ TEST_F(ExtendedKeysE2e, MovesAtTheReadingPrompt) {
   ASSERT_TRUE(ToMenu());
   ASSERT_TRUE(Step("r", "[1/3]"));
   // Delete was S (save and leave), Insert R (reply), Down P, PgDn Q, End O.
+  // H shows the help and asks again.
+  const Sentinel help = Learn("h", "(H)elp:  \x08");
   for (const TerminalKey& key : {kInsert, kDown, kUp, kPgDn, kEnd, kF9})
-    Ignored(key, "at the reading prompt");
+    Ignored(key, help, "at the reading prompt");
   // Right is N, Left is P.
   ASSERT_TRUE(Step(kRight.bytes, "[2/3]"));
   ScreenImage screen = Screen();

@@ -111,15 +111,6 @@ class KillTest : public ReaderTest {
   }
 
   void KillWhileThePackerRuns(bool qwk);
-
-  pid_t WaitForPid(const std::string& file) {
-    for (int i = 0; i < 200; ++i) {
-      std::string text = ReadFile(file);
-      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
 };
 
 // Killed or hung up while "Is this message private? " waits: the text has

@@ -54,16 +54,6 @@ class TerminalExitTest : public ReaderTest {
            Step(pty, "1\r", "To: ") && Step(pty, "Jane\r", "Subject: ") && pty.Send("Hi\r");
   }
 
-  // Waits until a tool has written its process id to `file`.
-  pid_t WaitForPid(const std::string& file) {
-    for (int i = 0; i < 200; ++i) {
-      std::string text = ReadFile(file);
-      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-
   static void ExpectOriginalMode(const PtySession& pty, const std::string& what) {
     EXPECT_TRUE(SameTerminalMode(pty.ModeBefore(), pty.ModeNow()))
         << what << ": " << TerminalModeDifference(pty.ModeBefore(), pty.ModeNow());

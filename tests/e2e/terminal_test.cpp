@@ -142,12 +142,15 @@ TEST_F(TerminalE2eTest, CursorAndFunctionKeysAreOneKeyEach) {
   StartAtWelcome();
   ASSERT_TRUE(pty_.Send(" "));
   ASSERT_TRUE(pty_.WaitFor("(Q)uit"));
-  // Up is 0 then 48h ("H"), a lone ESC is 1Bh, F9 is 0 then 43h ("C"), PgDn
-  // 0 then 51h ("Q"): one key each and none a menu command, so no echo.
-  // Sent raw, the "A" of ESC [ A would not be one either.
-  for (const char* key : {"\x1b[A", "\x1b", "\x1b[20~", "\x1b[6~"}) {
-    ASSERT_TRUE(pty_.Send(key));
-    EXPECT_EQ(pty_.ReadFor(300), "") << "key " << key + 1;
+  // Up is 0 then 48h ("H"), F9 is 0 then 43h ("C"), PgDn 0 then 51h
+  // ("Q"): one key each and none a menu command, so no echo.  Sent raw, the
+  // "A" of ESC [ A would not be one either.  Each is followed by X, which
+  // draws the menu again: that is all that may come.  (A lone ESC, which
+  // no key may follow at once, is the console's and the menu's tests'.)
+  const std::string redraw = pty_.Effect("x", "(Q)uit\r\r\n");
+  ASSERT_NE(redraw, "");
+  for (const char* key : {"\x1b[A", "\x1b[20~", "\x1b[6~"}) {
+    EXPECT_EQ(pty_.Effect(std::string(key) + "x", "(Q)uit\r\r\n"), redraw) << "key " << key + 1;
   }
   ASSERT_TRUE(pty_.Send("q"));
   EXPECT_EQ(pty_.WaitExit(), 0);

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <time.h>
@@ -40,7 +41,8 @@ void OpenRealConsole() {
   ConsoleOpen();
 }
 
-// Reads keys until `last` and writes them in hex between "keys:" and "!".
+// Reads keys until `last`, writing a "+" for each key byte as it comes,
+// then writes them in hex between "keys:" and "!".
 int EchoKeysUntil(unsigned char last) {
   OpenRealConsole();
   ConsoleWrite("ready>");
@@ -48,11 +50,18 @@ int EchoKeysUntil(unsigned char last) {
   for (;;) {
     unsigned char key = ReadKeyByte();
     keys += static_cast<char>(key);
+    ConsoleWrite("+");
     if (key == last) break;
   }
   ConsoleWrite("keys:" + Hex(keys) + "!");
   ConsoleClose();
   return 0;
+}
+
+// The bytes standard input holds, not yet read.
+int BytesArrived() {
+  int count = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0;
 }
 
 bool IsRaw(const struct termios& mode) {
@@ -75,14 +84,17 @@ TEST_F(ConsoleTerminalTest, KeysArriveRawAndDecoded) {
   pty.Send("\x1bOP");
   pty.Send("\x1b[6~x\r\x03");
   pty.Send("\x1b");
-  usleep(300 * 1000);  // a lone ESC: nothing follows in time
+  // A lone ESC: once nothing has followed in time it is a key of its own,
+  // the tenth key byte.
+  ASSERT_TRUE(pty.WaitFor("ready>" + std::string(10, '+'))) << pty.Output();
   pty.Send("\x1b[1;5Dq");
   ASSERT_TRUE(pty.WaitFor("!"));
   EXPECT_EQ(pty.WaitExit(), 0);
   const std::string& out = pty.Output();
   EXPECT_NE(out.find("keys:00 48 00 3B 00 51 78 0D 03 1B 00 4B 71 !"), std::string::npos) << out;
-  // Nothing typed was echoed: before the report there is only the prompt.
-  EXPECT_EQ(out.substr(0, out.find("keys:")), "ready>") << out;
+  // Nothing typed was echoed: before the report there are only the prompt
+  // and the marks of the key bytes.
+  EXPECT_EQ(out.substr(0, out.find("keys:")), "ready>" + std::string(13, '+')) << out;
   EXPECT_MODE_RESTORED(pty);
 }
 
@@ -151,9 +163,9 @@ TEST_F(ConsoleTerminalTest, KeysTakenBeforeALineStartIt) {
     OpenRealConsole();
     ConsoleWrite("ready>");
     ConsoleFlush();
-    // The keys are taken from the terminal while looking for one.
-    for (int i = 0; i < 500 && !KeyIsWaiting(); ++i) usleep(10 * 1000);
-    usleep(100 * 1000);
+    // Once all six bytes have arrived, looking for a key takes them from the
+    // terminal.
+    for (int i = 0; i < 500 && BytesArrived() < 6; ++i) usleep(10 * 1000);
     KeyIsWaiting();
     std::string line;
     ReadInputLine(36, line);

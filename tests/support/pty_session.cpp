@@ -188,6 +188,12 @@ std::string PtySession::ReadFor(int ms) {
   return output_.substr(start);
 }
 
+std::string PtySession::Effect(const std::string& bytes, const std::string& last) {
+  const size_t from = Output().size();
+  if (!Send(bytes) || !WaitFor(last, kPtyTimeoutMs, from)) return "";
+  return output_.substr(from);
+}
+
 const std::string& PtySession::Output() {
   while (ReadSome(0)) {
   }

@@ -67,6 +67,9 @@ class PtySession {
   bool WaitFor(const std::string& text, int timeout_ms = kPtyTimeoutMs, size_t from = 0);
   // Reads for `ms` milliseconds and returns what arrived in that time.
   std::string ReadFor(int ms);
+  // Types `bytes` and waits until `last` arrives after them; what arrived
+  // from the typing on, or "" when `last` did not come in time.
+  std::string Effect(const std::string& bytes, const std::string& last);
   // Everything the terminal was sent so far (reads what is waiting first).
   const std::string& Output();
 

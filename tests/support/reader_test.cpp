@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/console_device.h"
 #include "platform/dos_file.h"
@@ -114,6 +116,15 @@ std::string ReaderTest::ReadFile(const std::string& name) {
 bool ReaderTest::FileExists(const std::string& name) {
   struct stat st;
   return stat(name.c_str(), &st) == 0;
+}
+
+pid_t ReaderTest::WaitForPid(const std::string& name) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = ReadFile(name);
+    if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
 }
 
 std::string RealDataDir() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ class ReaderTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& bytes);
   std::string ReadFile(const std::string& name);
   bool FileExists(const std::string& name);
+  // Waits until a stand-in tool (editor, packer) has written its process
+  // id and a line end to `name`; -1 when it has not within ten seconds.
+  pid_t WaitForPid(const std::string& name);
 
   std::string dir_;       // the test's directory (current directory)
   std::string printer_;   // the file that stands for the printer
