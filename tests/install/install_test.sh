@@ -68,7 +68,7 @@ if command -v man >/dev/null 2>&1; then
     esac
   }
   look 1 vemba "vemba - offline reader"
-  look 1 vembqwk "vembqwk - convert an unpacked QWK mail packet"
+  look 1 vembqwk "vembqwk - convert a QWK mail packet into a KOB packet"
   look 5 defaults.vmb "settings file of vemba and vembqwk"
   look 5 kob "KOB mail packet files"
 else
