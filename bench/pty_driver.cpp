@@ -23,6 +23,20 @@
 //     "(S)elect message from summary", "+" until the last page, then "+"
 //     COUNT times more, each drawing the last page again.  Prints
 //       pages=... paging_ms=... end_pages=... end_ms=...
+//   pty_driver search DIRECTORY TEXT COMMAND [ARGS...]
+//     "/" at the main menu, TEXT, the whole packet, headers and texts; timed
+//     from the last key to the first page of hits and to the page that
+//     gives the whole count (the search's end).  Prints
+//       hits=... first_ms=... search_ms=...
+//   pty_driver list DIRECTORY COUNT COMMAND [ARGS...]
+//   pty_driver list-paused DIRECTORY COUNT COMMAND [ARGS...]
+//     "L" at the main menu (the list of every area), timed to its first
+//     screen; then "O" through the four other orders, each timed to its
+//     first screen (list-paused first waits 200 ms, as a user reads the
+//     first screen before a key); then PgDn COUNT times, each to the next
+//     page.  Prints
+//       first_ms=... thread_ms=... subject_ms=... sender_ms=... date_ms=...
+//       pages=... pages_ms=...
 //   pty_driver road DIRECTORY TEXT FIRST COMMAND [ARGS...]
 //     FIRST (a program without arguments, its output discarded) run to its
 //     end, then COMMAND in the terminal until TEXT is on the screen: a
@@ -311,6 +325,78 @@ int RunSummary(const std::string& directory, unsigned count, char** command) {
   return 0;
 }
 
+// The number before " found" in the heading of the hits, 0 when none.
+unsigned FoundCount(const std::string& screen) {
+  const size_t found = screen.rfind(" found");
+  if (found == std::string::npos) return 0;
+  size_t digits = found;
+  while (digits > 0 && screen[digits - 1] >= '0' && screen[digits - 1] <= '9') --digits;
+  return static_cast<unsigned>(strtoul(screen.c_str() + digits, nullptr, 10));
+}
+
+int RunSearch(const std::string& directory, const std::string& text, char** command) {
+  Session s;
+  Start(s, directory, command);
+  WaitFor(s, "Press a key ");
+  Send(s, " ");
+  WaitFor(s, "(Q)uit");
+  Send(s, "/");
+  WaitFor(s, "Search for: ");
+  Send(s, text + "\r");
+  WaitFor(s, "(W)hole packet? ");
+  Send(s, "w");
+  WaitFor(s, "(B)oth? ");
+  const double start = NowMs();
+  Send(s, "b");
+  // The terminal turns the reader's CR LF into CR CR LF.  A search that
+  // finds nothing says so in one line and is back at the menu.
+  std::string screen;
+  const size_t first = WaitForAny(s, {" found so far\r", " found\r", "No message holds"}, &screen);
+  const double first_page = NowMs();
+  if (first == 0) WaitForAny(s, {" found\r"}, &screen);
+  const double end = NowMs();
+  const unsigned hits = first == 2 ? 0 : FoundCount(screen);
+  if (first != 2) {
+    WaitFor(s, "(Q)uit: ");
+    Send(s, "q");
+  }
+  QuitFromMenu(s);
+  printf("hits=%u first_ms=%.3f search_ms=%.3f\n", hits, first_page - start, end - start);
+  return 0;
+}
+
+int RunList(const std::string& directory, unsigned count, bool paused, char** command) {
+  Session s;
+  Start(s, directory, command);
+  WaitFor(s, "Press a key ");
+  Send(s, " ");
+  WaitFor(s, "(Q)uit");
+  const std::string prompt = "(Q)uit: ";
+  double start = NowMs();
+  Send(s, "l");
+  WaitFor(s, prompt);
+  const double first = NowMs() - start;
+  if (paused) usleep(200000);
+  double orders[4] = {};
+  for (double& order : orders) {
+    start = NowMs();
+    Send(s, "o");
+    WaitFor(s, prompt);
+    order = NowMs() - start;
+  }
+  start = NowMs();
+  for (unsigned k = 0; k < count; ++k) {
+    Send(s, "\x1b[6~");  // PgDn
+    WaitFor(s, prompt);
+  }
+  const double pages = NowMs() - start;
+  Send(s, "q");
+  QuitFromMenu(s);
+  printf("first_ms=%.3f thread_ms=%.3f subject_ms=%.3f sender_ms=%.3f date_ms=%.3f pages=%u pages_ms=%.3f\n", first,
+         orders[0], orders[1], orders[2], orders[3], count, pages);
+  return 0;
+}
+
 // Ends the program of the session once it has shown what was waited for.
 void EndSession(Session& s) {
   kill(s.pid, SIGTERM);
@@ -379,11 +465,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (mode == "until") return RunUntil(argv[2], argv[3], argv + 4);
+  if (mode == "search") return RunSearch(argv[2], argv[3], argv + 4);
   if (mode == "road" && argc >= 6) return RunRoad(argv[2], argv[3], argv[4], argv + 5);
   const unsigned count = static_cast<unsigned>(strtoul(argv[3], nullptr, 10));
   if (mode == "steps") return RunSteps(argv[2], count, argv + 4);
   if (mode == "mymail") return RunMyMail(argv[2], count, argv + 4);
   if (mode == "summary") return RunSummary(argv[2], count, argv + 4);
+  if (mode == "list" || mode == "list-paused") return RunList(argv[2], count, mode == "list-paused", argv + 4);
   fprintf(stderr, "pty_driver: unknown mode %s\n", mode.c_str());
   return 2;
 }

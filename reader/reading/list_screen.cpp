@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_device.h"
 #include "reader/area_table.h"
 #include "reader/console.h"
 #include "reader/read_marks.h"
@@ -29,8 +30,15 @@ struct ListScreen {
 
 // Builds the rows again, the cursor kept on the record it was on where
 // the new list holds it.
+// Records of the table a list needs read: in packet order without a filter
+// only those of the lines shown (read when they are drawn); in any other
+// every one.
+bool NeedsWholeTable(const ListQuery& query) {
+  return query.order != ListOrder::kPacket || !query.filter.empty();
+}
+
 void Rebuild(ListScreen& screen, uint32_t record) {
-  screen.rows = BuildMessageList(PacketMessageTable(), screen.query);
+  screen.rows = BuildMessageList(PacketMessageTable(NeedsWholeTable(screen.query) ? UINT32_MAX : 0), screen.query);
   screen.list.count = screen.rows.size();
   screen.list.cursor = 0;
   for (size_t k = 0; k < screen.rows.size(); ++k) {
@@ -131,7 +139,11 @@ const std::vector<CursorListCommand<ListScreen>> kListCommands = {
 };
 
 void DrawList(const ListScreen& screen) {
-  const MessageTable& table = PacketMessageTable();
+  const CursorList& shown = screen.list;
+  uint32_t last = 0;
+  for (size_t k = shown.top; k < shown.count && k < shown.top + shown.page_rows; ++k)
+    last = std::max(last, screen.rows[k].record);
+  const MessageTable& table = PacketMessageTable(last);
   const ListColumns columns = LayOutListColumns(ScreenLineWidth(), table.board_numbers);
   ClearScreen();
   WriteLine(ColumnText(Heading(screen)).substr(0, columns.width));
@@ -142,6 +154,15 @@ void DrawList(const ListScreen& screen) {
   if (list.count == 0) WriteLine("  (no message)");
   NewLine();
   WriteText(CursorListPrompt(kListCommands, screen, "Enter to read"));
+  ConsoleFlush();  // on the screen now, while the rest of the table is read
+}
+
+// Reads the rest of the table while no key is waiting, so that another
+// order or a filter finds it read.
+void FillWhileIdle() {
+  constexpr uint32_t kRecordsAPiece = 1024;
+  MessageTable& table = PacketMessageTable(0);
+  while (!MessageTableFull(table) && !KeyWaiting()) FillMessageTable(table, table.filled + kRecordsAPiece);
 }
 
 }  // namespace
@@ -153,6 +174,7 @@ void ShowMessageList(AreaSelector area, uint32_t record, const FindScreens& scre
   Rebuild(screen, record);
   for (;;) {
     DrawList(screen);
+    FillWhileIdle();
     const CursorListKey key = ReadCursorListKey(screen.list, PlainKeys(kListCommands));
     if (key.kind == CursorKey::kCommand && !CarryOutListCommand(kListCommands, screen, key.command)) break;
     if (key.kind == CursorKey::kEnter && screen.list.count > 0) ReadFromList(screen, screen.list.cursor, screens);

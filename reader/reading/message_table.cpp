@@ -1,8 +1,10 @@
-// Reading every message's header fields into one table: the batch file is
-// mapped for the pass, and the fields are copied into one block of text.
+// Reading the messages' header fields into one table, a piece at a time:
+// the batch file stays mapped until every record is read, and the fields
+// are copied into one block of text.
 #include "reader/reading/message_table.h"
 
-#include "reader/batch_view.h"
+#include <algorithm>
+
 #include "reader/composing/board_numbers.h"
 #include "reader/message_fields.h"
 #include "reader/reader_state.h"
@@ -18,30 +20,26 @@ void Append(std::string& texts, std::string_view text, uint16_t& length) {
   length = static_cast<uint16_t>(text.size());
 }
 
-// The headers are spread over the file, a few cache lines each: asking for
-// those of a message some way ahead lets the memory fetch many at once
-// instead of waiting for each in turn.
-constexpr uint32_t kPrefetchAhead = 8;
-constexpr size_t kHeaderBytes = 384;
-
-void Prefetch(const BatchView& view, uint32_t record) {
-  const ByteSpan bytes = MessageBytes(view, record);
-  for (size_t at = 0; at < bytes.size && at < kHeaderBytes; at += 64) __builtin_prefetch(bytes.data + at);
-}
-
 }  // namespace
 
-void ReadMessageTable(MessageTable& table) {
+void StartMessageTable(MessageTable& table) {
+  if (table.view.map.data != nullptr) CloseBatchView(table.view);
   table = MessageTable();
   table.load_number = g_index.load_number;
-  BatchView view;
-  OpenBatchView(view);
-  const uint32_t count = static_cast<uint32_t>(view.ends.size());
+  OpenBatchView(table.view);
+  const uint32_t count = static_cast<uint32_t>(table.view.ends.size());
   table.entries.resize(count);
   table.texts.reserve(size_t{count} * 64);
-  for (uint32_t record = 1; record <= count; ++record) {
-    Prefetch(view, record + kPrefetchAhead);
-    const ByteSpan bytes = MessageBytes(view, record);
+  table.numbers = ReadBoardNumbers(g_settings.drive, 65535);
+  table.board_numbers = !table.numbers.empty();
+  if (count == 0) CloseBatchView(table.view);
+}
+
+void FillMessageTable(MessageTable& table, uint32_t up_to) {
+  const uint32_t count = static_cast<uint32_t>(table.entries.size());
+  const uint32_t last = std::min(up_to, count);
+  for (uint32_t record = table.filled + 1; record <= last; ++record) {
+    const ByteSpan bytes = MessageBytes(table.view, record);
     const MessageFields fields = ParseMessageFields(bytes.data, bytes.size, g_user.qwk);
     TableEntry& entry = table.entries[record - 1];
     entry.texts = static_cast<uint32_t>(table.texts.size());
@@ -51,20 +49,22 @@ void ReadMessageTable(MessageTable& table) {
     Append(table.texts, fields.date, entry.date);
     entry.reply_to = fields.reply_to;
     entry.date_key = DateSortKey(fields.date);
+    const uint16_t number = g_index.records[record - 1].number;
+    if (table.board_numbers && number > 0) entry.board_number = table.numbers[number - 1u];
   }
-  CloseBatchView(view);
-  const std::vector<uint32_t> numbers = ReadBoardNumbers(g_settings.drive, 65535);
-  table.board_numbers = !numbers.empty();
-  if (table.board_numbers) {
-    for (uint32_t record = 1; record <= count; ++record) {
-      const uint16_t number = g_index.records[record - 1].number;
-      if (number > 0) table.entries[record - 1].board_number = numbers[number - 1u];
-    }
+  if (last > table.filled) table.filled = last;
+  // Full: the file's pages are given back.
+  if (table.filled == count && table.view.map.data != nullptr) {
+    CloseBatchView(table.view);
+    std::vector<uint32_t>().swap(table.numbers);
   }
 }
 
-const MessageTable& PacketMessageTable() {
-  if (g_table.load_number != g_index.load_number || g_index.load_number == 0) ReadMessageTable(g_table);
+bool MessageTableFull(const MessageTable& table) { return table.filled == table.entries.size(); }
+
+MessageTable& PacketMessageTable(uint32_t up_to) {
+  if (g_table.load_number != g_index.load_number || g_index.load_number == 0) StartMessageTable(g_table);
+  FillMessageTable(g_table, up_to);
   return g_table;
 }
 

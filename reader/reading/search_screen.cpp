@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/name_case.h"
+#include "platform/console_device.h"
 #include "reader/area_table.h"
 #include "reader/batch_view.h"
 #include "reader/console.h"
@@ -174,6 +175,8 @@ void DrawHits(const SearchScreen& screen) {
   }
   NewLine();
   WriteText(CursorListPrompt(kHitCommands, screen, "(+,-) page, Enter or a number to read"));
+  // On the screen now, while the rest is searched.
+  ConsoleFlush();
 }
 
 // The hit of message `number`; false when none is.
