@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: ShowBoardTexts(); break;
     }
   });
-  // (An export from the reading loop to a name that cannot be created ends
-  // it with a run-time error.)
-  if (screen != 2) FuzzCheck(code <= 0, "no run-time error");
+  // (The search and the list lead into the reading loop, where an export
+  // to a name that cannot be created ends it with a run-time error.)
+  if (screen == 3) FuzzCheck(code <= 0, "no run-time error");
   FuzzCheck(g_marks.marks.size() == g_index.count, "one mark byte per record");
   return 0;
 }

@@ -133,7 +133,8 @@ const std::vector<ViewCommand> kViewCommands = {
 
 void WriteViewPrompt(const TextView& view) {
   EndPacketColours();
-  std::string prompt = "\r[" + ColumnText(view.name) + "]";
+  CarriageReturn();
+  std::string prompt = "[" + ColumnText(view.name) + "]";
   for (const ViewCommand& command : kViewCommands)
     if (*command.label != '\0') prompt += std::string(" ") + command.label + ",";
   prompt.back() = ':';

@@ -91,7 +91,9 @@ CursorListKey ReadCursorListKey(CursorList& list, const std::string& commands) {
     if (key.byte == kBackspace || key.byte == kDelete) {
       if (!digits.empty()) {
         digits.pop_back();
-        WriteText("\x08 \x08");
+        CursorBack();
+        WriteText(" ");
+        CursorBack();
       }
       continue;
     }
