@@ -1,5 +1,6 @@
 // Which names are the board's text files, and their list file.
 #include "common/board_texts.h"
+#include "common/name_case.h"
 
 #include <cstring>
 
@@ -10,12 +11,6 @@ const char kNameSigns[] = "-_!#%&'()@^{}~";
 
 // Extensions of the programs' own files and of the QWK packet's.
 const char* const kRefusedExtensions[] = {"KOB", "VMB", "DAT", "NDX", "QWK", "REP", "MSG", "PKT", "EXT", "ID"};
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 bool NameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -36,16 +31,16 @@ bool IsBoardTextName(const std::string& name) {
   if (dot != std::string::npos && extension.empty()) return false;
   for (char c : base + extension)
     if (!NameCharacter(c)) return false;
-  const std::string upper = Upper(name);
+  const std::string upper = UpperCaseLetters(name);
   if (upper == kNewFilesName) return true;
-  const std::string upper_extension = Upper(extension);
+  const std::string upper_extension = UpperCaseLetters(extension);
   for (const char* refused : kRefusedExtensions)
     if (upper_extension == refused) return false;
   return true;
 }
 
 bool IsBulletinName(const std::string& name) {
-  return IsBoardTextName(name) && Upper(name).compare(0, 4, "BLT-") == 0;
+  return IsBoardTextName(name) && UpperCaseLetters(name).compare(0, 4, "BLT-") == 0;
 }
 
 std::string EncodeBoardTextList(const std::vector<BoardText>& texts) {
@@ -67,7 +62,7 @@ std::vector<BoardText> DecodeBoardTextList(const std::string& bytes) {
     BoardText text{static_cast<BoardTextKind>(line[0]), line.substr(2)};
     if (!IsBoardTextName(text.name)) continue;
     bool listed = false;
-    for (const BoardText& earlier : texts) listed |= Upper(earlier.name) == Upper(text.name);
+    for (const BoardText& earlier : texts) listed |= UpperCaseLetters(earlier.name) == UpperCaseLetters(text.name);
     if (!listed) texts.push_back(text);
   }
   return texts;

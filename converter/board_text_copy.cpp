@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/board_texts.h"
+#include "common/name_case.h"
 #include "converter/converter_console.h"
 #include "converter/converter_state.h"
 #include "converter/output_files.h"
@@ -22,13 +23,7 @@ namespace {
 constexpr size_t kMostBoardTexts = 100;
 
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameName(const std::string& a, const std::string& b) { return UpperCaseLetters(a) == UpperCaseLetters(b); }
 
 // A file of the packet: where it is found and how large it is.
 struct Found {
@@ -63,7 +58,7 @@ std::vector<Found> Choose(const std::vector<ArchiveEntry>& have) {
   for (const ArchiveEntry& entry : have)
     if (IsBulletinName(entry.name)) bulletins.push_back(entry);
   std::sort(bulletins.begin(), bulletins.end(),
-            [](const ArchiveEntry& a, const ArchiveEntry& b) { return Upper(a.name) < Upper(b.name); });
+            [](const ArchiveEntry& a, const ArchiveEntry& b) { return UpperCaseLetters(a.name) < UpperCaseLetters(b.name); });
   for (const ArchiveEntry& entry : bulletins) add(BoardTextKind::kBulletin, entry);
   if (const ArchiveEntry* entry = find(kNewFilesName)) add(BoardTextKind::kNewFiles, *entry);
   return chosen;
@@ -123,7 +118,7 @@ bool OpenArchive(OpenedArchive& opened) {
 }
 
 bool ReadFromArchive(OpenedArchive& opened, const std::string& name, std::string& bytes) {
-  return ReadArchiveMember(opened.archive, Upper(name), kBoardTextMost, bytes) == ArchiveRead::kOk &&
+  return ReadArchiveMember(opened.archive, UpperCaseLetters(name), kBoardTextMost, bytes) == ArchiveRead::kOk &&
          !FileMapWasCut(opened.map);
 }
 

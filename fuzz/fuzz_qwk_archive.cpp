@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ArchiveEntry& entry : ArchiveMembers(archive)) {
       FuzzCheck(!entry.name.empty() && entry.name.find_first_of("/\\") == std::string::npos,
                 "a member's name without its folder");
-      std::string upper = entry.name, whole;
-      for (char& c : upper) c = static_cast<char>(UpperLetter(static_cast<unsigned char>(c)));
+      const std::string upper = UpperCaseLetters(entry.name);
+      std::string whole;
       const ArchiveRead read = ReadArchiveMember(archive, upper, kMost, whole);
       FuzzCheck(read != ArchiveRead::kMissing && read != ArchiveRead::kDuplicate, "a listed member is found");
     }

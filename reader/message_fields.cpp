@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/date_text.h"
 #include "common/kob_batch_header.h"
 #include "common/text_helpers.h"
 
@@ -48,10 +49,9 @@ std::string_view TrimmedRight(std::string_view text) {
 
 // The month of its three-letter English name, 0 for none.
 unsigned MonthNumber(std::string_view name) {
-  static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
   if (name.size() < 3) return 0;
-  for (unsigned m = 0; m < 12; ++m)
-    if (name[0] == kMonths[3 * m] && name[1] == kMonths[3 * m + 1] && name[2] == kMonths[3 * m + 2]) return m + 1;
+  for (unsigned m = 1; m <= 12; ++m)
+    if (name.compare(0, 3, MonthAbbreviation(m)) == 0) return m;
   return 0;
 }
 

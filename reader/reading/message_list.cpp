@@ -181,16 +181,10 @@ std::string ColumnText(std::string_view text) {
 
 void PutColumn(std::string& line, std::string_view raw, size_t width) {
   if (width == 0) return;
-  const std::string text = ColumnText(raw);
-  line.append(text.substr(0, width));
-  if (text.size() < width) line.append(width - text.size(), ' ');
-  line += ' ';
+  line += FitToWidth(ColumnText(raw), width) + ' ';
 }
 
-std::string RightAlignedNumber(uint32_t value, size_t width) {
-  std::string text = std::to_string(value);
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
+std::string RightAlignedNumber(uint32_t value, size_t width) { return RightAligned(std::to_string(value), width); }
 
 std::vector<ListRow> BuildMessageList(const MessageTable& table, const ListQuery& query) {
   std::vector<ListRow> rows;
