@@ -8,6 +8,7 @@
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/batch_message.h"
+#include "reader/composing/message_entry.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
@@ -115,7 +116,7 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
   std::string to;
-  if (!AskNonBlank("Forward to: ", kNameMax, "A message needs an addressee (Esc cancels)", to)) {
+  if (!AskAddressee("Forward to: ", to)) {
     SayCancelled();
     return;
   }
@@ -127,14 +128,20 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
 
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader header = ReadAnsweredHeader(cursor);
-  DosFile file;
-  CreatePreparedMessage(run, file);
-  WritePreparedLine(file, "To: " + to);
   const BodyStart start = ScanBodyStart(cursor, header, run.user.qwk);
   const std::string subject = start.has_subject ? start.subject : header.subject;
   const std::string note =
       start.has_address ? (" (" + start.address + ")").substr(0, kNoteMax) : std::string();
-  WritePreparedLine(file, "Subject: " + subject);
+  // A message without a subject: the forward's own is asked for.
+  std::string new_subject = subject;
+  if (new_subject.find_first_not_of(' ') == std::string::npos && !AskSubject(new_subject)) {
+    SayCancelled();
+    return;
+  }
+  DosFile file;
+  CreatePreparedMessage(run, file);
+  WritePreparedLine(file, "To: " + to);
+  WritePreparedLine(file, "Subject: " + new_subject);
   WritePreparedLine(file, third);
   WritePreparedLine(file, "");
   WriteForwardBlock(file, entry, header, subject, note);

@@ -31,6 +31,14 @@ void WriteHeader(const ComposingContext& run, const std::string& to, const std::
 
 }  // namespace
 
+bool AskAddressee(const std::string& prompt, std::string& to) {
+  return AskNonBlank(prompt, kNameMax, kNeedAddressee, to);
+}
+
+bool AskSubject(std::string& subject) {
+  return AskNonBlank("Subject: ", kReplySubjectMax, kNeedSubject, subject);
+}
+
 void EnterMessage(const ComposingContext& run, int16_t area) {
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
@@ -40,8 +48,7 @@ void EnterMessage(const ComposingContext& run, int16_t area) {
   }
   NewLine();
   std::string to, subject;
-  if (!AskNonBlank("To: ", kNameMax, kNeedAddressee, to) ||
-      !AskNonBlank("Subject: ", kReplySubjectMax, kNeedSubject, subject)) {
+  if (!AskAddressee("To: ", to) || !AskSubject(subject)) {
     SayCancelled();
     return;
   }
@@ -55,7 +62,7 @@ void EnterNetmail(const ComposingContext& run) {
   WriteLine("Enter Netmail message");
   NewLine();
   std::string to, typed, subject;
-  if (!AskNonBlank("To: ", kNameMax, kNeedAddressee, to)) {
+  if (!AskAddressee("To: ", to)) {
     SayCancelled();
     return;
   }
@@ -71,7 +78,7 @@ void EnterNetmail(const ComposingContext& run) {
     Delay(1000);
     return;
   }
-  if (!AskNonBlank("Subject: ", kReplySubjectMax, kNeedSubject, subject)) {
+  if (!AskSubject(subject)) {
     SayCancelled();
     return;
   }

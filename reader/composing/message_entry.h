@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reader/composing/composing_context.h"
 
@@ -10,3 +11,9 @@
 // none, netmail for the netmail area.
 void EnterMessage(const ComposingContext& run, int16_t area);
 void EnterNetmail(const ComposingContext& run);
+
+// The addressee and the subject of a message being started (new, reply or
+// forward): asked again while the answer is blank, so no message starts
+// without them; false when the user cancels (Esc, Ctrl-C, Ctrl-G).
+bool AskAddressee(const std::string& prompt, std::string& to);
+bool AskSubject(std::string& subject);

@@ -10,6 +10,7 @@
 #include "reader/composing/batch_message.h"
 #include "reader/composing/board_numbers.h"
 #include "reader/composing/composing_text.h"
+#include "reader/composing/message_entry.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
 #include "reader/composing/reply_file.h"
@@ -228,12 +229,18 @@ void ReplyToMessage(const ComposingContext& run, const MailIndexEntry& entry) {
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader answered = ReadAnsweredHeader(cursor);
   const std::string date = DateWithoutSeconds(answered.date);
+  const BodyStart start = ScanBodyStart(cursor, answered, run.user.qwk);
+  // A message without a sender gives no addressee: the user names one.
+  std::string to = answered.from;
+  if (to.find_first_not_of(' ') == std::string::npos && !AskAddressee("To: ", to)) {
+    SayCancelled();
+    return;
+  }
 
   DosFile file;
   CreatePreparedMessage(run, file);
-  const BodyStart start = ScanBodyStart(cursor, answered, run.user.qwk);
   const std::string initials = QuoteInitials(answered.from);
-  WritePreparedLine(file, "To: " + answered.from);
+  WritePreparedLine(file, "To: " + to);
   const std::string subject = start.has_subject ? start.subject : answered.subject;
   std::string third;
   if (netmail) {

@@ -25,6 +25,7 @@ class ForwardTest : public ComposingTest {
                "trailing   ", "--- Editor 1.0", " * Origin: Somewhere (2:250/107)",
                "... tagline", "SEEN-BY: 250/107", "JS> quoted", "---"});
     packet_.Message(2, 1).To("ALL").From("SYSOP").Subject("Plain").Body({"Just text"});
+    packet_.Message(4, 1).To("ALL").From("ANN").Subject("").Body({"No subject"});
     packet_.Message(3, 1).From("ANN").Subject("Cut").Body({"Last words"}).NoSeparator();
     packet_.Write("");
     LoadPacketTables();
@@ -177,6 +178,29 @@ TEST_F(ForwardTest, AnEmptyAddresseeIsAskedForAgain) {
       << Output();
   ASSERT_EQ(ReplyCount(), 1);
   EXPECT_EQ(Stored(1).to, "Joe");
+}
+
+// A message without a subject gives the forward none: it is asked for,
+// again while blank, and Esc there cancels; the block keeps the original.
+TEST_F(ForwardTest, AMessageWithoutASubjectAsksForOne) {
+  Keys("Joe\r\r \rAbout it\rN");
+  ForwardMessage(CurrentComposingContext(), Entry(4), 1);
+  EXPECT_EQ(Output().find("Forward to: \r\nSubject: A message needs a subject (Esc cancels)\r\n"
+                          "Subject: A message needs a subject (Esc cancels)\r\nSubject: "
+                          "Edit forwarded message? N\r\n"),
+            0u)
+      << Output();
+  ExpectFileStart("EDIT.VMB", Lines({"To: Joe", "Subject: About it", "Area: Fidonet Chat", "",
+                                     "* Forwarded message from FIDOCHAT", "* From   : Ann",
+                                     "* To     : All", "* Subject: "}));
+  ASSERT_EQ(ReplyCount(), 1);
+  EXPECT_EQ(Stored(1).subject, "About it");
+
+  ClearOutput();
+  Keys("Joe\r\r\x1b");
+  ForwardMessage(CurrentComposingContext(), Entry(4), 1);
+  EXPECT_NE(Output().find("Cancelled\r\n"), std::string::npos) << Output();
+  EXPECT_EQ(ReplyCount(), 1);
 }
 
 TEST_F(ForwardTest, EscAtAPromptCancelsAndWritesNothing) {

@@ -435,6 +435,51 @@ TEST_F(ReplyTest, TheReplyGoesToTheNameAsWritten) {
   }
 }
 
+// A message without a sender gives the reply no addressee: the reader asks
+// for one, again while the answer is blank; Esc or Ctrl-C cancels, and the
+// editor never sees a reply with an empty To:.
+TEST_F(ReplyTest, AMessageWithoutASenderAsksForTheAddressee) {
+  packet_.Message(6, 1).From("").Subject("Anonymous").Body({"Who am I"});
+  packet_.Message(7, 1).From("     ").Subject("Blank").Body({"Still nobody"});
+  Configure();
+  const struct {
+    uint16_t number;
+    std::string keys;
+    std::string given;  // the prepared message's first line; "" when cancelled
+    unsigned asked;     // times the need for an addressee was said
+  } cases[] = {
+      {6, "N\rBob\r", "To: Bob", 1},
+      {7, "N  \r\rAnn Lee\r", "To: Ann Lee", 2},
+      {6, "Y\x1b", "", 0},
+      {7, "N\rB\x03", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    DosDelete("EDIT.VMB");
+    ClearOutput();
+    const std::string given = ReplyGiven(c.number, c.keys);
+    const std::string& out = Output();
+    unsigned asked = 0;
+    for (size_t at = out.find("A message needs an addressee (Esc cancels)\r\n"); at != std::string::npos;
+         at = out.find("A message needs an addressee", at + 1))
+      ++asked;
+    EXPECT_EQ(asked, c.asked) << out;
+    EXPECT_NE(out.find("Quote original message? (Y/G/N) "), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\nTo: "), std::string::npos) << out;
+    if (c.given.empty()) {
+      EXPECT_EQ(given, "") << "the editor ran";
+      EXPECT_FALSE(FileExists("EDIT.VMB"));
+      EXPECT_NE(out.find("Cancelled\r\n"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(given.substr(0, given.find("\r\n")), c.given);
+    }
+  }
+  // A message with a sender asks nothing more than the quote question.
+  ClearOutput();
+  EXPECT_EQ(ReplyGiven(1, "N"), kHead);
+  EXPECT_EQ(Output().find("To: "), Output().find("To: John Smith")) << Output();
+}
+
 TEST_F(ReplyTest, AMessageWithoutItsEndLineStopsAtTheEndOfTheFile) {
   packet_.Message(6, 1).From("ANN").Body({"Last words", "  more  "}).NoSeparator();
   Configure();
