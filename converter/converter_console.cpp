@@ -9,30 +9,25 @@
 namespace {
 
 std::string* g_sink = nullptr;
-RenderState g_render_state;  // an escape sequence cut between two writes
 
 }  // namespace
 
-void ConverterWrite(const std::string& bytes) {
+void ConverterConsoleLine(std::string& lines, const char* text, size_t length) {
   if (g_sink) {
-    g_sink->append(bytes);
-    return;
+    lines.append(text, length);
+  } else {
+    // Each line alone: an escape sequence cut at its end is shown as marks.
+    RenderState state;
+    lines += RenderForTerminal(std::string(text, length), state, RenderMode::kConverter);
+    lines += RenderUnfinishedSequence(state);
   }
-  ConverterWritePrepared(RenderForTerminal(bytes, g_render_state, RenderMode::kConverter));
+  lines += '\n';
 }
 
-// The text and its line end go out one after the other (the renderer
-// carries its state across), so the text is not copied to add one byte.
 void ConverterWriteLine(const std::string& text) {
-  static const std::string kLineEnd = "\n";
-  ConverterWrite(text);
-  ConverterWrite(kLineEnd);
-}
-
-void ConverterConsoleForm(std::string& lines) {
-  if (g_sink) return;
-  RenderState state;
-  lines = RenderForTerminal(lines, state, RenderMode::kConverter);
+  std::string line;
+  ConverterConsoleLine(line, text.data(), text.size());
+  ConverterWritePrepared(line);
 }
 
 void ConverterWritePrepared(const std::string& shown) {
@@ -54,5 +49,4 @@ void ConverterFlush() {
 void ConverterCaptureConsole(std::string* sink) {
   ConverterFlush();
   g_sink = sink;
-  g_render_state = RenderState();
 }

@@ -1,21 +1,21 @@
 // The converter's console: plain lines on standard output.  Every line goes
 // through the terminal renderer as the reader's packet texts do: CP 437
-// bytes and control bytes (CR, BS, BEL, FF) show as their glyphs, and no
-// escape sequence reaches the terminal, colours included.
+// bytes and control bytes (CR, LF, BS, BEL, FF) show as their glyphs, and
+// no escape sequence reaches the terminal, colours included.  Only the
+// console itself ends a line, so no byte of a packet can break one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-void ConverterWrite(const std::string& bytes);
 // `text` and a line end.
 void ConverterWriteLine(const std::string& text);
 void ConverterFlush();
 
-// Whole lines, each ending in a line end, made ready in any thread for
-// ConverterWritePrepared: rendered for the terminal, or left as they are
-// while the console is captured.  Rendering starts afresh after every line
-// end, so lines rendered apart show as they would in one piece.
-void ConverterConsoleForm(std::string& lines);
+// Appends the line of `length` bytes at `text` and a line end to `lines`,
+// made ready in any thread for ConverterWritePrepared: rendered for the
+// terminal, or left as it is while the console is captured.
+void ConverterConsoleLine(std::string& lines, const char* text, size_t length);
 void ConverterWritePrepared(const std::string& shown);
 
 // Tests: every byte written goes to `sink` (unrendered) instead of standard

@@ -49,10 +49,9 @@ void AddSummaryLine(MessageRun& run, MessageWork& work, uint16_t number, const s
   AppendSummaryLine(line, number, area_name, work.header.from, work.header.subject);
   run.summary += line;
   if (!shown) return;
-  // On the console the line ends in a plain line end (and is rendered for
-  // the terminal with the run's other lines).
-  run.console.append(line, 0, line.size() - 2);
-  run.console += '\n';
+  // On the console without its CR LF, which the console's own line end
+  // takes the place of.
+  ConverterConsoleLine(run.console, line.data(), line.size() - 2);
 }
 
 // The four header lines and the empty line after them.
@@ -116,5 +115,4 @@ void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
     if (!whole) break;
     AddBody(run, block, block_count);
   }
-  ConverterConsoleForm(run.console);
 }

@@ -1,8 +1,8 @@
 // The console's renderer over arbitrary bytes, in each of its modes: what
 // reaches the terminal holds no escape sequence but the passed ones (and
 // none at all for the converter), no control byte that moves the cursor in
-// packet text but a CR LF line end, and is the same whether the bytes come
-// in one write or in pieces.
+// packet text but a CR LF line end (none at all in a converter's line), and
+// is the same whether the bytes come in one write or in pieces.
 //
 // Options: the mode (one byte: 0 the reader's, 1 packet text, 2 the
 // converter's); then the bytes, cut into pieces at @@PART@@.
@@ -34,15 +34,18 @@ void CheckSequences(const std::string& out, RenderMode mode) {
   }
 }
 
-// Packet text and the converter's lines move the cursor only with a line end.
+// Packet text moves the cursor only with a CR LF line end; the
+// converter's lines never (the console ends them).
 void CheckControls(const std::string& out, RenderMode mode) {
   if (mode == RenderMode::kReader) return;
   for (size_t i = 0; i < out.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(out[i]);
     if (c == '\r') {
+      FuzzCheck(mode == RenderMode::kPacketText, "no CR in a converter's line");
       FuzzCheck(i + 1 < out.size() && out[i + 1] == '\n', "a CR only in a line end");
     } else if (c == '\n') {
-      FuzzCheck(mode == RenderMode::kConverter || (i > 0 && out[i - 1] == '\r'), "an LF only in a line end");
+      FuzzCheck(mode == RenderMode::kPacketText, "no LF in a converter's line");
+      FuzzCheck(i > 0 && out[i - 1] == '\r', "an LF only in a line end");
     } else if (c != 0x1b) {
       FuzzCheck(c >= 0x20 && c != 0x7f, "no other control byte");
     }

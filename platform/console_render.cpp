@@ -107,8 +107,6 @@ void RenderByte(std::string& out, RenderState& state, unsigned char byte, Render
   }
   if (byte == '\t') {
     AppendTab(out, state);
-  } else if (byte == '\n' && mode == RenderMode::kConverter) {
-    AppendControl(out, state, byte);
   } else {
     AppendGlyph(out, state, byte);
   }
@@ -123,7 +121,7 @@ std::string RenderForTerminal(const std::string& bytes, RenderState& state, Rend
   size_t i = 0;
   if (state.held_cr && size > 0) {
     state.held_cr = false;
-    if (mode != RenderMode::kReader && bytes[0] == '\n') {
+    if (mode == RenderMode::kPacketText && bytes[0] == '\n') {
       out += "\r\n";
       state.column = 0;
       i = 1;
@@ -144,7 +142,7 @@ std::string RenderForTerminal(const std::string& bytes, RenderState& state, Rend
     }
     ++i;
     if (!state.sequence.empty() && ContinueSequence(out, state, byte, mode)) continue;
-    if (mode != RenderMode::kReader && byte == '\r') {
+    if (mode == RenderMode::kPacketText && byte == '\r') {
       if (i == size) {
         state.held_cr = true;  // the next write decides
         continue;

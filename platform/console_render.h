@@ -14,7 +14,9 @@ enum class RenderMode {
   // a lone CR or LF, FF, VT, BEL) shows as its CP 437 glyph.
   kPacketText,
   // The converter's lines: as packet text, but no escape sequence passes
-  // at all (nothing resets a colour after them) and LF ends a line.
+  // at all (nothing resets a colour after them) and no byte ends a line,
+  // CR LF included: the converter's console adds each line's end itself,
+  // so a field's bytes cannot break its line.
   kConverter,
 };
 // What one call leaves for the next: an unfinished escape sequence, and

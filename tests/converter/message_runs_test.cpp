@@ -149,23 +149,32 @@ TEST_F(MessageRunsTest, AFaultInALateRunStopsAsInOneRun) {
   }
 }
 
-// Lines rendered for the terminal apart, as the converter threads do,
-// show as the same lines rendered in one piece, escape sequences cut at a
-// line end included.
-TEST(ConverterConsoleForm, LinesRenderedApartShowAsInOnePiece) {
-  const std::vector<std::string> lines = {"plain\n", "\x1b[1;31mred\x1b[0m\n", "cut \x1b[1;\n",
-                                          "after\n", "\x1b]0;title\x07\n", "\x1b\n", "\x82t\xe9\n"};
-  RenderState state;
-  std::string together, apart;
-  for (const std::string& line : lines) together += RenderForTerminal(line, state, RenderMode::kConverter);
+// A console line is rendered alone, as the converter threads do, and
+// appended after the lines before it: what its bytes hold (an escape
+// sequence cut at its end, an LF, a CR LF) stays in that line, and only
+// the console's own line end ends it.
+TEST(ConverterConsoleLine, EachLineEndsOnlyWhereTheConsoleEndsIt) {
+  const std::string kMark = "\xE2\x86\x90", kLf = "\xE2\x97\x99", kCr = "\xE2\x99\xAA";
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"plain", "plain\n"},
+      {"\x1b[1;31mred\x1b[0m", kMark + "[1;31mred" + kMark + "[0m\n"},
+      {"cut \x1b[1;", "cut " + kMark + "[1;\n"},
+      {"\x1b]0;title\x07", kMark + "]0;title\xE2\x80\xA2\n"},
+      {"\x1b", kMark + "\n"},
+      {"From: Ann\nEvil", "From: Ann" + kLf + "Evil\n"},
+      {"Subj: a\r\nb\r", "Subj: a" + kCr + kLf + "b" + kCr + "\n"},
+      {"\x82t\xe9", "\xC3\xA9t\xCE\x98\n"},
+  };
   ConverterCaptureConsole(nullptr);
-  for (const std::string& line : lines) {
-    std::string shown = line;
-    ConverterConsoleForm(shown);
-    apart += shown;
+  std::string lines;
+  for (const auto& c : cases) {
+    const size_t before = lines.size();
+    ConverterConsoleLine(lines, c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(lines.substr(before), c.shown) << c.bytes;
   }
-  EXPECT_EQ(apart, together);
-  EXPECT_EQ(apart.find("\x1b]"), std::string::npos);
 }
 
 }  // namespace

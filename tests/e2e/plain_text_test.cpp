@@ -12,6 +12,7 @@ namespace {
 
 const std::string kCrGlyph = "\xE2\x99\xAA", kBsGlyph = "\xE2\x97\x98", kFfGlyph = "\xE2\x99\x80";
 const std::string kVtGlyph = "\xE2\x99\x82", kBelGlyph = "\xE2\x80\xA2", kMark = "\xE2\x86\x90";
+const std::string kLfGlyph = "\xE2\x97\x99";
 
 class PlainTextE2e : public ReadingE2eTest {};
 
@@ -87,7 +88,13 @@ TEST_F(PlainTextE2e, TheConvertersLinesCannotDriveTheTerminal) {
   spoofed.subject = "a\x1b]0;t\x07";
   spoofed.number = "2";
   spoofed.text = "more\xe3";
-  WriteFile("MESSAGES.DAT", MessagesDat({concealed, spoofed}));
+  // An LF or a CR LF in a field stays in its line.
+  QwkMessage broken;
+  broken.from = "Ann\nEvil";
+  broken.subject = "Cr\r\nLf";
+  broken.number = "3";
+  broken.text = "last\xe3";
+  WriteFile("MESSAGES.DAT", MessagesDat({concealed, spoofed, broken}));
   PtySession converter;
   ASSERT_TRUE(converter.Start(VEMBA_CONVERTER_BIN, {}, dir_));
   EXPECT_EQ(converter.WaitExit(60000), 0) << converter.Output();
@@ -101,6 +108,10 @@ TEST_F(PlainTextE2e, TheConvertersLinesCannotDriveTheTerminal) {
   EXPECT_NE(screen.FindRow("Sys" + kCrGlyph + "FAKE" + kBsGlyph + kBelGlyph), -1) << screen.Dump();
   EXPECT_NE(screen.Dump().find("Hi" + kMark + "[8m"), std::string::npos) << screen.Dump();
   EXPECT_NE(screen.Dump().find("From: Sub" + kCrGlyph + "SPOOFED"), std::string::npos) << screen.Dump();
+  const int row = screen.FindRow("From: Ann" + kLfGlyph + "Evil");
+  ASSERT_NE(row, -1) << screen.Dump();
+  EXPECT_NE(screen.Row(row).find("Subj: Cr" + kCrGlyph + kLfGlyph + "Lf"), std::string::npos) << screen.Dump();
+  EXPECT_EQ(screen.FindRow("Evil"), row) << "a field began a line of its own\n" << screen.Dump();
 }
 
 }  // namespace

@@ -102,16 +102,18 @@ TEST(RenderForTerminal, OutsideTextCannotMoveTheCursor) {
 }
 
 // The converter's lines: no escape sequence at all reaches the terminal,
-// and LF ends a line.
+// and no byte ends a line (the console adds each line's end).
 TEST(RenderForTerminal, TheConvertersLinesPassNoSequence) {
   const RenderCase cases[] = {
-      {"cursor placing", "BBS\x1B[13;37Hname\n", "BBS" + kMark + "[13;37Hname\n"},
-      {"scrollback erased", "\x1B[3J\n", kMark + "[3J\n"},
-      {"concealed", "Subject: \x1B[8mhidden\n", "Subject: " + kMark + "[8mhidden\n"},
-      {"a colour", "\x1B[1;31mred\n", kMark + "[1;31mred\n"},
-      {"CR, BS and BEL", "Sub\rSPOOFED\x08\x07\n", "Sub" + kCrGlyph + "SPOOFED" + kBsGlyph + kBelGlyph + "\n"},
-      {"CR LF", "a\r\n", "a\r\n"},
-      {"CP 437 and TAB", "\x82t\xE9\tz\n", "\xC3\xA9t\xCE\x98     z\n"},
+      {"cursor placing", "BBS\x1B[13;37Hname", "BBS" + kMark + "[13;37Hname"},
+      {"scrollback erased", "\x1B[3J", kMark + "[3J"},
+      {"concealed", "Subject: \x1B[8mhidden", "Subject: " + kMark + "[8mhidden"},
+      {"a colour", "\x1B[1;31mred", kMark + "[1;31mred"},
+      {"CR, BS and BEL", "Sub\rSPOOFED\x08\x07", "Sub" + kCrGlyph + "SPOOFED" + kBsGlyph + kBelGlyph},
+      {"LF", "From\nEvil", "From" + kLfGlyph + "Evil"},
+      {"CR LF", "a\r\nb", "a" + kCrGlyph + kLfGlyph + "b"},
+      {"CR at the end", "a\r", "a" + kCrGlyph},
+      {"CP 437 and TAB", "\x82t\xE9\tz", "\xC3\xA9t\xCE\x98     z"},
   };
   for (const RenderCase& c : cases) EXPECT_EQ(RenderAll(c.bytes, RenderMode::kConverter), c.sent) << c.name;
 }
