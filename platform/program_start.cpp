@@ -117,12 +117,35 @@ int StartError(int report) {
   _exit(128 + SIGTERM);  // not reached: the signal ends the reader
 }
 
+// The child's process group while it runs in one of its own (0: none);
+// read by the handler below.
+volatile sig_atomic_t g_child_group = 0;
+
+// A stop of the reader's job from outside (kill -TSTP of the job): passed
+// to the child's group, which stops as at its own Ctrl-Z (an editor puts
+// its terminal mode back first), and the reader stops with it below.
+void PassStopToChild(int) {
+  if (g_child_group != 0) kill(-static_cast<pid_t>(g_child_group), SIGTSTP);
+}
+
+void StopsGoTo(pid_t group) {
+  g_child_group = group;
+  struct sigaction action {};
+  action.sa_handler = group != 0 ? PassStopToChild : SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
 // The child stopped (Ctrl-Z in it, or a signal): the reader stops with it,
-// as the job it belongs to; once continued it gives the terminal back to
-// the child and continues it.
+// as the job it belongs to.  Continued in the foreground (fg), it gives
+// the terminal back to the child and continues it; continued in the
+// background (bg), where the child could not have the terminal, it stops
+// again until it is brought to the foreground.
 void StopWithChild(pid_t group) {
   HandTerminalTo(getpgrp());
-  kill(getpid(), SIGSTOP);
+  do {
+    kill(getpid(), SIGSTOP);
+  } while (tcgetpgrp(STDIN_FILENO) != getpgrp());
   HandTerminalTo(group);
   kill(-group, SIGCONT);
 }
@@ -164,7 +187,10 @@ int SpawnAndWait(const std::string& program, const std::vector<std::string>& arg
   }
   if (child == 0) ExecChild(program, argv.data(), own_group, report[1]);
   close(report[1]);
-  if (own_group) setpgid(child, child);  // whichever of the two runs first
+  if (own_group) {
+    setpgid(child, child);  // whichever of the two runs first
+    StopsGoTo(child);
+  }
   StopSignalsForwardTo(own_group ? -child : child);
   const int err = StartError(report[0]);
   close(report[0]);
@@ -173,11 +199,15 @@ int SpawnAndWait(const std::string& program, const std::vector<std::string>& arg
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     StopSignalsForwardTo(0);
-    if (own_group) HandTerminalTo(getpgrp());
+    if (own_group) {
+      StopsGoTo(0);
+      HandTerminalTo(getpgrp());
+    }
     return SpawnError(err);
   }
   const int waited = WaitForChild(child, own_group, exit_status);
   StopSignalsForwardTo(0);
+  if (own_group) StopsGoTo(0);
   if (own_group) HandTerminalTo(getpgrp());
   if (waited != 0) exit_status = -1;
   return kDosOk;
