@@ -44,6 +44,7 @@ have tmux || optional+=(tmux)
 have clang++ || optional+=(clang)
 have groff || optional+=(groff-base)
 have man || optional+=(man-db)
+[ -d /usr/share/i18n/locales ] || optional+=(locales)
 for package in "${optional[@]}"; do
   echo "Installing: $package"
   apt_install "$package" || echo "$package is not available; the tests that need it skip"
