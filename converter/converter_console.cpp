@@ -9,11 +9,12 @@
 namespace {
 
 std::string* g_sink = nullptr;
+bool g_sink_rendered = false;
 
 }  // namespace
 
 void ConverterConsoleLine(std::string& lines, const char* text, size_t length) {
-  if (g_sink) {
+  if (g_sink && !g_sink_rendered) {
     lines.append(text, length);
   } else {
     // Each line alone: an escape sequence cut at its end is shown as marks.
@@ -46,7 +47,8 @@ void ConverterFlush() {
   if (!g_sink) std::fflush(stdout);
 }
 
-void ConverterCaptureConsole(std::string* sink) {
+void ConverterCaptureConsole(std::string* sink, bool rendered) {
   ConverterFlush();
   g_sink = sink;
+  g_sink_rendered = rendered;
 }

@@ -18,6 +18,7 @@ void ConverterFlush();
 void ConverterConsoleLine(std::string& lines, const char* text, size_t length);
 void ConverterWritePrepared(const std::string& shown);
 
-// Tests: every byte written goes to `sink` (unrendered) instead of standard
-// output; nullptr restores standard output.
-void ConverterCaptureConsole(std::string* sink);
+// Tests: every byte written goes to `sink` instead of standard output,
+// unrendered or (`rendered`) as the terminal would be sent it in UTF-8;
+// nullptr restores standard output.
+void ConverterCaptureConsole(std::string* sink, bool rendered = false);

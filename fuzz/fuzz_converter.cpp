@@ -12,6 +12,8 @@
 // blt-2.txt and NEWFILES.DAT beside the QWK files, the third part in each);
 // then CONTROL.DAT, MESSAGES.DAT and the mark or the texts.  A finished
 // conversion lists in BULLETQ.KOB only text files that it put in place.
+// Whatever the packet holds, the console shows no escape sequence and no
+// control byte but its own line ends.
 // A mark may bring the stale file in place before a run that is refused;
 // a run that ends with code 0 leaves no temporary and no mark either way.
 #include <cstddef>
@@ -52,6 +54,15 @@ void CheckTextFiles(const std::string& bytes) {
 
 std::string* g_console = nullptr;
 
+// The console as the terminal is sent it: no escape sequence and no
+// control byte but the console's own line ends, whatever the packet held.
+void CheckConsole(const std::string& console) {
+  for (const char c : console) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    FuzzCheck(byte == '\n' || (byte >= 0x20 && byte != 0x7f), "no control byte on the console");
+  }
+}
+
 int OutputsPresent() {
   int present = 0;
   for (const char* name : kOutputs) present += FuzzFileExists(name) ? 1 : 0;
@@ -90,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   if (!g_console) {
     g_console = new std::string;
-    ConverterCaptureConsole(g_console);
+    ConverterCaptureConsole(g_console, true);
   }
   g_console->clear();
   FuzzInput input(data, size);
@@ -118,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : kTextFiles) WriteFuzzFile(name, parts[2]);
 
   const int code = RunConverter();
+  CheckConsole(*g_console);
   const int present = OutputsPresent();
   if (!stale) FuzzCheck(present == 0 || present == kOutputCount, "all the packet files or none");
   if (!stale || code == 0) {
