@@ -32,6 +32,11 @@ class EightBitLocaleE2e : public ComposingE2eTest {};
 TEST_F(EightBitLocaleE2e, TheScreenTheKeysAndTheEditorUseTheLocalesCharacterSet) {
   const std::string folder = dir_ + "/locales";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  // glibc's newlocale keeps a few bytes of LOCPATH's list without a
+  // pointer to them (a C program of newlocale and freelocale alone shows
+  // it): the sanitizer build is told to pass over that one allocation.
+  WriteFile("lsan.supp", "leak:__argz_add_sep\n");
+  const std::string leak_suppressions = "LSAN_OPTIONS=suppressions=" + dir_ + "/lsan.supp:print_suppressions=0";
   struct Case {
     const char* locale;
     const char* input;
@@ -71,7 +76,7 @@ TEST_F(EightBitLocaleE2e, TheScreenTheKeysAndTheEditorUseTheLocalesCharacterSet)
     packet.Write(dir_);
     session_ = std::make_unique<PtySession>();
     ASSERT_TRUE(pty().Start(VEMBA_READER_BIN, {}, dir_, "",
-                            {"LOCPATH=" + folder, std::string("LANG=") + c.locale}));
+                            {"LOCPATH=" + folder, std::string("LANG=") + c.locale, leak_suppressions}));
     ASSERT_TRUE(ToMenu());
     ASSERT_TRUE(Step("r", "(H)elp"));
     const std::string& screen = pty().Output();
@@ -90,7 +95,8 @@ TEST_F(EightBitLocaleE2e, TheScreenTheKeysAndTheEditorUseTheLocalesCharacterSet)
     ASSERT_EQ(replies.size(), 1u) << pty().Output();
     EXPECT_EQ(replies[0].to, c.stored_to);
     EXPECT_EQ(ReadFile(replies[0].text_stem + ".VMB"), c.stored_text);
-    QuitFromMenu();
+    ASSERT_TRUE(pty().Send("q"));
+    EXPECT_EQ(pty().WaitExit(), 0) << pty().Output();
   }
 }
 
