@@ -168,39 +168,46 @@ TEST_F(ForwardTest, EditingTheForwardRunsTheEditorFirst) {
   EXPECT_EQ(text.substr(text.size() - 24), "Just text\r\n\r\n\r\nMy note\r\n");
 }
 
-TEST_F(ForwardTest, AnEmptyAddresseeIsAskedForAgain) {
-  Keys("\r  \rJoe\rN");
-  ForwardMessage(CurrentComposingContext(), Entry(2), 1);
-  EXPECT_EQ(Output().find("Forward to: A message needs an addressee (Esc cancels)\r\n"
-                          "Forward to: A message needs an addressee (Esc cancels)\r\n"
-                          "Forward to: \r\n"),
-            0u)
-      << Output();
-  ASSERT_EQ(ReplyCount(), 1);
-  EXPECT_EQ(Stored(1).to, "Joe");
-}
-
-// A message without a subject gives the forward none: it is asked for,
-// again while blank, and Esc there cancels; the block keeps the original.
-TEST_F(ForwardTest, AMessageWithoutASubjectAsksForOne) {
-  Keys("Joe\r\r \rAbout it\rN");
-  ForwardMessage(CurrentComposingContext(), Entry(4), 1);
-  EXPECT_EQ(Output().find("Forward to: \r\nSubject: A message needs a subject (Esc cancels)\r\n"
-                          "Subject: A message needs a subject (Esc cancels)\r\nSubject: "
-                          "Edit forwarded message? N\r\n"),
-            0u)
-      << Output();
+// A blank addressee is asked for again; so is the subject of a message
+// that has none (the forward would have none), and the block keeps the
+// original's.  Esc at the subject cancels.
+TEST_F(ForwardTest, ABlankAddresseeOrSubjectIsAskedForAgain) {
+  const struct {
+    uint16_t message;
+    const char* keys;
+    const char* output;
+    const char* to;
+    const char* subject;
+  } cases[] = {
+      {2, "\r  \rJoe\rN",
+       "Forward to: A message needs an addressee (Esc cancels)\r\n"
+       "Forward to: A message needs an addressee (Esc cancels)\r\n"
+       "Forward to: \r\n",
+       "Joe", "Plain"},
+      {4, "Joe\r\r \rAbout it\rN",
+       "Forward to: \r\nSubject: A message needs a subject (Esc cancels)\r\n"
+       "Subject: A message needs a subject (Esc cancels)\r\nSubject: Edit forwarded message? N\r\n",
+       "Joe", "About it"},
+  };
+  uint16_t stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ClearOutput();
+    Keys(c.keys);
+    ForwardMessage(CurrentComposingContext(), Entry(c.message), 1);
+    EXPECT_EQ(Output().find(c.output), 0u) << Output();
+    ASSERT_EQ(ReplyCount(), ++stored);
+    EXPECT_EQ(Stored(stored).to, c.to);
+    EXPECT_EQ(Stored(stored).subject, c.subject);
+  }
   ExpectFileStart("EDIT.VMB", Lines({"To: Joe", "Subject: About it", "Area: Fidonet Chat", "",
                                      "* Forwarded message from FIDOCHAT", "* From   : Ann",
                                      "* To     : All", "* Subject: "}));
-  ASSERT_EQ(ReplyCount(), 1);
-  EXPECT_EQ(Stored(1).subject, "About it");
-
   ClearOutput();
   Keys("Joe\r\r\x1b");
   ForwardMessage(CurrentComposingContext(), Entry(4), 1);
   EXPECT_NE(Output().find("Cancelled\r\n"), std::string::npos) << Output();
-  EXPECT_EQ(ReplyCount(), 1);
+  EXPECT_EQ(ReplyCount(), stored);
 }
 
 TEST_F(ForwardTest, EscAtAPromptCancelsAndWritesNothing) {
