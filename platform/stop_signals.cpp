@@ -38,11 +38,7 @@ void DefaultActionAndRaise(int signal_number) {
 void OnStopSignal(int signal_number) {
   if (g_forward_to != 0) kill(static_cast<pid_t>(g_forward_to), signal_number);
   g_arrived = signal_number;
-  if (g_wake[1] >= 0) {
-    const char byte = 1;
-    ssize_t ignored = write(g_wake[1], &byte, 1);
-    (void)ignored;
-  }
+  WakeUp(g_wake);
 }
 
 // A program that leaves by exit() after a stop signal still ends by it;
@@ -57,20 +53,31 @@ void InstallStopSignals(StopCleanup cleanup) {
   g_installed = true;
   g_cleanup = cleanup;
   atexit(RaiseAtExit);
-  if (pipe(g_wake) == 0) {
-    for (int fd : g_wake) {
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
-  } else {
-    g_wake[0] = g_wake[1] = -1;
-  }
+  OpenWakePipe(g_wake);
   for (int signal_number : kStopSignals) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
   }
+}
+
+void OpenWakePipe(int ends[2]) {
+  if (pipe(ends) == 0) {
+    for (int i = 0; i < 2; ++i) {
+      fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+      fcntl(ends[i], F_SETFL, fcntl(ends[i], F_GETFL) | O_NONBLOCK);
+    }
+  } else {
+    ends[0] = ends[1] = -1;
+  }
+}
+
+void WakeUp(const int ends[2]) {
+  if (ends[1] < 0) return;
+  const char byte = 1;
+  ssize_t ignored = write(ends[1], &byte, 1);
+  (void)ignored;
 }
 
 bool StopSignalArrived() { return g_arrived != 0; }

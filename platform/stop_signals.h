@@ -28,6 +28,13 @@ int ArrivedStopSignal();
 // sees the reader ended by it.  Otherwise nothing.
 void RaiseArrivedStopSignal();
 
+// A pipe whose write end a signal handler writes a byte to and whose read
+// end a wait polls: both ends non-blocking and closed on exec; both -1
+// when no pipe could be made.
+void OpenWakePipe(int ends[2]);
+// Makes the read end of such a pipe readable; safe in a signal handler.
+void WakeUp(const int ends[2]);
+
 // For a program whose work does not depend on its standard output (the
 // converter): a write to a pipe whose reader has gone fails, and is
 // ignored, instead of ending the program with SIGPIPE.

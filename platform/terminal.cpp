@@ -22,6 +22,10 @@ volatile sig_atomic_t g_mode_changed = 0;
 bool g_handlers_installed = false;
 struct termios g_raw;  // the raw mode, taken back after a stop
 volatile sig_atomic_t g_resumed = 0;
+// Readable once the reader has been continued after a stop, so that a
+// key wait entered after the stop (the signal came while the screen was
+// being written) still wakes for the redraw.
+int g_resume_wake[2] = {-1, -1};
 int g_out_fd = -1;
 
 volatile sig_atomic_t g_size_changed = 0;
@@ -64,10 +68,12 @@ void StopAndContinue(int) {
   sigaction(SIGTSTP, &ours, nullptr);
   if (was_raw) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_raw);
   g_resumed = 1;
+  WakeUp(g_resume_wake);
   errno = saved_errno;
 }
 
 void InstallStopHandler() {
+  OpenWakePipe(g_resume_wake);
   struct sigaction action {};
   action.sa_handler = StopAndContinue;
   sigemptyset(&action.sa_mask);
@@ -142,10 +148,16 @@ bool TerminalIsRaw() { return g_raw_active != 0; }
 
 void TerminalSuspend() { raise(SIGTSTP); }
 
+// Leaves errno as it was: it is asked right after a wait whose errno counts.
 bool TerminalResumed() {
-  if (!g_resumed) return false;
+  const int saved_errno = errno;
+  bool resumed = g_resumed != 0;
   g_resumed = 0;
-  return true;
+  char bytes[16];
+  if (g_resume_wake[0] >= 0)
+    while (read(g_resume_wake[0], bytes, sizeof bytes) > 0) resumed = true;
+  errno = saved_errno;
+  return resumed;
 }
 
 bool TerminalSize(int& rows, int& cols) {
@@ -192,9 +204,11 @@ void TerminalWrite(const std::string& bytes) {
 int TerminalReadBytes(std::string& into, int timeout_ms) {
   for (;;) {
     if (StopSignalArrived()) return kInputStopped;
-    struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
-    const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
-    int ready = poll(waits, count, timeout_ms);
+    // A descriptor of -1 (a pipe that could not be made) is left out by poll.
+    struct pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0},
+                              {StopSignalDescriptor(), POLLIN, 0},
+                              {g_resume_wake[0], POLLIN, 0}};
+    int ready = poll(waits, 3, timeout_ms);
     if (TerminalResumed()) return kInputResumed;
     if (ready < 0 && errno == EINTR) continue;
     if (StopSignalArrived()) return kInputStopped;

@@ -258,6 +258,31 @@ TEST_F(ConsoleTerminalTest, SignalsRestoreTheModeAndStillEndTheProgram) {
   }
 }
 
+// A stop and continue that come before the key wait is entered (kill -TSTP
+// while the screen is being written) still wake the wait for the redraw,
+// instead of leaving the screen undrawn until a key.
+TEST_F(ConsoleTerminalTest, AStopBeforeTheKeyWaitStillRedraws) {
+  PtySession pty;
+  ASSERT_TRUE(pty.StartFunction([] {
+    OpenRealConsole();
+    ConsoleWrite("drawn>");
+    ConsoleFlush();
+    kill(getpid(), SIGTSTP);  // its handler has run, and returned, when kill does
+    const unsigned char key = ReadKeyByte();
+    ConsoleWrite("key:" + Hex(std::string(1, static_cast<char>(key))) + "!");
+    ConsoleClose();
+    return 0;
+  }));
+  ASSERT_TRUE(pty.WaitFor("drawn>"));
+  ASSERT_TRUE(pty.WaitFor("\x1b[2J\x1b[1;1Hdrawn>")) << Hex(pty.Output());
+  EXPECT_TRUE(IsRaw(pty.ModeNow()));
+  pty.Send("k");
+  ASSERT_TRUE(pty.WaitFor("!"));
+  EXPECT_NE(pty.Output().find("drawn>key:6B !"), std::string::npos) << pty.Output();
+  EXPECT_EQ(pty.WaitExit(), 0);
+  EXPECT_MODE_RESTORED(pty);
+}
+
 TEST_F(ConsoleTerminalTest, ChildProgramGetsTheCookedTerminal) {
   PtySession pty;
   ASSERT_TRUE(pty.StartFunction([] {
