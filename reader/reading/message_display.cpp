@@ -25,6 +25,7 @@
 #include "reader/console.h"
 #include "reader/reader_state.h"
 #include "reader/reading/ansi_screen.h"
+#include "reader/reading/header_rows.h"
 #include "reader/reading/message_text.h"
 #include "reader/screen_size.h"
 
@@ -48,6 +49,13 @@ const std::vector<ExtendedKeyMeaning> kMoreKeys = {
 int64_t g_page_starts[kPageStackSize] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                          -1, -1, -1, -1, -1, -1, -1, -1};
 bool g_just_pushed = false;
+
+// Where the shown message's header begins in the text the display pages
+// (kNoHeader for a text without one); its lines run to the first empty
+// line, and no further than kMostHeaderLines.
+constexpr uint64_t kNoHeader = UINT64_MAX;
+constexpr unsigned kMostHeaderLines = 12;
+uint64_t g_header_start = kNoHeader;
 
 // A message drawn as ANSI art: the text the display pages in place of the
 // batch file's bytes, and where the model's rows stand in it.  Kept between
@@ -203,6 +211,7 @@ struct Display {
   // Screen rows written since the page began.  Wider than the screen
   // setting, so that even SCREEN 255 pauses after 256 rows.
   unsigned line_count = 0;
+  unsigned header_lines_left = 0;  // header lines still to come
   bool ended = false;    // the separator line was met
   bool running = true;   // false once a key or a NUL stopped the display
 };
@@ -217,6 +226,23 @@ void WriteLineText(const std::string& line) {
     return;
   }
   WriteText(line);
+}
+
+// A header line, broken between its fields where the terminal is too
+// narrow for it; the screen rows it took.
+int WriteHeaderLine(Display& show, const std::string& line) {
+  show.header_lines_left = line.empty() ? 0 : show.header_lines_left - 1;
+  std::vector<std::string> rows{line};
+  if (ScreenRowsOf(line) > 1) rows = HeaderRows(line, static_cast<size_t>(ScreenColumns()));
+  int taken = 0;
+  if (!IsShownAsQuote(line)) HighlightOn();
+  for (const std::string& row : rows) {
+    WriteLineText(row);
+    NewLine();
+    taken += ScreenRowsOf(row);
+  }
+  HighlightOff();
+  return taken;
 }
 
 // Writes the finished line in the line buffer; the screen rows it took (0
@@ -244,6 +270,7 @@ int WriteFinishedLine(Display& show) {
     NewLine();
     return ScreenRowsOf(line);
   }
+  if (show.header_lines_left > 0) return WriteHeaderLine(show, line);
   if (!IsShownAsQuote(line)) HighlightOn();
   WriteLineText(line);
   NewLine();
@@ -274,6 +301,7 @@ void MorePrompt(Display& show, PageCursor& at) {
     show.line_count = 0;
     show.line.assign(1, static_cast<char>(at.current));
     show.line_start = at.position;
+    if (at.position == g_header_start) show.header_lines_left = kMostHeaderLines;
   } else {
     show.line_count = 1;
     PushPage(at.position);
@@ -303,7 +331,10 @@ void RunDisplay(Display& show, PageCursor& at) {
       }
       return;
     }
-    if (show.line.empty()) show.line_start = at.position;
+    if (show.line.empty()) {
+      show.line_start = at.position;
+      if (at.position == g_header_start) show.header_lines_left = kMostHeaderLines;
+    }
     if (show.line.size() < kMaxLongLine) show.line += static_cast<char>(at.current);
     if (at.current == '\n') HandleLineEnd(show, at);
     if (show.running) show.running = at.current != 0;
@@ -336,6 +367,7 @@ void ShowText(const PagedText& text, size_t start, bool back_page, unsigned char
     g_drawn.text = text.text;
     g_drawn.rows_end = text.drawn ? text.text.size() : 0;
     g_drawn.no_separator = true;
+    g_header_start = kNoHeader;
   }
   g_source = &g_drawn;
   Display show;
@@ -380,6 +412,7 @@ void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_
       WriteLine(kTooMuchToDraw);
       show.line_count = 1;
     }
+    g_header_start = entry.number > 0 ? start : kNoHeader;
     GoTo(at, start);
     PushPage(start);
   }

@@ -110,6 +110,64 @@ TEST_F(NarrowTerminalE2e, EverySummaryEntryIsSeenAt60x20) {
   QuitFromMenu();
 }
 
+// The header lines break between their fields where the terminal is too
+// narrow for them, never inside the date or a name, and the page counts
+// the rows they take; at 80 columns they stand as they are.
+TEST_F(NarrowTerminalE2e, HeaderLinesBreakBetweenFields) {
+  struct Size {
+    int rows, columns;
+    std::vector<std::string> picture;  // the screen at the first page's end
+  };
+  const Size sizes[] = {
+      {20, 60, {"      To:  Everybody in the World     Message #:  1",
+                "    From:  Annabel Lee Smith",
+                "Submitted:  15 Jun 93 21:04:00",
+                " Subject:  Header lines                  Status:  Public",
+                "Received:  No",
+                "   Group:  Programming in C (4001)",
+                "",
+                "text",
+                "=-=-=-=-=-=-=",
+                "[1/1] (R)eply (N)ext (P)rev (H)elp:"}},
+      {10, 40, {"      To:  Everybody in the World",
+                "Message #:  1",
+                "    From:  Annabel Lee Smith",
+                "Submitted:  15 Jun 93 21:04:00",
+                " Subject:  Header lines",
+                "  Status:  Public",
+                "<more>"}},
+      {25, 80, {"      To:  Everybody in the World     Message #:  1",
+                "    From:  Annabel Lee Smith          Submitted:  15 Jun 93 21:04:00",
+                " Subject:  Header lines                  Status:  Public",
+                "Received:  No                             Group:  Programming in C (4001)",
+                "",
+                "text",
+                "=-=-=-=-=-=-=",
+                "[1/1] (R)eply (N)ext (P)rev (H)elp:"}},
+  };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    PtySession pty;
+    pty.SetSize(size.rows, size.columns);
+    Settings("");
+    PacketBuilder packet;
+    packet.Area(4001, "Programming in C", "C");
+    packet.Message(1, 4001).To("Everybody in the World").From("Annabel Lee Smith").Subject("Header lines").Body({"text"});
+    packet.Write(dir_);
+    ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_, ""));
+    ASSERT_TRUE(pty.WaitFor("Press a key "));
+    size_t from = pty.Output().size();
+    ASSERT_TRUE(pty.Send(" "));
+    ASSERT_TRUE(pty.WaitFor("(Q)uit", kPtyTimeoutMs, from));
+    from = pty.Output().size();
+    ASSERT_TRUE(pty.Send("r"));
+    ASSERT_TRUE(pty.WaitFor(size.rows == 10 ? "<more>" : "(H)elp", kPtyTimeoutMs, from));
+    EXPECT_TRUE(ScreenBecomes(pty, size.picture));
+    pty.Kill(SIGTERM);
+    pty.WaitExit();
+  }
+}
+
 // Below 40x10 the reader draws nothing broken: one line says so, and it
 // waits until the window is larger (or a key is pressed).
 TEST_F(NarrowTerminalE2e, BelowTheSmallestSizeTheReaderSaysSoAndWaits) {
