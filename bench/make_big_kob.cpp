@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     if (number > 1 && number % 4 != 1) header.thread_text = " " + std::to_string(number - 1);
     if (number % 4 != 0 && number < messages) header.thread_text += " " + std::to_string(number + 1);
     header.date_text = "15 Jan 26 10:" + std::to_string(10 + number % 50) + ":00  ";
-    header.is_private = area == 1;
+    header.status = area == 1 ? "Private" : "Public";
     header.received = number % 3 == 0;
     header.area_name = areas[area].name;
     header.area_number = static_cast<uint16_t>(area);

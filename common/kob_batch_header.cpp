@@ -82,7 +82,7 @@ std::string FormatBatchHeader(const BatchHeader& header) {
 void AppendBatchHeader(std::string& out, const BatchHeader& header) {
   const std::string number = UnsignedDecimal(header.number);
   const std::string area_number = UnsignedDecimal(header.area_number);
-  const std::string status = header.is_private ? "Private" : "Public";
+  const std::string& status = header.status;
   const size_t given = GroupBlanksGiven(header.area_name, area_number);
   const size_t start = out.size();
   out.resize(start + 4 * kHeaderLineFrame + number.size() + header.thread_text.size() +

@@ -14,7 +14,7 @@ struct BatchHeader {
   uint16_t number = 0;
   std::string thread_text;         // appended after the number ("" = none)
   std::string date_text;           // "15 Jun 93 21:04:00  " form, as given
-  bool is_private = false;
+  std::string status = "Public";  // "Private", "Public" or another status of the board
   bool received = false;
   std::string area_name;
   uint16_t area_number = 0;

@@ -66,8 +66,9 @@ void AddHeaderLines(MessageRun& run, MessageWork& work, uint16_t number, uint16_
   lines.subject = header.subject;
   lines.number = number;
   lines.date_text = header.date_text;
-  lines.is_private = IsPrivateStatus(header.status);
-  lines.received = IsReceivedStatus(header.status);
+  const QwkStatus status = StatusOf(header.status);
+  lines.status = status.kind;
+  lines.received = status.received;
   lines.area_name = area_name;
   lines.area_number = area;
   AppendBatchHeader(run.batch, lines);

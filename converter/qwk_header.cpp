@@ -60,8 +60,24 @@ bool ParseBlockCount(const std::string& collected, uint32_t& count) {
   return true;
 }
 
-bool IsPrivateStatus(unsigned char status) { return status == '*' || status == '+'; }
-bool IsReceivedStatus(unsigned char status) { return status != ' '; }
+QwkStatus StatusOf(unsigned char status) {
+  static const struct {
+    unsigned char unread, read;
+    const char* kind;
+  } kKinds[] = {
+      {' ', '-', "Public"},
+      {'+', '*', "Private"},
+      {'~', '`', "To sysop"},
+      {'%', '^', "Password protected"},
+      {'!', '#', "Group password"},
+      {'$', '$', "Group password, to all"},
+  };
+  for (const auto& kind : kKinds) {
+    if (status == kind.unread) return {kind.kind, false};
+    if (status == kind.read) return {kind.kind, true};
+  }
+  return {"Public", true};
+}
 bool IsVoteStatus(unsigned char status) { return status == 'V'; }
 
 QwkHeader DecodeQwkHeader(const std::string& block) {

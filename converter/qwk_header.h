@@ -35,8 +35,17 @@ void CollectBlockCount(const char* block, std::string& collected);
 // not a decimal number.
 bool ParseBlockCount(const std::string& collected, uint32_t& count);
 
-bool IsPrivateStatus(unsigned char status);
+// What a QWK status byte says of a message: its kind as header line 3's
+// status shows it, and whether it was read.  Each kind but the last has a
+// byte for unread and one for read: blank and "-" public, "+" and "*"
+// private, "~" and "`" comment to the sysop, "%" and "^" protected by the
+// sender's password, "!" and "#" by a group password; "$" group password
+// to all.  Any other byte reads as a public message that was read.
+struct QwkStatus {
+  const char* kind;
+  bool received;
+};
+QwkStatus StatusOf(unsigned char status);
 // Status "V": a vote or poll record (as Synchronet writes them), not a
 // message.
 bool IsVoteStatus(unsigned char status);
-bool IsReceivedStatus(unsigned char status);

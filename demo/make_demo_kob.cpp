@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     header.number = m.number;
     header.thread_text = *m.thread ? std::string(" ") + m.thread : "";
     header.date_text = m.date;
-    header.is_private = m.is_private;
+    header.status = m.is_private ? "Private" : "Public";
     header.area_name = AreaNameOf(m.area);
     header.area_number = m.area;
     batch += FormatBatchHeader(header) + "\r\n";

@@ -35,7 +35,7 @@ TEST(BatchHeader, ConverterLayoutIsByteExact) {
             "Received:  No                             Group:  Chat (2)\r\n");
 
   BatchHeader header = ChatHeader();
-  header.is_private = true;
+  header.status = "Private";
   header.received = true;
   header.number = 65535;
   header.thread_text = "  100 See 130";

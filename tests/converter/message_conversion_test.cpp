@@ -305,14 +305,20 @@ TEST_F(MessageConversionTest, FromKeepsZeroBytesAndSubjectIsUnchanged) {
   EXPECT_EQ(converted[0].header[2].substr(11, 25), "re: MIXED case           ");
 }
 
-TEST_F(MessageConversionTest, StatusGivesPrivateAndReceived) {
+// Every QWK status byte by its meaning: the first of each pair unread.
+TEST_F(MessageConversionTest, StatusGivesTheKindAndWhetherItWasRead) {
   struct Case {
     char status;
     const char* privacy;
     const char* received;
   } cases[] = {
-      {' ', "Public", "No "}, {'*', "Private", "Yes"}, {'+', "Private", "Yes"},
-      {'-', "Public", "Yes"}, {'~', "Public", "Yes"}, {'v', "Public", "Yes"},
+      {' ', "Public", "No "},           {'-', "Public", "Yes"},
+      {'+', "Private", "No "},          {'*', "Private", "Yes"},
+      {'~', "To sysop", "No "},         {'`', "To sysop", "Yes"},
+      {'%', "Password protected", "No "}, {'^', "Password protected", "Yes"},
+      {'!', "Group password", "No "},   {'#', "Group password", "Yes"},
+      {'$', "Group password, to all", "No "},
+      {'v', "Public", "Yes"},  // a byte of no meaning: as before
   };
   std::vector<QwkMessage> messages;
   for (const Case& c : cases) {

@@ -52,7 +52,7 @@ struct PacketMessage {
   PacketMessage& From(const std::string& text) { header.from = text; return *this; }
   PacketMessage& Subject(const std::string& text) { header.subject = text; return *this; }
   PacketMessage& Date(const std::string& text) { header.date_text = text; return *this; }
-  PacketMessage& Private(bool on = true) { header.is_private = on; return *this; }
+  PacketMessage& Private(bool on = true) { header.status = on ? "Private" : "Public"; return *this; }
   PacketMessage& Received(bool on = true) { header.received = on; return *this; }
   PacketMessage& ToUser(bool on = true) { to_user = on; return *this; }
   // Text after the message number on header line 1, e.g. "  100 See 130".
