@@ -7,6 +7,7 @@
 #include "common/kob_area_list.h"
 #include "common/kob_batch_header.h"
 #include "common/kob_fields.h"
+#include "common/kob_full_headers.h"
 #include "common/kob_mail_index.h"
 #include "common/kob_summary.h"
 #include "common/kob_user_file.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/qwk_format.h"
 #include "platform/console_device.h"
 
 namespace {
@@ -41,14 +42,84 @@ bool SectionOffset(const std::string& line, uint64_t& offset) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+uint64_t OffsetOf(uint64_t offset) { return offset; }
+uint64_t OffsetOf(const BoardHeaderFields& fields) { return fields.offset; }
+
+// One section while it is read: its fields wait for its Utf8 line, which
+// may come after them.
+struct SectionRead {
+  bool valid = false;
+  uint64_t offset = 0;
+  bool utf8 = false;
+  bool seen_to = false, seen_from = false, seen_subject = false;
+  std::string to, from, subject;  // as they stand
+};
+
+bool KeyIs(const char* first, size_t key_length, const char* key) {
+  if (std::strlen(key) != key_length) return false;
+  for (size_t k = 0; k < key_length; ++k) {
+    if ((first[k] | 0x20) != key[k]) return false;
+  }
+  return true;
+}
+
+// A field's value in CP 437, kept only when longer than the header
+// block's 25 characters.
+std::string LongValue(const std::string& value, bool utf8) {
+  std::string text = Trimmed(utf8 ? Utf8ToCp437(value) : value);
+  if (text.size() <= kQwkNameWidth) return "";
+  if (text.size() > kFullFieldMax) text.resize(kFullFieldMax);
+  return text;
+}
+
+void EndSection(const SectionRead& section, ExtendedHeaders& headers) {
+  if (!section.valid) return;
+  if (section.utf8) headers.utf8.push_back(section.offset);
+  BoardHeaderFields fields;
+  fields.offset = section.offset;
+  fields.to = LongValue(section.to, section.utf8);
+  fields.from = LongValue(section.from, section.utf8);
+  fields.subject = LongValue(section.subject, section.utf8);
+  if (!fields.to.empty() || !fields.from.empty() || !fields.subject.empty()) headers.fields.push_back(fields);
+}
+
+// A line "key: value" or "key = value" of the section.
+void ReadLine(const char* first, const char* line_end, SectionRead& section) {
+  const char* mark = first;
+  while (mark < line_end && *mark != ':' && *mark != '=') ++mark;
+  if (mark == line_end) return;
+  size_t key_length = static_cast<size_t>(mark - first);
+  while (key_length > 0 && (first[key_length - 1] == ' ' || first[key_length - 1] == '\t')) --key_length;
+  const std::string value(mark + 1, line_end);
+  if (KeyIs(first, key_length, "utf8")) {
+    const std::string flag = Lower(Trimmed(value));
+    if (flag == "true" || flag == "yes" || flag == "1") section.utf8 = true;
+  } else if (*mark == ':' && KeyIs(first, key_length, "to") && !section.seen_to) {
+    section.seen_to = true;
+    section.to = value;
+  } else if (*mark == ':' && KeyIs(first, key_length, "sender") && !section.seen_from) {
+    section.seen_from = true;
+    section.from = value;
+  } else if (*mark == ':' && KeyIs(first, key_length, "subject") && !section.seen_subject) {
+    section.seen_subject = true;
+    section.subject = value;
+  }
+}
+
+template <typename Entry>
+void SortUnique(std::vector<Entry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return OffsetOf(a) < OffsetOf(b); });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const Entry& a, const Entry& b) { return OffsetOf(a) == OffsetOf(b); }),
+                entries.end());
+}
+
 }  // namespace
 
-// Lines are looked at in place: the file is large (a section per message)
-// and only its section names and Utf8 lines matter.
-std::vector<uint64_t> Utf8MessageOffsets(const std::string& headers_dat) {
-  std::vector<uint64_t> offsets;
-  bool in_section = false;
-  uint64_t section = 0;
+// Lines are looked at in place: the file is large (a section per message).
+ExtendedHeaders ReadExtendedHeaders(const std::string& headers_dat) {
+  ExtendedHeaders headers;
+  SectionRead section;
   const char* at = headers_dat.data();
   const char* const end = at + headers_dat.size();
   while (at < end) {
@@ -56,27 +127,37 @@ std::vector<uint64_t> Utf8MessageOffsets(const std::string& headers_dat) {
     if (line_end == nullptr) line_end = end;
     const char* first = at;
     at = line_end + 1;
+    const bool goes_on = *first == ' ' || *first == '\t';
     while (first < line_end && (*first == ' ' || *first == '\t')) ++first;
-    if (first == line_end) continue;
+    const char* last = line_end;
+    while (last > first && (last[-1] == '\r' || last[-1] == ' ')) --last;
+    if (first == last) continue;
     if (*first == '[') {
-      in_section = SectionOffset(Trimmed(std::string(first, line_end)), section);
+      EndSection(section, headers);
+      section = SectionRead{};
+      section.valid = SectionOffset(Trimmed(std::string(first, last)), section.offset);
       continue;
     }
-    // Only a line whose key begins with "utf8" can mark the section.
-    if (!in_section || line_end - first < 5 || (first[0] | 0x20) != 'u' || (first[1] | 0x20) != 't' ||
-        (first[2] | 0x20) != 'f' || first[3] != '8') {
-      continue;
-    }
-    const std::string line(first, line_end);
-    const size_t mark = line.find_first_of("=:");
-    if (mark == std::string::npos) continue;
-    if (Lower(Trimmed(line.substr(0, mark))) != "utf8") continue;
-    const std::string value = Lower(Trimmed(line.substr(mark + 1)));
-    if (value == "true" || value == "yes" || value == "1") offsets.push_back(section);
+    // A line that goes on an earlier one may still be Synchronet's Utf8
+    // line written with blanks before it; no field is taken from it.
+    if (!section.valid) continue;
+    if (goes_on && !KeyIs(first, std::min<size_t>(4, static_cast<size_t>(last - first)), "utf8")) continue;
+    ReadLine(first, last, section);
   }
-  std::sort(offsets.begin(), offsets.end());
-  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-  return offsets;
+  EndSection(section, headers);
+  SortUnique(headers.utf8);
+  SortUnique(headers.fields);
+  return headers;
+}
+
+std::vector<uint64_t> Utf8MessageOffsets(const std::string& headers_dat) {
+  return ReadExtendedHeaders(headers_dat).utf8;
+}
+
+const BoardHeaderFields* LongFieldsOf(const ExtendedHeaders& headers, uint64_t header) {
+  auto found = std::lower_bound(headers.fields.begin(), headers.fields.end(), header,
+                                [](const BoardHeaderFields& fields, uint64_t offset) { return fields.offset < offset; });
+  return found != headers.fields.end() && found->offset == header ? &*found : nullptr;
 }
 
 bool IsUtf8Message(const std::vector<uint64_t>& offsets, uint64_t header) {

@@ -175,6 +175,7 @@ bool WriteRun(MessageRun& run, BatchFull& full) {
   IndexAppend(run.index);
   SummaryWrite(run.summary);
   BatchWrite(run.batch);
+  KeepFullFields(run.full_fields);
   return true;
 }
 
@@ -358,16 +359,16 @@ std::string MessagesName() {
   return QwkInputIsArchive() ? QwkArchivePath() : g_converter_files.messages;
 }
 
-// The messages HEADERS.DAT marks as UTF-8, from the archive or the QWKIN
-// folder; none when there is no HEADERS.DAT or it cannot be read (it only
-// adds to what MESSAGES.DAT says).
-std::vector<uint64_t> Utf8Messages() {
-  if (QwkInputIsArchive()) return QwkArchiveUtf8Messages();
+// What HEADERS.DAT tells, from the archive or the QWKIN folder; nothing
+// when there is no HEADERS.DAT or it cannot be read (it only adds to what
+// MESSAGES.DAT says).
+ExtendedHeaders BoardHeaders() {
+  if (QwkInputIsArchive()) return QwkArchiveHeaders();
   std::string bytes;
   if (ReadQwkFile(g_converter_settings.qwk_in + "HEADERS.DAT", "HEADERS.DAT", kMostHeadersDatSize, bytes) != 0) {
     return {};
   }
-  return Utf8MessageOffsets(bytes);
+  return ReadExtendedHeaders(bytes);
 }
 
 
@@ -431,7 +432,7 @@ void ConvertMessages() {
   }
   PacketTables tables;
   tables.conferences = BuildConferenceIndex();
-  tables.utf8_headers = Utf8Messages();
+  tables.headers = BoardHeaders();
   // The headers of an archive's stream were walked as it was checked.
   const std::vector<BoardMessage> walked = source.streamed ? TakeQwkArchiveBoardMessages() : std::vector<BoardMessage>{};
   // The mail index numbers messages in 16 bits, and its offsets into the
@@ -468,6 +469,7 @@ void ConvertMessages() {
   }
   if (source.input.file.IsOpen()) MustClose(source.input.file);
   WriteBoardNumbers(board);
+  WriteFullHeaders(tables.threads);
   CloseMessageOutputs();
 }
 

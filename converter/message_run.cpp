@@ -93,6 +93,7 @@ void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
   run.index.clear();
   run.summary.clear();
   run.console.clear();
+  run.full_fields.clear();
   run.batch.reserve(run.input_size + run.input_size / 4);
   MessageWork work;
   uint16_t number = run.first_number;
@@ -101,7 +102,7 @@ void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
     const bool whole = !(run.unfinished && k + 1 == run.messages.size());
     const char* block = run.bytes + (span.header - run.input_start);
     uint32_t block_count = span.block_count;
-    if (IsUtf8Message(tables.utf8_headers, span.header)) {
+    if (IsUtf8Message(tables.headers.utf8, span.header)) {
       block = Cp437Copy(work, block, whole ? block_count : 1);
       if (whole) block_count = static_cast<uint32_t>(work.converted.size() / kQwkBlockSize);
     }
@@ -113,6 +114,10 @@ void ConvertMessageRun(const PacketTables& tables, MessageRun& run) {
     AddSummaryLine(run, work, number, area_name, position >= tables.console_from);
     AddHeaderLines(run, work, number, area, area_name,
                    position < threads.size() ? threads[position] : ThreadLinks{});
+    const size_t text_size = whole && block_count >= 2 ? (block_count - 1) * size_t{kQwkBlockSize} : 0;
+    FullFields full = FindFullFields(work.header, LongFieldsOf(tables.headers, span.header),
+                                     block + kQwkBlockSize, text_size);
+    if (full.fields.Any() || full.extended_lines > 0) run.full_fields.emplace_back(position, std::move(full));
     if (!whole) break;
     AddBody(run, block, block_count);
   }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "converter/conference_table.h"
+#include "converter/extended_headers.h"
+#include "converter/full_fields.h"
 #include "converter/thread_links.h"
 
 // One message of a run: where its header block lies in MESSAGES.DAT and its
@@ -46,13 +48,16 @@ struct MessageRun {
   std::string index;
   std::string summary;  // CR LF lines
   std::string console;  // the same lines ending in LF, in their console form
+  // The messages of the run that have full fields, by their position in
+  // the packet (from 0).
+  std::vector<std::pair<size_t, FullFields>> full_fields;
 };
 
 // What every run reads and none changes.
 struct PacketTables {
   ConferenceIndex conferences;
   std::vector<ThreadLinks> threads;    // of every message of the packet, by position
-  std::vector<uint64_t> utf8_headers;  // header offsets of the messages in UTF-8, ascending
+  ExtendedHeaders headers;             // HEADERS.DAT's UTF-8 messages and long fields
   // Console lines only for the messages from this position on (from 0):
   // the earlier ones are shown already when a packet is made again.
   size_t console_from = 0;

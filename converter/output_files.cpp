@@ -3,6 +3,7 @@
 #include "converter/output_files.h"
 
 #include "common/board_texts.h"
+#include "common/kob_full_headers.h"
 #include "common/packet_commit.h"
 #include "converter/converter_state.h"
 #include "platform/run_time_error.h"
@@ -26,8 +27,9 @@ const std::string& Drive() { return g_converter_settings.drive; }
 }  // namespace
 
 const std::vector<std::string>& OutputNames() {
-  static const std::vector<std::string> kNames = {kBoardTextListName, "QWKNUMQ.KOB",  "AREASQ.KOB",  "USERQ.KOB",
-                                                  "MAILQIDX.KOB",     "BATQMAIL.KOB", "SUMMARYQ.KOB"};
+  static const std::vector<std::string> kNames = {kBoardTextListName, "QWKNUMQ.KOB",  kFullHeaderFileName,
+                                                  "AREASQ.KOB",       "USERQ.KOB",    "MAILQIDX.KOB",
+                                                  "BATQMAIL.KOB",     "SUMMARYQ.KOB"};
   return kNames;
 }
 
@@ -81,7 +83,15 @@ void StageBoardText(const std::string& name, const std::string& bytes) {
 }
 
 void CommitOutputs() {
-  std::vector<std::string> names = OutputNames();
+  std::vector<std::string> names;
+  for (int k = 0; k < kOutputCount; ++k) {
+    const Output which = static_cast<Output>(k);
+    if (Staged(which).created) {
+      names.push_back(OutputNames()[static_cast<size_t>(k)]);
+    } else if (DosFileExists(OutputName(which))) {
+      MustDelete(OutputName(which));  // an output this run did without
+    }
+  }
   for (size_t k = 0; k < g_texts.size(); ++k) names.push_back(BoardTextMarkEntry(g_texts[k], k + 1));
   MarkPacketCommit(Drive(), names, g_converter_settings.qwk_tidy);
   g_marked = true;

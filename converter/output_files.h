@@ -1,4 +1,4 @@
-// The seven KOB files a run writes, and the board's text files it copies.  Each is written under a temporary name
+// The KOB files a run writes, and the board's text files it copies.  Each is written under a temporary name
 // (its own name with the extension ".$$$"), and once the whole conversion
 // has succeeded all are put in place as one commit (common/packet_commit.h),
 // so a run that fails or is stopped leaves the old packet or the new one,
@@ -10,8 +10,10 @@
 
 #include "platform/dos_file.h"
 
-enum class Output { kBoardTexts, kBoardNumbers, kAreas, kUser, kIndex, kBatch, kSummary };
-constexpr int kOutputCount = 7;
+// The full-header file is written only when the packet needs one; a run
+// that writes none removes the old one before it commits.
+enum class Output { kBoardTexts, kBoardNumbers, kFullHeaders, kAreas, kUser, kIndex, kBatch, kSummary };
+constexpr int kOutputCount = 8;
 
 // The names of the packet's files (no folder), in the order of Output: the
 // one list of what a run writes and commits.
@@ -35,8 +37,9 @@ void CloseOutput(Output which);
 // under its numbered temporary now; the commit puts it under `name`.
 void StageBoardText(const std::string& name, const std::string& bytes);
 
-// Puts every output in place under its final name (the rename drops other
-// spellings of it too).
+// Puts every output the run created in place under its final name (the
+// rename drops other spellings of it too); an old file of an output the
+// run did without is removed first, so the new packet never takes it.
 void CommitOutputs();
 // After a failure: closes and deletes what the run has written, unless the
 // commit was already marked (the next start then finishes it).  Never fails.

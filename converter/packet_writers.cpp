@@ -2,11 +2,14 @@
 // numbers file.
 #include "converter/packet_writers.h"
 
+#include <algorithm>
+
 #include "common/kob_format.h"
 #include "common/text_helpers.h"
 #include "common/version.h"
 #include "converter/converter_state.h"
 #include "converter/output_files.h"
+#include "converter/full_fields.h"
 #include "converter/thread_links.h"
 
 namespace {
@@ -22,6 +25,7 @@ struct WriterState {
   std::string batch_pending;
   std::string summary_pending;
   std::string index_pending;  // records not yet written; only whole blocks are
+  std::vector<std::pair<size_t, FullFields>> full_fields;  // by position, ascending
 };
 
 WriterState g_writer;
@@ -109,4 +113,30 @@ void WriteBoardNumbers(const std::vector<BoardMessage>& messages) {
   DosFile& file = CreateOutput(Output::kBoardNumbers);
   MustWrite(file, records);
   CloseOutput(Output::kBoardNumbers);
+}
+
+void KeepFullFields(const std::vector<std::pair<size_t, FullFields>>& fields) {
+  g_writer.full_fields.insert(g_writer.full_fields.end(), fields.begin(), fields.end());
+}
+
+void WriteFullHeaders(const std::vector<ThreadLinks>& threads) {
+  bool needed = !g_writer.full_fields.empty();
+  std::vector<FullHeaderRecord> records(threads.size());
+  for (size_t k = 0; k < threads.size(); ++k) {
+    const ThreadLinks& links = threads[k];
+    records[k].answer_count = static_cast<uint16_t>(std::min<uint32_t>(links.answer_count, 0xFFFF));
+    records[k].next_answer = static_cast<uint16_t>(links.next_answer);
+    records[k].previous_answer = static_cast<uint16_t>(links.previous_answer);
+    if (links.answer_count > 1) needed = true;
+  }
+  if (!needed) return;
+  std::vector<FullHeaderFields> fields(threads.size());
+  for (const auto& kept : g_writer.full_fields) {
+    if (kept.first >= records.size()) continue;
+    fields[kept.first] = kept.second.fields;
+    records[kept.first].extended_lines = kept.second.extended_lines;
+  }
+  DosFile& file = CreateOutput(Output::kFullHeaders);
+  MustWrite(file, EncodeFullHeaderFile(records, fields));
+  CloseOutput(Output::kFullHeaders);
 }

@@ -3,8 +3,10 @@
 // offset of each message is known without reading the file back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Creates the batch, index and summary files and writes their opening text.
@@ -30,6 +32,15 @@ void SummaryWrite(const std::string& text);
 // that a reply can name the message it answers to the board.
 struct BoardMessage;
 void WriteBoardNumbers(const std::vector<BoardMessage>& messages);
+
+// The full-header file (QWKHDRQ.KOB): the full fields of the messages
+// kept with KeepFullFields as their runs are written, and the answers of
+// every message (`threads`, by position).  Written only when some message
+// has full fields or more than one answer; otherwise the packet has none.
+struct ThreadLinks;
+struct FullFields;
+void KeepFullFields(const std::vector<std::pair<size_t, FullFields>>& fields);
+void WriteFullHeaders(const std::vector<ThreadLinks>& threads);
 
 // The batch file's opening text and the summary file's preface.
 std::string BatchOpeningText();

@@ -37,8 +37,8 @@ struct QwkInput {
   FileMap bytes;
   QwkArchive zip;
   std::map<std::string, std::string> members;
-  // The messages HEADERS.DAT marks as UTF-8, found as soon as it is read.
-  std::vector<uint64_t> utf8_offsets;
+  // What HEADERS.DAT tells, found as soon as it is read.
+  ExtendedHeaders headers;
   std::vector<BoardMessage> board;
 };
 
@@ -97,7 +97,7 @@ ArchiveRead ReadMembers(std::string& failed) {
     failed = name;
     if (read != ArchiveRead::kOk) return read;
     if (failed == "HEADERS.DAT") {
-      g_input.utf8_offsets = Utf8MessageOffsets(bytes);
+      g_input.headers = ReadExtendedHeaders(bytes);
     } else {
       g_input.members[name].swap(bytes);
     }
@@ -183,7 +183,7 @@ const std::string* QwkArchiveMember(const std::string& name) {
   return found == g_input.members.end() ? nullptr : &found->second;
 }
 
-const std::vector<uint64_t>& QwkArchiveUtf8Messages() { return g_input.utf8_offsets; }
+const ExtendedHeaders& QwkArchiveHeaders() { return g_input.headers; }
 
 std::vector<BoardMessage> TakeQwkArchiveBoardMessages() { return std::move(g_input.board); }
 
@@ -211,7 +211,7 @@ void ResetQwkInput() {
   g_input.archive = false;
   g_input.path.clear();
   g_input.members.clear();
-  g_input.utf8_offsets.clear();
+  g_input.headers = ExtendedHeaders{};
   g_input.board.clear();
 }
 

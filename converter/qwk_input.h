@@ -38,9 +38,10 @@ void OpenQwkArchiveMessages(MemberStream& stream, MessageBytes& bytes, uint64_t&
 // reading would when the stream failed (the archive changed meanwhile) or
 // the archive was cut short, else lets the archive go.
 void EndQwkArchiveMessages(const MessageBytes& bytes);
-// The header offsets of the messages the archive's HEADERS.DAT marks as
-// UTF-8, ascending (found as it is read; it is not kept).
-const std::vector<uint64_t>& QwkArchiveUtf8Messages();
+// What the archive's HEADERS.DAT tells (found as it is read; the file
+// itself is not kept): its UTF-8 messages and long fields.
+struct ExtendedHeaders;
+const ExtendedHeaders& QwkArchiveHeaders();
 // Forgets the archive (start and end of a run).
 void ResetQwkInput();
 

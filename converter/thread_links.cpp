@@ -41,14 +41,23 @@ std::vector<ThreadLinks> FindThreadLinks(const std::vector<BoardMessage>& messag
   auto key = [](uint16_t conference, uint32_t number) {
     return static_cast<uint64_t>(conference) << 32 | number;
   };
+  // The latest answer of each message so far (position + 1).
+  std::vector<uint32_t> last_answer(messages.size(), 0);
   for (size_t k = 0; k < messages.size(); ++k) {
     const BoardMessage& message = messages[k];
     if (message.reference != 0) {
       auto answered = first_with.find(key(message.conference, message.reference));
       if (answered != first_with.end()) {
         const uint32_t to = answered->second;
+        const uint32_t self = static_cast<uint32_t>(k + 1);
         links[k].answers = to + 1;
-        if (links[to].first_answer == 0) links[to].first_answer = static_cast<uint32_t>(k + 1);
+        if (links[to].first_answer == 0) links[to].first_answer = self;
+        ++links[to].answer_count;
+        if (last_answer[to] != 0) {
+          links[k].previous_answer = last_answer[to];
+          links[last_answer[to] - 1].next_answer = self;
+        }
+        last_answer[to] = self;
       }
     }
     if (message.number != 0) first_with.emplace(key(message.conference, message.number), static_cast<uint32_t>(k));

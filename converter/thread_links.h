@@ -20,10 +20,15 @@ struct BoardMessage {
 
 // Per message of the packet (by position, 0 for message number 1): the
 // packet positions + 1 of the message it answers and of the first later
-// message that answers it, 0 for none.
+// message that answers it, 0 for none; how many messages of the packet
+// answer it; and the answers before and after it of the message it
+// answers (its siblings in the thread), 0 for none.
 struct ThreadLinks {
   uint32_t answers = 0;
   uint32_t first_answer = 0;
+  uint32_t answer_count = 0;
+  uint32_t previous_answer = 0;
+  uint32_t next_answer = 0;
 };
 
 // A decimal number between blanks in `width` bytes at `field`; 0 when the

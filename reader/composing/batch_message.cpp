@@ -5,6 +5,7 @@
 #include "common/kob_batch_header.h"
 #include "common/name_case.h"
 #include "reader/batch_file.h"
+#include "reader/message_header.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/reply_record.h"
 #include "reader/reader_state.h"
@@ -21,6 +22,23 @@ void ReadHeaderLine(BatchCursor& cursor, std::string& first, std::string& second
   ReadBodyLineToLf(cursor, line);
   first = HeaderFirstField(line);
   second = HeaderSecondField(line);
+}
+
+// The full fields of the packet's full-header file, where it has them.
+void TakeFullFields(const MailIndexEntry& entry, AnsweredHeader& header, BodyStart& start) {
+  FullHeaderRecord record;
+  FullHeaderFields fields;
+  if (!ReadFullHeader(entry.number, record, fields)) return;
+  for (auto [full, name] : {std::pair{&fields.to, &header.to}, std::pair{&fields.from, &header.from}}) {
+    if (full->empty()) continue;
+    *name = *full;
+    CapitalizeName(*name);
+    *name = name->substr(0, kNameMax);
+  }
+  if (!fields.subject.empty()) {
+    start.has_subject = true;
+    start.subject = fields.subject.substr(0, kReplySubjectMax);
+  }
 }
 
 }  // namespace
@@ -46,7 +64,7 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
   return header;
 }
 
-BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk) {
+BodyStart ScanBodyStart(const MailIndexEntry& entry, BatchCursor& cursor, AnsweredHeader& header, bool qwk) {
   BodyStart start;
   std::string line;
   std::string_view value;
@@ -79,6 +97,7 @@ BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk) {
     }
   }
   cursor.offset = start.text_offset;
+  TakeFullFields(entry, header, start);
   return start;
 }
 

@@ -37,7 +37,9 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor);
 // Leaves the cursor at the first body line that is neither empty nor one of
 // the information lines.  In a QWK packet (`qwk`) an extended-QWK "To: " or
 // "From: " line puts the full name into `header` (capitalised, 36 at most);
-// its "Subject: " line gives the full subject like "RE: ".
-BodyStart ScanBodyStart(BatchCursor& cursor, AnsweredHeader& header, bool qwk);
+// its "Subject: " line gives the full subject like "RE: ".  Over both stand
+// the full fields of the packet's full-header file for the message of
+// `entry` (those of HEADERS.DAT, when the board sent one).
+BodyStart ScanBodyStart(const MailIndexEntry& entry, BatchCursor& cursor, AnsweredHeader& header, bool qwk);
 // The batch file's message end line.
 bool IsEndLine(const std::string& line);

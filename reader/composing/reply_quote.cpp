@@ -8,7 +8,7 @@
 #include "reader/area_table.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/batch_message.h"
-#include "reader/composing/board_numbers.h"
+#include "reader/board_numbers.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/message_entry.h"
 #include "reader/composing/prepared_import.h"
@@ -229,7 +229,7 @@ void ReplyToMessage(const ComposingContext& run, const MailIndexEntry& entry) {
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader answered = ReadAnsweredHeader(cursor);
   const std::string date = DateWithoutSeconds(answered.date);
-  const BodyStart start = ScanBodyStart(cursor, answered, run.user.qwk);
+  const BodyStart start = ScanBodyStart(entry, cursor, answered, run.user.qwk);
   // A message without a sender gives no addressee: the user names one.
   std::string to = answered.from;
   if (to.find_first_not_of(' ') == std::string::npos && !AskAddressee("To: ", to)) {

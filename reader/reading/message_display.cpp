@@ -18,6 +18,7 @@
 #include "reader/reading/message_display.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/key_decoding.h"
@@ -26,6 +27,7 @@
 #include "reader/reader_state.h"
 #include "reader/reading/ansi_screen.h"
 #include "reader/reading/header_rows.h"
+#include "reader/reading/header_lines.h"
 #include "reader/reading/message_text.h"
 #include "reader/screen_size.h"
 
@@ -57,19 +59,21 @@ constexpr uint64_t kNoHeader = UINT64_MAX;
 constexpr unsigned kMostHeaderLines = 12;
 uint64_t g_header_start = kNoHeader;
 
-// A message drawn as ANSI art: the text the display pages in place of the
-// batch file's bytes, and where the model's rows stand in it.  Kept between
-// calls, like the page starts, for the reading loop's Backspace.
-struct DrawnMessage {
+// A message prepared for the display (ANSI art drawn, the header laid out
+// anew): the text the display pages in place of the batch file's bytes,
+// and where the model's rows stand in it (none when nothing was drawn).
+// Kept between calls, like the page starts, for the reading loop's
+// Backspace.
+struct PreparedMessage {
   bool active = false;
   std::string text;
   uint64_t rows_begin = 0, rows_end = 0;
   // A text that is no message: no separator line ends it.
   bool no_separator = false;
 };
-DrawnMessage g_drawn;
-// The text the display reads: the drawn message, or (null) the batch file.
-const DrawnMessage* g_source = nullptr;
+PreparedMessage g_prepared;
+// The text the display reads: the prepared message, or (null) the batch file.
+const PreparedMessage* g_source = nullptr;
 
 // The longest line kept: a drawn row, or a line with colours (which are
 // shown whole); a plain line is cut to kMaxLine when it is written.
@@ -163,12 +167,28 @@ std::vector<std::string> RawMessageLines(uint64_t start) {
 
 enum class Drawing { kPlain, kDrawn, kTooMuchWork };
 
-// Draws the message at `start` on the screen model when its text moves the
-// cursor or erases; kPlain (and nothing kept) when it does not, and
-// kTooMuchWork when drawing it would take more work than a message may.
-// The header (up to its empty line) stays as it is; control lines go before
-// and after the drawing, so they stay hidden or shown as KLUDGES says.
-Drawing DrawMessage(uint64_t start, bool has_header) {
+// Line `at` is one of the extended lines the text begins with (from
+// `body`): it has their label, or goes on a wrapped one.  A damaged
+// full-header file cannot hide the text itself.
+bool IsExtendedLine(const std::vector<std::string>& lines, size_t body, size_t at) {
+  const std::string line = WithoutLineEnd(lines[at]);
+  for (const char* label : {"To: ", "From: ", "Subject: "})
+    if (line.compare(0, std::strlen(label), label) == 0) return true;
+  return at > body && WithoutLineEnd(lines[at - 1]).size() >= 79;
+}
+
+// The message at `start` as the display shows it, when that is not the
+// batch file's bytes as they stand: art drawn on the screen model (its text
+// moves the cursor or erases), header lines that show what the packet
+// tells beyond them (full fields, the board's number, the answers), or a
+// text whose first lines only give the full fields again (extended QWK),
+// which are then left out.  False (and nothing kept) otherwise.  In art,
+// control lines go before and after the drawing, so they stay hidden or
+// shown as KLUDGES says.  `drawing` says whether art was drawn, and
+// kTooMuchWork when drawing it would take more work than a message may
+// (its lines are then shown as they stand).
+bool PrepareMessage(const MailIndexEntry& entry, uint64_t start, Drawing& drawing) {
+  const bool has_header = entry.number > 0;
   std::vector<std::string> lines = RawMessageLines(start);
   size_t body = 0;
   if (has_header) {
@@ -178,9 +198,13 @@ Drawing DrawMessage(uint64_t start, bool has_header) {
   size_t end = lines.size();
   const bool separated = end > body && WithoutLineEnd(lines[end - 1]) == kSeparator;
   if (separated) --end;
+  const MessageHeader header = has_header ? ReadMessageHeader(entry) : MessageHeader();
+  const bool rewritten = has_header && body >= 4 && HeaderTellsMore(header);
+  size_t text = body;
+  for (unsigned k = 0; k < header.extended_lines && text < end && IsExtendedLine(lines, body, text); ++k) ++text;
   std::string leading, art, trailing;
   bool art_started = false;
-  for (size_t k = body; k < end; ++k) {
+  for (size_t k = text; k < end; ++k) {
     if (IsControlLine(WithoutLineEnd(lines[k]))) {
       (art_started ? trailing : leading) += lines[k];
     } else {
@@ -188,20 +212,31 @@ Drawing DrawMessage(uint64_t start, bool has_header) {
       art += lines[k];
     }
   }
-  if (!HoldsCursorSequences(art)) return Drawing::kPlain;
+  drawing = Drawing::kPlain;
   std::vector<std::string> rows;
-  if (!DrawOnScreenModel(art, ScreenColumns(), rows)) return Drawing::kTooMuchWork;
-  DrawnMessage drawn;
-  for (size_t k = 0; k < body; ++k) drawn.text += lines[k];
-  drawn.text += leading;
-  drawn.rows_begin = drawn.text.size();
-  for (const std::string& row : rows) drawn.text += row + "\r\n";
-  drawn.rows_end = drawn.text.size();
-  drawn.text += trailing;
-  if (separated) drawn.text += lines[lines.size() - 1];
-  drawn.active = true;
-  g_drawn = drawn;
-  return Drawing::kDrawn;
+  if (HoldsCursorSequences(art))
+    drawing = DrawOnScreenModel(art, ScreenColumns(), rows) ? Drawing::kDrawn : Drawing::kTooMuchWork;
+  if (drawing != Drawing::kDrawn && !rewritten && text == body) return false;
+  PreparedMessage prepared;
+  if (rewritten) {
+    for (const std::string& line : ShownHeaderLines(header)) prepared.text += line + "\r\n";
+    for (size_t k = 4; k < body; ++k) prepared.text += lines[k];  // the empty line
+  } else {
+    for (size_t k = 0; k < body; ++k) prepared.text += lines[k];
+  }
+  if (drawing == Drawing::kDrawn) {
+    prepared.text += leading;
+    prepared.rows_begin = prepared.text.size();
+    for (const std::string& row : rows) prepared.text += row + "\r\n";
+    prepared.rows_end = prepared.text.size();
+    prepared.text += trailing;
+  } else {
+    for (size_t k = text; k < end; ++k) prepared.text += lines[k];
+  }
+  if (separated) prepared.text += lines[lines.size() - 1];
+  prepared.active = true;
+  g_prepared = prepared;
+  return true;
 }
 
 struct Display {
@@ -362,14 +397,14 @@ PagedText PrepareText(const std::string& raw) {
 void ShowText(const PagedText& text, size_t start, bool back_page, unsigned char& command_key) {
   if (!back_page) {
     ClearPageStack();
-    g_drawn = DrawnMessage();
-    g_drawn.active = true;
-    g_drawn.text = text.text;
-    g_drawn.rows_end = text.drawn ? text.text.size() : 0;
-    g_drawn.no_separator = true;
+    g_prepared = PreparedMessage();
+    g_prepared.active = true;
+    g_prepared.text = text.text;
+    g_prepared.rows_end = text.drawn ? text.text.size() : 0;
+    g_prepared.no_separator = true;
     g_header_start = kNoHeader;
   }
-  g_source = &g_drawn;
+  g_source = &g_prepared;
   Display show;
   show.command_key = &command_key;
   while (KeyWaiting()) ReadKey();
@@ -396,19 +431,20 @@ void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_
 
   PageCursor at;
   if (back_page) {
-    g_source = g_drawn.active ? &g_drawn : nullptr;
+    g_source = g_prepared.active ? &g_prepared : nullptr;
     PageBack(at);
   } else {
     g_source = nullptr;
-    g_drawn.active = false;
+    g_prepared.active = false;
     // The opening text (number 0) starts the file; its start is recorded
     // like a message's, so that Backspace on its first page draws it again.
     uint64_t start = entry.number > 0 ? entry.offset : 0;
-    const Drawing drawing = DrawMessage(start, entry.number > 0);
-    if (drawing == Drawing::kDrawn) {
-      g_source = &g_drawn;
+    Drawing drawing = Drawing::kPlain;
+    if (PrepareMessage(entry, start, drawing)) {
+      g_source = &g_prepared;
       start = 0;
-    } else if (drawing == Drawing::kTooMuchWork) {
+    }
+    if (drawing == Drawing::kTooMuchWork) {
       WriteLine(kTooMuchToDraw);
       show.line_count = 1;
     }

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "reader/composing/board_numbers.h"
+#include "reader/batch_view.h"
+#include "reader/board_numbers.h"
 #include "reader/message_fields.h"
 #include "reader/reader_state.h"
 

@@ -417,6 +417,28 @@ TEST_F(ReplyTest, QwkExtendedLinesGiveFullNamesAndSubject) {
   EXPECT_NE(given.find("> Subject: " + subject), std::string::npos) << given;
 }
 
+// The packet's full-header file (HEADERS.DAT's fields, when the board
+// sent one) stands over the extended lines; those are still not quoted.
+TEST_F(ReplyTest, TheFullHeaderFileGivesTheNamesAndSubjectWhole) {
+  const std::string from = "Maximiliana Von Habsburg-Lothringen";
+  const std::string subject = "Favorite fast food items of the nineteen-eighties";
+  packet_ = PacketBuilder();
+  packet_.ConverterUser("JANE DOE", "TESTBBS");
+  packet_.Area(4001, "DOVE-Net General", "DOVE-Net General");
+  packet_.Message(1, 4001).To("All").From(from.substr(0, 25)).Subject(subject.substr(0, 25))
+      .Date("31 Dec 25 16:25:00  ").Body({"From: " + from.substr(0, 30), "Hello"});
+  std::vector<FullHeaderRecord> records(1);
+  records[0].extended_lines = 1;
+  std::vector<FullHeaderFields> fields(1);
+  fields[0].from = from;
+  fields[0].subject = subject;
+  WriteFile(kFullHeaderFileName, EncodeFullHeaderFile(records, fields));
+  Configure();
+  EXPECT_EQ(ReplyGiven(1, "Yn"),
+            "To: " + from + "\r\nSubject: Re: " + subject + "\r\nArea: DOVE-Net General\r\n\r\n"
+            "\x02In a message to All <31 Dec 25 16:25> " + from + " wrote:\r\n\r\n MV> Hello\r\n\r\n");
+}
+
 // A reply goes to the name as the message shows it: mixed case and call
 // signs as the board wrote them, a name in capitals capitalised.
 TEST_F(ReplyTest, TheReplyGoesToTheNameAsWritten) {

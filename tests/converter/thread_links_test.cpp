@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/kob_full_headers.h"
 #include "converter/thread_links.h"
 #include "tests/converter/qwk_fixture.h"
 
@@ -67,6 +68,21 @@ TEST_F(ThreadLinksTest, ReferencesLinkMessagesOfTheSameConference) {
     uint32_t value = 0;
     for (int b = 3; b >= 0; --b) value = value << 8 | static_cast<unsigned char>(numbers[4 * k + b]);
     EXPECT_EQ(value, expected[k]) << k + 1;
+  }
+
+  // Message 1 has two answers in the packet, 2 and 4: the full-header file
+  // counts them and links each to the other.
+  const std::string full = ReadFile("QWKHDRQ.KOB");
+  ASSERT_EQ(full.size(), kFullHeaderRecordSize * std::size(cases));
+  const struct {
+    uint16_t count, next, previous;
+  } answers[] = {{2, 0, 0}, {1, 4, 0}, {0, 0, 0}, {0, 0, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+  for (size_t k = 0; k < std::size(answers); ++k) {
+    const FullHeaderRecord record = DecodeFullHeaderRecord(full, k * kFullHeaderRecordSize);
+    EXPECT_EQ(record.answer_count, answers[k].count) << k + 1;
+    EXPECT_EQ(record.next_answer, answers[k].next) << k + 1;
+    EXPECT_EQ(record.previous_answer, answers[k].previous) << k + 1;
+    EXPECT_EQ(record.fields_offset, 0u) << k + 1;
   }
 }
 

@@ -116,8 +116,11 @@ TEST_F(BoardPacketTest, ArtAndColourLookAsTheBoardsBytesOnAnEightyColumnTerminal
     ASSERT_TRUE(Expect("(H)elp:"));
     const ScreenImage screen = pty().Screen();
     const ScreenImage board = RenderScreen(AsTheTerminalGetsIt(messages[number - 1].lines), kRows, 80);
-    const int body = screen.FindRow("Received:") + 2;
-    ASSERT_EQ(body, 5) << screen.Dump();
+    // The text begins after the header's empty line.
+    int body = screen.FindRow("Received:");
+    ASSERT_NE(body, -1) << screen.Dump();
+    while (body < kRows && !screen.Row(body).empty()) ++body;
+    ++body;
     int board_rows = kRows;
     while (board_rows > 0 && board.text[board_rows - 1].empty()) --board_rows;
     ASSERT_GT(board_rows, 1);
@@ -138,6 +141,37 @@ TEST_F(BoardPacketTest, ArtAndColourLookAsTheBoardsBytesOnAnEightyColumnTerminal
     }
     EXPECT_EQ(screen.Row(body + board_rows), "=-=-=-=-=-=-=") << screen.Dump();
     ASSERT_TRUE(Step("q", "(Q)uit"));
+    QuitFromMenu();
+  }
+}
+
+// Message 1's subject is 26 characters: the header shows it whole (the
+// word that does not fit the field goes on the next line) and its text
+// does not begin with the extended line that repeated it; names stand as
+// the board wrote them.
+TEST_F(BoardPacketTest, FullSubjectsAndNamesAsTheBoardWroteThem) {
+  if (!ConvertHispamsx()) GTEST_SKIP() << "shared/realdata is absent: HISPAMSX is not tested";
+  StartAt(1, 25);
+  ASSERT_TRUE(Expect("<more>"));
+  ScreenImage screen = pty().Screen();
+  EXPECT_EQ(screen.Row(0), "      To:  HispaMSX                   Message #:  1 (488)") << screen.Dump();
+  // A name in small letters only is capitalised.
+  EXPECT_EQ(screen.Row(1).substr(0, 36), "    From:  Mdblanco.Br              ") << screen.Dump();
+  EXPECT_EQ(screen.Row(2), " Subject:  [hispamsx] MSX                Status:  Public") << screen.Dump();
+  EXPECT_EQ(screen.Row(3), "           Collections") << screen.Dump();
+  EXPECT_EQ(screen.Row(4).substr(0, 13), "Received:  No") << screen.Dump();
+  EXPECT_EQ(screen.Row(5), "");
+  EXPECT_EQ(screen.Row(6), "MSX Game Collections in Action. Take a look:") << screen.Dump();
+  EXPECT_EQ(screen.FindRow("Subject: [hispamsx]"), -1) << screen.Dump();
+  ASSERT_TRUE(Step("q", "(Q)uit"));  // the key at <more> is the prompt's
+  QuitFromMenu();
+  // A call sign and a name in mixed case.
+  for (const auto& [number, from] : {std::pair{222, "KJ5EKH"}, std::pair{857, "StingRay"}}) {
+    StartAt(static_cast<uint16_t>(number), 25);
+    ASSERT_TRUE(Expect("Message #:  " + std::to_string(number) + " ("));
+    ASSERT_TRUE(ScreenShows(pty(), 1, 0, std::string("    From:  ") + from + " ")) << number;
+    pty().Send("q");
+    ASSERT_TRUE(Expect("(Q)uit"));
     QuitFromMenu();
   }
 }

@@ -132,7 +132,7 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   WriteFile("VMBSTATE.VMB", "R" + std::to_string(threaded) + " -2\r\n");
   EditorScript({"line Not much of a burger, if you ask me."});
   StartReaderHere();
-  ASSERT_TRUE(Expect("Message #:  " + std::to_string(threaded) + "  "));
+  ASSERT_TRUE(Expect("Message #:  " + std::to_string(threaded) + " ("));
   size_t from = pty().Output().size();
   ASSERT_TRUE(PageToPrompt(0));
   ASSERT_TRUE(Expect("(R)eply (-+) (N)ext"));

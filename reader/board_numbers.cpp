@@ -1,5 +1,5 @@
 // Looking up a message's board number in QWKNUMQ.KOB.
-#include "reader/composing/board_numbers.h"
+#include "reader/board_numbers.h"
 
 #include <string>
 
