@@ -85,7 +85,7 @@ uint64_t LimitOf(const std::string& name) {
   }
 }
 
-// Reads the wanted members: CONTROL.DAT kept, HEADERS.DAT's UTF-8 messages
+// Reads the wanted members: CONTROL.DAT kept, what HEADERS.DAT tells
 // found and its bytes let go, MESSAGES.DAT inflated once through to check
 // it whole, its headers walked on the way.  `failed` names the member that
 // could not be read.

@@ -10,10 +10,12 @@
 // bit 4 a commit mark left by an earlier run, from the third part, with a
 // stale AREASQ.$$$ beside it, bit 5 the board's text files HELLO, BLT-0.1,
 // blt-2.txt and NEWFILES.DAT beside the QWK files, the third part in each);
-// then CONTROL.DAT, MESSAGES.DAT and the mark or the texts.  A finished
-// conversion lists in BULLETQ.KOB only text files that it put in place.
-// Whatever the packet holds, the console shows no escape sequence and no
-// control byte but its own line ends.
+// then CONTROL.DAT, MESSAGES.DAT, the mark or the texts, and HEADERS.DAT
+// (none when empty).  A finished conversion lists in BULLETQ.KOB only text
+// files that it put in place; its full-header file, when it has one, gives
+// every message fields of at most 72 characters and answers that are
+// messages of the packet.  Whatever the packet holds, the console shows no
+// escape sequence and no control byte but its own line ends.
 // A mark may bring the stale file in place before a run that is refused;
 // a run that ends with code 0 leaves no temporary and no mark either way.
 #include <cstddef>
@@ -27,6 +29,7 @@
 #include "platform/console_device.h"
 #include "reader/area_table.h"
 #include "reader/batch_file.h"
+#include "reader/message_header.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_reset.h"
 #include "reader/reader_state.h"
@@ -39,7 +42,7 @@ const char* const kOutputs[] = {"AREASQ.KOB", "USERQ.KOB", "MAILQIDX.KOB", "BATQ
 constexpr int kOutputCount = 7;
 const char* const kTemporaries[] = {"AREASQ.$$$", "USERQ.$$$",   "MAILQIDX.$$$", "BATQMAIL.$$$", "SUMMARYQ.$$$",
                                     "QWKNUMQ.$$$", "BULLETQ.$$$", "QTX00001.$$$", "QTX00002.$$$", "QTX00003.$$$",
-                                    "QTX00004.$$$", "COMMITQ.$$$"};
+                                    "QTX00004.$$$", "QWKHDRQ.$$$", "COMMITQ.$$$"};
 const char* const kTextFiles[] = {"HELLO", "BLT-0.1", "blt-2.txt", "NEWFILES.DAT"};
 
 // Every text file the list names is in place with the bytes it came with.
@@ -91,6 +94,12 @@ void CheckPacketLoads() {
     FuzzCheck(entry.number == k + 1, "messages numbered from 1 in order");
     FuzzCheck(batch.compare(entry.offset, 11, "      To:  ") == 0,
               "an index record points at its message's header");
+    const MessageHeader header = ReadMessageHeader(entry);
+    FuzzCheck(header.to.size() <= 72 && header.from.size() <= 72 && header.subject.size() <= 72,
+              "full fields of at most 72 characters");
+    for (uint16_t answer : {header.next_answer, header.previous_answer})
+      FuzzCheck(answer <= g_index.count, "an answer's neighbour is a message of the packet");
+    FuzzCheck(header.answer_count < g_index.count, "no message answered by more than the packet");
   }
   ResetReaderState();
 }
@@ -106,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_console->clear();
   FuzzInput input(data, size);
   const uint8_t flags = input.Byte();
-  const std::vector<std::string> parts = input.Parts(3);
+  const std::vector<std::string> parts = input.Parts(4);
   ClearFaults();
   const bool tidy = (flags & 1) != 0;
   if (tidy) WriteFuzzFile("DEFAULTS.VMB", "QWKTIDY\r\n");
@@ -119,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetBatchFileLimit((flags & 8) ? 2048 : 0);
   WriteFuzzFile(lower ? "control.dat" : "CONTROL.DAT", parts[0]);
   WriteFuzzFile(lower ? "messages.dat" : "MESSAGES.DAT", parts[1]);
+  if (!parts[3].empty()) WriteFuzzFile(lower ? "headers.dat" : "HEADERS.DAT", parts[3]);
   const bool stale = (flags & 16) != 0;
   if (stale) {
     WriteFuzzFile("COMMITQ.$$$", parts[2]);

@@ -9,7 +9,9 @@
 // reading mode (byte % 12 - 2), the start number (two bytes), a shift (not
 // 0: the batch file is put 16 to 4080 bytes before the end of the first
 // 32 KB window, behind filler lines, and the index offsets moved with it);
-// then the batch file, the index (empty: the fixture's) and keys.
+// then the batch file, the index (empty: the fixture's), keys, and the
+// converter's full-header file (QWKHDRQ.KOB) and board-number file
+// (QWKNUMQ.KOB), each left out when empty.
 #include <cstddef>
 #include <cstdint>
 
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const AreaSelector selector = static_cast<AreaSelector>(input.Byte() % 12) - 2;
   const uint16_t start = input.Word();
   const uint8_t shift = input.Byte();
-  const std::vector<std::string> parts = input.Parts(3);
+  const std::vector<std::string> parts = input.Parts(5);
   BeginReaderInput(parts[2]);
   if (screen != 0) g_settings.screen = screen;
   g_settings.kludges = (flags & 1) != 0;
@@ -43,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   FillerLines("Filler line of the opening text", filler) + parts[0]);
   packet.Override(PacketFile::kIndex, ShiftIndexOffsets(index, static_cast<uint32_t>(filler)));
   WriteFixturePacket(packet);
+  if (!parts[3].empty()) WriteFuzzFile("QWKHDRQ.KOB", parts[3]);
+  if (!parts[4].empty()) WriteFuzzFile("QWKNUMQ.KOB", parts[4]);
   RunUntilExit([&] {
     LoadFixtureTables();
     OpenReplyFile();

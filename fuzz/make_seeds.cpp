@@ -190,6 +190,23 @@ void DisplaySeeds() {
          JoinInput(Options({3, 2, 0, 0, 0, 0, 0}),
                    {Bytes(bad, PacketFile::kBatch), Bytes(bad, PacketFile::kIndex), "NNNNN \x08Q"}));
   }
+  // A converted packet's full-header and board-number files: message 1
+  // with long fields, an extended line and two answers, stepped through.
+  PacketBuilder full = FixturePacket(false, true);
+  full.Message(90, 1).To("All").From("Jane Doe").Subject("A subject much longer tha")
+      .Body({"Subject: A subject much longer than the header holds", "Text"});
+  std::vector<FullHeaderRecord> records(5);
+  records[0].answer_count = 2;
+  records[0].extended_lines = 1;
+  records[2].next_answer = 4;
+  std::vector<FullHeaderFields> fields(5);
+  fields[0].from = "Jane Doe of a name much too long for the field";
+  fields[0].subject = "A subject much longer than the header holds";
+  std::string numbers(20, '\0');
+  numbers[0] = 7;
+  Seed(t, 12, JoinInput(Options({3, 8, 0, 0, 0, 0, 0}),
+                        {Bytes(full, PacketFile::kBatch), Bytes(full, PacketFile::kIndex), "N+]R\rN[PP \x08Q",
+                         EncodeFullHeaderFile(records, fields), numbers}));
 }
 
 void SummarySeeds() {
@@ -297,17 +314,18 @@ std::string QwkField(const std::string& text, size_t width) {
 
 std::string QwkMessage(char status, const std::string& to, const std::string& from,
                        const std::string& subject, uint16_t conference, const std::string& text,
-                       const std::string& blocks = "") {
+                       const std::string& blocks = "", const std::string& number = "1",
+                       const std::string& reference = "0") {
   const size_t text_blocks = (text.size() + 127) / 128;
   std::string header(128, ' ');
   header[0] = status;
-  header.replace(1, 7, QwkField("1", 7));
+  header.replace(1, 7, QwkField(number, 7));
   header.replace(8, 8, "06-15-93");
   header.replace(16, 5, "21:04");
   header.replace(21, 25, QwkField(to, 25));
   header.replace(46, 25, QwkField(from, 25));
   header.replace(71, 25, QwkField(subject, 25));
-  header.replace(108, 8, QwkField("0", 8));
+  header.replace(108, 8, QwkField(reference, 8));
   header.replace(116, 6, QwkField(blocks.empty() ? std::to_string(text_blocks + 1) : blocks, 6));
   header[122] = '\xe1';
   header[123] = static_cast<char>(conference & 0xFF);
@@ -357,6 +375,16 @@ void ConverterSeeds() {
   Seed(t, 11, JoinInput(Options({32}), {naming, messages, "\x1b[1;33mWelcome\x1b[0m\r\n"}));
   Seed(t, 12, JoinInput(Options({33}), {naming, messages, ""}));
   Seed(t, 13, JoinInput(Options({16}), {naming, messages, "BULLETQ.KOB\r\nHELLO QTX00001.$$$\r\nEND\r\n"}));
+  // Long fields from HEADERS.DAT and from extended lines, and a message of
+  // two answers: a packet with a full-header file.
+  const std::string subject = "A subject much longer than the header holds";
+  const std::string threads =
+      head + QwkMessage(' ', "ALL", "JANE DOE", subject.substr(0, 25), 2, "Subject: " + subject + "\xe3Hi\xe3", "", "10") +
+      QwkMessage(' ', "JANE DOE", "BOB", "Re: A subject", 2, "Yes\xe3", "", "11", "10") +
+      QwkMessage(' ', "JANE DOE", "ANN", "Re: A subject", 2, "No\xe3", "", "12", "10");
+  Seed(t, 14, JoinInput(Options({0}), {control, threads, "",
+                                      "[80]\r\nUtf8 = false\r\nSender: Jane Doe of the long name\r\n"
+                                      "Subject: " + subject + "\r\n[180]\r\nTo: Jane Doe of the long name\r\n"}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "reader/composing/reply_file.h"
 #include "reader/composing/reply_quote.h"
 #include "reader/console.h"
+#include "reader/message_header.h"
 #include "reader/packet_loading.h"
 #include "reader/read_marks.h"
 #include "reader/reading/area_select.h"
@@ -55,6 +56,10 @@ struct ReadRun {
   int shown_counter = 0;
   int32_t previous_link = -1;  // 0 to 65535, -1 for none
   int32_t next_link = -1;
+  // The answers before and after this one of the message it answers (the
+  // packet's full-header file), -1 for none.
+  int32_t previous_answer = -1;
+  int32_t next_answer = -1;
   bool back_page = false;
 };
 
@@ -226,11 +231,12 @@ Next MovePrevious(ReadRun& run) {
 }
 
 // Thread moves go by message number and ignore the reading mode: a thread
-// may lead into another area.
-Next FollowNext(ReadRun& run) {
+// may lead into another area.  Forward to a later message, back to an
+// earlier one.
+Next FollowForward(ReadRun& run, int32_t to) {
   const RecordNumber count = g_index.count;
-  if (run.current >= count || run.next_link == -1) return Next::kPrompt;
-  const uint16_t link = static_cast<uint16_t>(run.next_link);
+  if (run.current >= count || to == -1) return Next::kPrompt;
+  const uint16_t link = static_cast<uint16_t>(to);
   RecordNumber c = run.current;
   MailIndexEntry entry = StepForward(run, c);
   while (c <= count && entry.number < link) entry = StepForward(run, c);
@@ -238,15 +244,22 @@ Next FollowNext(ReadRun& run) {
   return Next::kPrompt;
 }
 
-Next FollowPrevious(ReadRun& run) {
-  if (run.current <= 1 || run.previous_link == -1) return Next::kPrompt;
-  const uint16_t link = static_cast<uint16_t>(run.previous_link);
+Next FollowBack(ReadRun& run, int32_t to) {
+  if (run.current <= 1 || to == -1) return Next::kPrompt;
+  const uint16_t link = static_cast<uint16_t>(to);
   RecordNumber c = run.current;
   MailIndexEntry entry = StepBack(run, c);
   while (c > 1 && entry.number > link) entry = StepBack(run, c);
   if (entry.number == link) return Select(run, c);
   return Next::kPrompt;
 }
+
+Next FollowNext(ReadRun& run) { return FollowForward(run, run.next_link); }
+Next FollowPrevious(ReadRun& run) { return FollowBack(run, run.previous_link); }
+// The other answers of the message this one answers: they come later and
+// earlier in the packet.
+Next FollowNextAnswer(ReadRun& run) { return FollowForward(run, run.next_answer); }
+Next FollowPreviousAnswer(ReadRun& run) { return FollowBack(run, run.previous_answer); }
 
 // The last area below the current one that holds messages.
 Next PreviousArea(ReadRun& run) {
@@ -382,6 +395,8 @@ Next Move(ReadRun& run, const MailIndexEntry&) {
 
 bool HasPreviousLink(const ReadRun& run, const MailIndexEntry&) { return run.previous_link != -1; }
 bool HasNextLink(const ReadRun& run, const MailIndexEntry&) { return run.next_link != -1; }
+bool HasPreviousAnswer(const ReadRun& run, const MailIndexEntry&) { return run.previous_answer != -1; }
+bool HasNextAnswer(const ReadRun& run, const MailIndexEntry&) { return run.next_answer != -1; }
 bool RepliesAllowed(const ReadRun&, const MailIndexEntry& entry) { return AllowsReplies(entry); }
 bool ScreensGiven(const ReadRun& run, const MailIndexEntry&) { return run.screens != nullptr; }
 
@@ -416,6 +431,10 @@ const std::vector<ReadingCommand> kCommands = {
         "", {}, Move<FollowPrevious>},
     {{"+;"}, HasNextLink, Shown::kMark, "+",
         "(+,-) Follow message thread", {1, kLeft}, Move<FollowNext>},
+    {{"["}, HasPreviousAnswer, Shown::kMark, "[",
+        "", {}, Move<FollowPreviousAnswer>},
+    {{"]"}, HasNextAnswer, Shown::kMark, "]",
+        "([,]) Previous, next answer", {9, kLeft}, Move<FollowNextAnswer>},
     {{"N ", {kScanRight}}, nullptr, Shown::kWord, "(N)ext",
         "(N)ext message", {2, kLeft}, Move<MoveNext>},
     {{"P", {kScanLeft}}, nullptr, Shown::kWord, "(P)rev",
@@ -474,6 +493,8 @@ void WritePrompt(ReadRun& run, const MailIndexEntry& entry) {
   EndPacketColours();
   DropLinkOutside(run.previous_link);
   DropLinkOutside(run.next_link);
+  DropLinkOutside(run.previous_answer);
+  DropLinkOutside(run.next_answer);
   std::string line = "[" + std::to_string(run.counter) + "/" + std::to_string(run.total) + "]";
   bool in_marks = false;
   for (const ReadingCommand& command : kCommands) {
@@ -499,12 +520,23 @@ unsigned char ReadCommandKey() {
   }
 }
 
+// The message's neighbours among the answers of the message it answers.
+void ReadAnswerLinks(ReadRun& run, const MailIndexEntry& entry) {
+  run.previous_answer = run.next_answer = -1;
+  FullHeaderRecord record;
+  FullHeaderFields fields;
+  if (!ReadFullHeader(entry.number, record, fields)) return;
+  if (record.previous_answer != 0) run.previous_answer = record.previous_answer;
+  if (record.next_answer != 0) run.next_answer = record.next_answer;
+}
+
 // Shows the current message; returns the key that ended its display, or 0.
 unsigned char ShowCurrent(ReadRun& run) {
   ClearScreen();
   MailIndexEntry entry = ReadIndexEntry(run.current);
   SetMark(g_marks, run.current, kMarkRead, true);
   unsigned char key = 0;
+  if (!run.back_page) ReadAnswerLinks(run, entry);
   ShowMessage(run.back_page, entry, run.previous_link, run.next_link, key);
   run.back_page = false;
   return UpperLetter(key);

@@ -176,4 +176,21 @@ TEST_F(BoardPacketTest, FullSubjectsAndNamesAsTheBoardWroteThem) {
   }
 }
 
+// 318 is answered by 324, 325 and 332: its header says so, "+" reaches the
+// first, "]" the others, "[" and "-" lead back.
+TEST_F(BoardPacketTest, EveryAnswerOfAThreadIsReached) {
+  if (!ConvertHispamsx("SCREEN\r\n60\r\n")) GTEST_SKIP() << "shared/realdata is absent: HISPAMSX is not tested";
+  StartAt(318, 70);
+  ASSERT_TRUE(Expect("(H)elp:"));
+  ASSERT_TRUE(ScreenShows(pty(), 0, 38, "Message #:  318 (8072)  308 See 324"));
+  ASSERT_NE(pty().Screen().FindRow(" Answers:  3: 324, 325, 332"), -1) << pty().Screen().Dump();
+  for (const auto& [key, number] : {std::pair{"+", 324}, std::pair{"]", 325}, std::pair{"]", 332},
+                                    std::pair{"[", 325}, std::pair{"-", 318}}) {
+    ASSERT_TRUE(Step(key, "Message #:  " + std::to_string(number) + " (")) << key;
+    ASSERT_TRUE(Expect("(H)elp:"));
+  }
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
 }  // namespace

@@ -180,6 +180,7 @@ TEST_F(ReadingLoopE2e, CommandsOfThePrompt) {
                           "  (S)ave position and go DOS       (M)ain menu, save position",
                           "  (Q)uit to main menu              (/) Search messages",
                           "  (U)nread: mark as not read       (B)ookmark on or off",
+                          "  ([,]) Previous, next answer",
                           "[1/4] (R)eply (N)ext (P)rev (H)elp:"})
     help.push_back(row);
   EXPECT_TRUE(ScreenBecomes(pty_, help));

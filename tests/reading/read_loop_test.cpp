@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/printer.h"
+#include "common/kob_format.h"
 #include "reader/composing/reply_file.h"
 #include "reader/reader_reset.h"
 #include "reader/reader_state.h"
@@ -291,6 +292,7 @@ TEST_F(ReadLoopTest, HelpViewAndUnknownKeys) {
       "  (S)ave position and go DOS       (M)ain menu, save position\r\n"
       "  (Q)uit to main menu              (/) Search messages\r\n"
       "  (U)nread: mark as not read       (B)ookmark on or off\r\n"
+      "  ([,]) Previous, next answer\r\n"
       "\r[1/7]";
   EXPECT_NE(out.find(help), std::string::npos);
   // Z is no command: neither echoed nor acted on.  V shows the message again.
@@ -398,6 +400,33 @@ TEST_F(LongReadTest, BackspaceAtThePromptShowsThePreviousPage) {
   EXPECT_EQ(Shown(out), (std::vector<int>{1, 1}));
   // Prompts: after the display, after each "z" and the key after it, at Q.
   EXPECT_EQ(Counters(out).size(), 6u);
+}
+
+// "]" and "[" step through the answers of one message, which "+" and "-"
+// alone never reach beyond the first: #20 is answered by #21, #22 and #23
+// (the packet's full-header file links them), and every one is reached.
+TEST_F(ReadLoopTest, AnswerKeysReachEveryAnswerOfAMessage) {
+  packet_ = PacketBuilder();
+  packet_.ConverterUser("JOHN SMITH", "TESTBBS").Area(1, "Chat", "CHAT");
+  packet_.Message(20, 1).Thread(" See 21").Body({"question"});
+  for (uint16_t n = 21; n <= 23; ++n) packet_.Message(n, 1).Thread("  20").Body({"an answer"});
+  packet_.Message(24, 1).Body({"other"});
+  std::vector<FullHeaderRecord> records(24);
+  records[19].answer_count = 3;
+  records[20].next_answer = 22;
+  records[21].previous_answer = 21;
+  records[21].next_answer = 23;
+  records[22].previous_answer = 22;
+  WriteFile(kFullHeaderFileName, EncodeFullHeaderFile(records, {}));
+  Load();
+  Read(20, kAllAreas, "+]]][[[]-Q");
+  const std::string out = Output();
+  // "[" on the first answer and "]" on the last do nothing.
+  EXPECT_EQ(Shown(out), (std::vector<int>{20, 21, 22, 23, 22, 21, 22, 20}));
+  EXPECT_NE(out.find("(R)eply (+) (N)ext"), std::string::npos) << out;
+  EXPECT_NE(out.find("(R)eply (-]) (N)ext"), std::string::npos) << out;
+  EXPECT_NE(out.find("(R)eply (-[]) (N)ext"), std::string::npos) << out;
+  EXPECT_NE(out.find("(R)eply (-[) (N)ext"), std::string::npos) << out;
 }
 
 }  // namespace
