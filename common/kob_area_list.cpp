@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t kAreaFieldMax = 36;
-
 // Reads one field from `pos` up to a bar (consumed) or the end of `text`.
 std::string ReadAreaField(const std::string& text, size_t& pos) {
   size_t bar = text.find('|', pos);

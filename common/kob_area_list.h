@@ -8,6 +8,9 @@
 
 #include "common/kob_fields.h"
 
+// The characters of an area's name and tag the reader keeps.
+constexpr size_t kAreaFieldMax = 36;
+
 struct AreaListEntry {
   std::string name;  // field 1; at most 36 kept by the reader
   std::string tag;   // field 2; "" = unused area number, "NETMAIL" = netmail

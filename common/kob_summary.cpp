@@ -11,6 +11,9 @@ const char kSummaryHeading[] = "Messages that you selected to read";
 
 namespace {
 
+constexpr size_t kNumberWidth = 5, kAreaColumn = 6, kAreaWidth = 10;
+const char kFromLabel[] = " From: ";
+
 // `text` cut or blank-padded to `width`, laid down at `at`.
 char* PutFixed(char* at, const std::string& text, size_t width) {
   const size_t kept = std::min(text.size(), width);
@@ -42,4 +45,27 @@ void AppendSummaryLine(std::string& out, uint16_t number, const std::string& are
   std::memcpy(at, " Subj: ", 7);
   at = PutFixed(at + 7, subject, 25);
   std::memcpy(at, "\r\n", 2);
+}
+
+bool SummaryLineNumber(const std::string& line, uint16_t& number) {
+  const size_t from = kAreaColumn + kAreaWidth;
+  if (line.size() < from + std::strlen(kFromLabel) || line.compare(from, std::strlen(kFromLabel), kFromLabel) != 0 ||
+      line[kNumberWidth] != ' ')
+    return false;
+  uint32_t value = 0;
+  bool digits = false;
+  for (size_t k = 0; k < kNumberWidth; ++k) {
+    const char c = line[k];
+    if (c == ' ' && !digits) continue;
+    if (!IsDigit(c)) return false;
+    digits = true;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (!digits || value > 0xFFFF) return false;
+  number = static_cast<uint16_t>(value);
+  return true;
+}
+
+std::string SummaryLineWithArea(const std::string& line, const std::string& area, size_t width) {
+  return line.substr(0, kAreaColumn) + FitToWidth(area, width) + line.substr(kAreaColumn + kAreaWidth);
 }

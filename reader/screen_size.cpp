@@ -92,3 +92,5 @@ void CheckSmallestSize() {
 size_t ScreenLineWidth() { return g_line_width; }
 
 int ScreenColumns() { return g_columns; }
+
+size_t TerminalLineWidth() { return g_columns >= 2 ? static_cast<size_t>(g_columns - 1) : 1; }

@@ -30,3 +30,7 @@ constexpr int kSmallestRows = 10, kSmallestColumns = 40;
 // When the terminal is smaller than that: one line saying so, then a wait
 // until the window is large enough or a key is pressed (which is taken).
 void CheckSmallestSize();
+// The most characters a line of a list that grows with the terminal (the
+// area lists, the summary's area column) may hold: one less than the
+// terminal's width, 79 without a terminal.
+size_t TerminalLineWidth();

@@ -8,8 +8,13 @@
 //
 // Each page sizes its number and count columns to the widest on it, and
 // gives the names the rest of the line; rows never grow wider than the
-// screen (Synchronet's conferences 4001 to 4017 included), and a screen
-// too narrow for names of 12 characters gets fewer cells a row.
+// screen (Synchronet's conferences 4001 to 4017 included).  Names are shown
+// whole (the 36 characters an area keeps): a page takes fewer cells a row
+// until every name on it fits its cell with a blank before the next cell,
+// and on a screen too narrow for one name in one cell the name goes on in
+// the lines below.  So two names never look alike, and a name never runs
+// into the next number; at 80 columns a page whose names fit keeps the
+// layout of two and three cells a row.
 #include "reader/reading/area_select.h"
 
 #include <algorithm>
@@ -37,8 +42,6 @@ const AreaListMode kFullMode = {3, false};
 
 // Numbers take at least 3 characters.
 constexpr size_t kNarrowestNumber = 3;
-// Below this a name would say too little: the page takes fewer cells a row.
-constexpr size_t kShortestName = 12;
 
 // The columns of one page, sized to its widest area number and count so
 // that no row is wider than the screen.
@@ -61,39 +64,56 @@ size_t FixedWidth(const PageLayout& page) {
   return page.number_width + 1 + (page.counted_only ? page.count_width + 3 : 1);
 }
 
-PageLayout LayOutPage(const AreaListMode& mode, size_t start, int rows) {
+// The widths of the cells of `columns` a row for the entries the page can
+// hold (rows times columns of them from `start`); `longest` gets the
+// longest name among them.
+PageLayout Widths(const AreaListMode& mode, size_t start, int rows, int columns, size_t& longest) {
   PageLayout page;
   page.counted_only = mode.counted_only;
-  // The entries the page can hold at the most cells a row.
-  size_t cells_left = rows > 0 ? static_cast<size_t>(rows) * static_cast<size_t>(mode.columns) : 0;
+  page.columns = columns;
+  longest = 0;
+  size_t cells_left = rows > 0 ? static_cast<size_t>(rows) * static_cast<size_t>(columns) : 0;
   for (size_t position = start; position < g_areas.size() && cells_left > 0; ++position) {
     const AreaEntry& area = g_areas[position];
     if (!Listed(mode, area)) continue;
     --cells_left;
     page.number_width = std::max(page.number_width, Digits(static_cast<uint16_t>(area.number)));
     page.count_width = std::max(page.count_width, Digits(area.message_count));
+    longest = std::max(longest, area.name.size());
   }
   // A cell takes the line width divided by the cells a row, one less with
   // counts (the layout of 3-digit numbers: 38 and 26 on 80 columns).
-  const size_t line = ScreenLineWidth();
-  for (page.columns = mode.columns; page.columns >= 1; --page.columns) {
-    size_t cell = line / static_cast<size_t>(page.columns) - (mode.counted_only ? 1 : 0);
-    size_t fixed = FixedWidth(page);
-    page.name_width = cell > fixed ? cell - fixed : 1;
-    if (page.name_width >= kShortestName) break;
-    if (page.columns == 1) break;
-  }
-  if (page.columns < 1) page.columns = 1;
+  const size_t cell = TerminalLineWidth() / static_cast<size_t>(columns) - (mode.counted_only ? 1 : 0);
+  const size_t fixed = FixedWidth(page);
+  page.name_width = cell > fixed ? cell - fixed : 1;
   return page;
 }
 
-std::string Cell(const PageLayout& page, const AreaEntry& area) {
+// The most cells a row whose names all fit, a blank after each name where
+// another cell follows; one cell a row when none does.
+PageLayout LayOutPage(const AreaListMode& mode, size_t start, int rows) {
+  for (int columns = mode.columns; columns > 1; --columns) {
+    size_t longest = 0;
+    const PageLayout page = Widths(mode, start, rows, columns, longest);
+    if (longest < page.name_width) return page;
+  }
+  size_t longest = 0;
+  return Widths(mode, start, rows, 1, longest);
+}
+
+// The lines of one cell: number, count or mark, and the name; a name
+// longer than the cell (a screen too narrow for it) goes on in the lines
+// below, under where it began.
+std::vector<std::string> CellLines(const PageLayout& page, const AreaEntry& area) {
   std::string cell = RightAligned(UnsignedDecimal(static_cast<uint16_t>(area.number)), page.number_width) + " ";
   if (page.counted_only)
     cell += "(" + RightAligned(UnsignedDecimal(area.message_count), page.count_width) + ") ";
   else
     cell += area.message_count > 0 ? "*" : " ";
-  return cell + FitToWidth(area.name, page.name_width);
+  std::vector<std::string> lines = {cell + FitToWidth(area.name, page.name_width)};
+  for (size_t at = page.name_width; at < area.name.size(); at += page.name_width)
+    lines.push_back(std::string(cell.size(), ' ') + area.name.substr(at, page.name_width));
+  return lines;
 }
 
 // "Num (Msg) Area Name" or "Num  Area Name", widened with the numbers and
@@ -124,10 +144,19 @@ size_t DrawPage(const AreaListMode& mode, size_t start) {
   while (position < g_areas.size() && row < rows) {
     const AreaEntry& area = g_areas[position];
     if (Listed(mode, area)) {
-      WriteText(Cell(page, area));
+      const std::vector<std::string> lines = CellLines(page, area);
+      // A name of several lines waits for the next page when this one has
+      // no room left for it (unless it would have none either).
+      const int more = static_cast<int>(lines.size()) - 1;
+      if (more > 0 && row > 0 && row + more >= rows) break;
+      WriteText(lines[0]);
       if (++cell == page.columns) {
         NewLine();
         cell = 0;
+        ++row;
+      }
+      for (int k = 1; k <= more; ++k) {
+        WriteLine(lines[static_cast<size_t>(k)]);
         ++row;
       }
     }

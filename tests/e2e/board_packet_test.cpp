@@ -193,4 +193,29 @@ TEST_F(BoardPacketTest, EveryAnswerOfAThreadIsReached) {
   QuitFromMenu();
 }
 
+// Conferences 4015 and 4017 differ only after their 31st character: each
+// list shows their names whole (36 characters), so they never look alike.
+TEST_F(BoardPacketTest, AreaListsTellTheAreasApart) {
+  if (!ConvertHispamsx()) GTEST_SKIP() << "shared/realdata is absent: HISPAMSX is not tested";
+  session_ = std::make_unique<PtySession>();
+  ASSERT_TRUE(pty().Start(VEMBA_READER_BIN, {}, dir_));
+  ASSERT_TRUE(ToMenu());
+  const std::string baja = "DOVE-Net Synchronet Programming (Baj", c = "DOVE-Net Synchronet Programming (C/C";
+  ASSERT_TRUE(Step("o", "Which area or (Q)uit? "));
+  ScreenImage screen = pty().Screen();
+  EXPECT_NE(screen.FindRow("4015 (  1) " + baja), -1) << screen.Dump();
+  EXPECT_NE(screen.FindRow("4017 (433) " + c), -1) << screen.Dump();
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  // The list to write in holds every conference: page on until 4017.
+  ASSERT_TRUE(Step("e", "Which area or (Q)uit? "));
+  for (int page = 0; page < 10 && pty().Screen().FindRow("4017 *") == -1; ++page)
+    ASSERT_TRUE(Step("+", "Which area or (Q)uit? "));
+  screen = pty().Screen();
+  EXPECT_NE(screen.FindRow("4015 *" + baja), -1) << screen.Dump();
+  EXPECT_NE(screen.FindRow("4017 *" + c), -1) << screen.Dump();
+  for (const std::string& row : screen.text) EXPECT_LT(row.size(), 80u) << row;
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+}
+
 }  // namespace

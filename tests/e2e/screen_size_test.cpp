@@ -26,20 +26,25 @@ TEST_F(ScreenSizeE2e, FullAreaListOfFourDigitAreasFitsEightyColumns) {
   ASSERT_TRUE(ToMenu());
   ASSERT_TRUE(Step("e", "Which area or (Q)uit? "));
   ScreenImage screen = pty_.Screen();
-  // The heading stays on the top row, the cells follow it three a row
-  // (the packet's area 0 first) with no wrapped halves or blank rows.
+  // The heading stays on the top row; the names of 26 characters do not
+  // fit three cells a row of four-digit numbers (26 columns each), so the
+  // cells follow it two a row, each name whole, with no wrapped halves or
+  // blank rows.
   EXPECT_EQ(screen.Row(0).find(" Num  Area Name"), 0u) << screen.Dump();
   EXPECT_EQ(screen.Row(1), "") << screen.Dump();
   EXPECT_EQ(screen.Row(2).find("   0  LOCAL"), 0u) << screen.Dump();
-  EXPECT_NE(screen.Row(2).find("4001 *Synchronet"), std::string::npos) << screen.Dump();
-  for (int row = 3; row <= 7; ++row) {
-    const int first = 4003 + 3 * (row - 3);
-    EXPECT_EQ(screen.Row(row).find(std::to_string(first) + "  Synchronet"), 0u) << screen.Dump();
-    EXPECT_NE(screen.Row(row).find(std::to_string(first + 2) + "  Synchronet"), std::string::npos)
+  EXPECT_NE(screen.Row(2).find("4001 *Synchronet conference 4001"), std::string::npos) << screen.Dump();
+  for (int row = 3; row <= 10; ++row) {
+    const int first = 4002 + 2 * (row - 3);
+    EXPECT_EQ(screen.Row(row).find(std::to_string(first) + "  Synchronet conference " + std::to_string(first)), 0u)
+        << screen.Dump();
+    EXPECT_NE(screen.Row(row).find(" " + std::to_string(first + 1) + "  Synchronet conference " +
+                                   std::to_string(first + 1)),
+              std::string::npos)
         << screen.Dump();
   }
-  EXPECT_EQ(screen.Row(8), "") << screen.Dump();
-  EXPECT_EQ(screen.Row(9).find("Which area or (Q)uit?"), 0u) << screen.Dump();
+  EXPECT_EQ(screen.Row(11), "") << screen.Dump();
+  EXPECT_EQ(screen.Row(12).find("Which area or (Q)uit?"), 0u) << screen.Dump();
   for (const std::string& row : screen.text) EXPECT_LT(row.size(), 80u) << row;
   ASSERT_TRUE(Step("q", "(Q)uit"));
   QuitFromMenu();

@@ -97,24 +97,6 @@ TEST_F(AreaSelectTest, FullModeListsEveryAreaAndMarksThoseWithMessages) {
                           "\r\n" + "Which area or (Q)uit? " + "Q");
 }
 
-TEST_F(AreaSelectTest, LongNamesAreCutAndWideNumbersTouchThePreviousCell) {
-  AddArea(99, "An area name much longer than the width", 1);
-  AddArea(100, "Short", 1);
-  AddArea(468, "Last", 1);
-  Select(AreaListing::kEveryArea, "Q");
-  EXPECT_NE(Output().find(" 99 *An area name much lon100 *Short" + std::string(16, ' ') + "468 *Last"),
-            std::string::npos);
-  ClearOutput();
-  Select(AreaListing::kWithMessages, "Q");
-  EXPECT_NE(Output().find(" 99 (  1) An area name much longer tha100 (  1) Short"), std::string::npos);
-}
-
-TEST_F(AreaSelectTest, AColouredAreaNameLeavesNoColourOnThePrompt) {
-  AddArea(1, "\x1b[1;31mRed area", 1);
-  Select(AreaListing::kEveryArea, "Q");
-  EXPECT_NE(Output().find("\r\n\r\n\x1b[0mWhich area or (Q)uit? "), std::string::npos) << Output();
-}
-
 // The rows of the cells of a screen (between the heading's empty line and
 // the empty line before the prompt).
 std::vector<std::string> CellRows(const std::string& screen) {
@@ -123,6 +105,75 @@ std::vector<std::string> CellRows(const std::string& screen) {
   for (size_t end; (end = screen.find("\r\n", at)) != std::string::npos; at = end + 2)
     rows.push_back(screen.substr(at, end - at));
   return rows;  // [0] and the last are the empty lines
+}
+
+// A name is shown whole: a page takes fewer cells a row until each name
+// fits its cell with a blank after it, so no name runs into the next
+// number and names that differ never look alike.
+TEST_F(AreaSelectTest, LongNamesTakeFewerCellsARowAndStayWhole) {
+  struct Case {
+    AreaListing listing;
+    std::vector<std::string> names;  // areas 99, 100, 101 ...
+    std::vector<std::string> rows;   // the rows of cells, trailing blanks cut
+  } cases[] = {
+      // 21 characters fill a cell of three a row: two a row.
+      {AreaListing::kEveryArea, {"Local [ES] Desarrollo", "Short", "Last"},
+       {" 99 *Local [ES] Desarrollo             100 *Short", "101 *Last"}},
+      // 20 still fit three a row, as always.
+      {AreaListing::kEveryArea, {"Local [ES] Desarroll", "Short", "Last"},
+       {" 99 *Local [ES] Desarroll 100 *Short                101 *Last"}},
+      // Too long for two a row: one, whole.
+      {AreaListing::kEveryArea, {"DOVE-Net Synchronet Programming (Baj", "DOVE-Net Synchronet Programming (C/C", "Last"},
+       {" 99 *DOVE-Net Synchronet Programming (Baj", "100 *DOVE-Net Synchronet Programming (C/C", "101 *Last"}},
+      {AreaListing::kWithMessages, {"An area name much longer than the wi", "Short"},
+       {" 99 (  1) An area name much longer than the wi", "100 (  1) Short"}},
+      {AreaListing::kWithMessages, {"Twenty-seven characters lon", "Short"},
+       {" 99 (  1) Twenty-seven characters lon 100 (  1) Short"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0]);
+    g_areas.clear();
+    for (size_t k = 0; k < c.names.size(); ++k) AddArea(static_cast<int16_t>(99 + k), c.names[k], 1);
+    ClearOutput();
+    Select(c.listing, "Q");
+    std::vector<std::string> rows = CellRows(Screens().at(0));
+    ASSERT_EQ(rows.size(), c.rows.size() + 2);
+    for (size_t k = 0; k < c.rows.size(); ++k) {
+      std::string row = rows[k + 1];
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, c.rows[k]);
+    }
+  }
+}
+
+// On a terminal too narrow for a name in one cell the name goes on below,
+// under where it began, and the page ends before a name it has no room for.
+TEST_F(AreaSelectTest, ANarrowTerminalWrapsANameItCannotHold) {
+  ScriptConsoleSize(13, 40);  // the narrowest: cells of 38 characters, SCREEN 8: 5 rows of them
+  UpdatePageLength();
+  AddArea(4015, "DOVE-Net Synchronet Programming (Baj", 2);
+  AddArea(4016, "DOVE-Net Synchronet Programming (Jav", 2);
+  AddArea(4017, "DOVE-Net Synchronet Programming (C/C", 2);
+  AddArea(4018, "Short", 2);
+  Select(AreaListing::kWithMessages, "+Q");
+  const std::vector<std::string> screens = Screens();
+  ASSERT_EQ(screens.size(), 2u);
+  // 4015 and 4016 take two rows each of the page's five; 4017 would need
+  // two more.
+  EXPECT_EQ(CellRows(screens[0]),
+            (std::vector<std::string>{"", "4015 (  2) DOVE-Net Synchronet Program", "           ming (Baj",
+                                      "4016 (  2) DOVE-Net Synchronet Program", "           ming (Jav", ""}));
+  EXPECT_EQ(CellRows(screens[1]),
+            (std::vector<std::string>{"", "4017 (  2) DOVE-Net Synchronet Program", "           ming (C/C",
+                                      "4018 (  2) Short                      ", ""}));
+  ScriptConsoleSize(0, 0);
+  UpdatePageLength();
+}
+
+TEST_F(AreaSelectTest, AColouredAreaNameLeavesNoColourOnThePrompt) {
+  AddArea(1, "\x1b[1;31mRed area", 1);
+  Select(AreaListing::kEveryArea, "Q");
+  EXPECT_NE(Output().find("\r\n\r\n\x1b[0mWhich area or (Q)uit? "), std::string::npos) << Output();
 }
 
 TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
@@ -144,7 +195,9 @@ TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
       {kCounts, 4001, 3, 80, 2, "4001 (  3) Conference 4001            4002 (  3) Conference 4002"},
       {kCounts, 4001, 12345, 80, 2, "4001 (12345) Conference 4001          4002 (12345) Conference 4002"},
       {kEvery, 30001, 0, 0, 3, "30001  Conference 30001   30002  Conference 30002   30003  Conference 30003"},
-      {kEvery, 4001, 3, 120, 3, "4001 *Conference 4001     4002 *Conference 4002     4003 *Conference 4003"},
+      // A wider terminal gives wider cells (39 characters on 120 columns).
+      {kEvery, 4001, 3, 120, 3,
+       "4001 *Conference 4001                  4002 *Conference 4002                  4003 *Conference 4003"},
       // 3 cells of 16 would leave names of 10 characters: 2 cells of 24.
       {kEvery, 4001, 3, 50, 2, "4001 *Conference 4001   4002 *Conference 4002"},
       {kCounts, 4001, 3, 40, 1, "4001 (  3) Conference 4001"},
@@ -164,7 +217,7 @@ TEST_F(AreaSelectTest, ColumnsFollowTheWidestNumberAndTheScreen) {
     const size_t width = first.size();
     first.erase(first.find_last_not_of(' ') + 1);
     EXPECT_EQ(first, c.first_row);
-    const size_t widest = c.columns == 0 || c.columns >= 80 ? 79 : static_cast<size_t>(c.columns - 1);
+    const size_t widest = c.columns == 0 ? 79 : static_cast<size_t>(c.columns - 1);
     for (const std::string& row : rows) EXPECT_LE(row.size(), widest) << row;
     EXPECT_LE(width, widest);
     // The heading is as wide as the row of cells.

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/console_device.h"
+#include "common/kob_format.h"
 #include "reader/reader_state.h"
+#include "reader/screen_size.h"
 #include "reader/reading/summary_select.h"
 #include "tests/support/reader_test.h"
 
@@ -162,6 +164,56 @@ TEST_F(SummaryTest, MissingFileIsARunTimeError) {
   g_files.summary = "SUMMARYA.KOB";
   Keys("Q");
   EXPECT_EQ(RunCaught([] { SelectFromSummary(); }), 2);
+}
+
+// A converted packet's summary shows 10 characters of an area's name:
+// DOVE-Net's areas would all read "DOVE-Net S".  When a name is longer the
+// column gives each line's area number and as much of the name as the
+// terminal has room for; a packet whose names all fit keeps its lines.
+TEST_F(SummaryTest, AreaColumnTellsLongAreaNamesApart) {
+  g_user.qwk = true;
+  const std::vector<std::pair<int16_t, std::string>> areas = {
+      {4015, "DOVE-Net Synchronet Programming (Baj"}, {4017, "DOVE-Net Synchronet Programming (C/C"}};
+  for (const auto& [number, name] : areas) {
+    AreaEntry area;
+    area.number = number;
+    area.name = name;
+    area.tag = name;
+    area.message_count = 1;
+    g_areas.push_back(area);
+  }
+  g_index.records = {MailIndexEntry{1, 4015, 0, 0}, MailIndexEntry{2, 4017, 0, 0}};
+  g_index.count = 2;
+  const std::string lines =
+      std::string("Converted by VEMBQWK 0.10\r\n\r\n\r\nMessages that you selected to read\r\n\r\n") +
+      FormatSummaryLine(1, areas[0].second, "Digital Man", "Baja question") +
+      FormatSummaryLine(2, areas[1].second, "Rob Swindell", "src/sbbs3/ftpsrvr.c");
+  struct Case {
+    int columns;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {80, {"    1 4015 DOVE-Ne From: Digital Man            Subj: Baja question",
+            "    2 4017 DOVE-Ne From: Rob Swindell           Subj: src/sbbs3/ftpsrvr.c"}},
+      {120, {"    1 4015 DOVE-Net Synchronet Programming (Baj From: Digital Man            Subj: Baja question",
+             "    2 4017 DOVE-Net Synchronet Programming (C/C From: Rob Swindell           Subj: src/sbbs3/ftpsrvr.c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    ScriptConsoleSize(25, c.columns);
+    UpdatePageLength();
+    Summary(lines, 1, 2);
+    ClearOutput();
+    Select("Q");
+    for (const std::string& line : c.shown) EXPECT_NE(Output().find("\r\n" + line), std::string::npos) << Output();
+  }
+  // Names that fit: the lines as they stand.
+  g_areas[0].name = "Baja";
+  g_areas[1].name = "C and C++";
+  ClearOutput();
+  Select("Q");
+  EXPECT_NE(Output().find("\r\n" + lines.substr(lines.find("    1 "))), std::string::npos) << Output();
+  ScriptConsoleSize(0, 0);
+  UpdatePageLength();
 }
 
 }  // namespace
