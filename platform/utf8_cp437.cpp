@@ -2,6 +2,8 @@
 // built on it.
 #include "platform/utf8_cp437.h"
 
+#include <iconv.h>
+
 namespace {
 
 // Unicode code points of the CP 437 glyphs, for the bytes 00h to FFh (the
@@ -163,7 +165,26 @@ std::string Cp437ToUtf8(const std::string& text) {
   return out;
 }
 
-std::string EditorUtf8ToCp437(const std::string& text, size_t& replaced) {
+std::string PlainForm(uint32_t code_point) {
+  // The reader is single-threaded: one descriptor serves the whole run.
+  static iconv_t translit = iconv_open("ASCII//TRANSLIT", "UTF-8");
+  if (translit == reinterpret_cast<iconv_t>(-1)) return "";
+  std::string character;
+  AppendUtf8(character, code_point);
+  char out[32];
+  char* in = &character[0];
+  size_t in_left = character.size();
+  char* to = out;
+  size_t out_left = sizeof out;
+  iconv(translit, nullptr, nullptr, nullptr, nullptr);  // a fresh state
+  const size_t done = iconv(translit, &in, &in_left, &to, &out_left);
+  const std::string plain(out, static_cast<size_t>(to - out));
+  // What iconv gives for a character it cannot spell is "?".
+  if (done == static_cast<size_t>(-1) || in_left != 0 || plain.empty() || plain == "?") return "";
+  return plain;
+}
+
+std::string EditorUtf8ToCp437(const std::string& text, Cp437Changes& changes) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -177,9 +198,19 @@ std::string EditorUtf8ToCp437(const std::string& text, size_t& replaced) {
     }
     bool found = false;
     const char mapped = Cp437ForCodePoint(cp, &found);
-    if (!found) ++replaced;
-    out += mapped;
     i += length;
+    if (found) {
+      out += mapped;
+      continue;
+    }
+    const std::string plain = PlainForm(cp);
+    if (plain.empty()) {
+      ++changes.marked;
+      out += '?';
+    } else {
+      ++changes.plain;
+      out += plain;
+    }
   }
   return out;
 }

@@ -25,7 +25,17 @@ bool IsMultiByteUtf8(const std::string& text);
 // CP 437 text in UTF-8 for an editor: each byte from 80h as its character;
 // ASCII and the control bytes below 20h stay as they are.
 std::string Cp437ToUtf8(const std::string& text);
+// The characters of an editor's text that CP 437 has no form for.
+struct Cp437Changes {
+  size_t plain = 0;   // given their plain form (the em dash as "--", the euro sign as "EUR")
+  size_t marked = 0;  // with no plain form either: "?"
+};
 // UTF-8 text from an editor in CP 437: a character without a CP 437 form
-// becomes "?" (counted in `replaced`); a byte that is not part of
-// well-formed UTF-8 is taken as the CP 437 byte it is.
-std::string EditorUtf8ToCp437(const std::string& text, size_t& replaced);
+// takes its plain form from iconv's transliteration into ASCII (curly
+// quotes become straight ones, the ellipsis "...", the euro sign "EUR"),
+// "?" where there is none; each is counted in `changes`.  A byte that is
+// not part of well-formed UTF-8 is taken as the CP 437 byte it is.
+std::string EditorUtf8ToCp437(const std::string& text, Cp437Changes& changes);
+// The plain (ASCII) form of a character, by iconv's transliteration; ""
+// when it has none.
+std::string PlainForm(uint32_t code_point);

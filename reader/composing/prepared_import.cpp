@@ -194,7 +194,11 @@ void ReportLosses(const TextLineLosses& losses) {
   auto count = [](size_t n) { return std::to_string(n) + (n == 1 ? " character" : " characters"); };
   if (losses.dropped > 0)
     WriteLine(count(losses.dropped) + " left out: 8BIT in DEFAULTS.VMB keeps accented letters");
-  if (losses.replaced > 0) WriteLine(count(losses.replaced) + " with no CP 437 form stored as \"?\"");
+  const Cp437Changes& changed = losses.changed;
+  if (changed.plain + changed.marked > 0) {
+    WriteLine(count(changed.plain + changed.marked) + " with no CP 437 form changed to plain text" +
+              (changed.marked > 0 ? " (" + std::to_string(changed.marked) + " to \"?\")" : ""));
+  }
 }
 
 // The quote share in per cent, rounded, right-aligned in 3 characters.

@@ -49,7 +49,7 @@ bool ReadTextLine(DosFile& file, std::string& line, bool eight_bit, TextLineLoss
   // The terminal's character set, except that text written in UTF-8 is
   // read as UTF-8 whatever the locale says.
   const bool utf8 = TerminalIsUtf8() || IsMultiByteUtf8(raw);
-  raw = EditorUtf8ToCp437(utf8 ? raw : TerminalToUtf8(raw), losses.replaced);
+  raw = EditorUtf8ToCp437(utf8 ? raw : TerminalToUtf8(raw), losses.changed);
   for (char byte : raw) {
     unsigned char c = static_cast<unsigned char>(byte);
     if (c == '\t') {

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/utf8_cp437.h"
 
 // What the line reader could not keep: characters dropped because 8BIT is
 // off, and characters of a UTF-8 editor that CP 437 has no form for
-// (stored as "?").
+// (stored in their plain form, or as "?").
 struct TextLineLosses {
   size_t dropped = 0;
-  size_t replaced = 0;
+  Cp437Changes changed;
 };
 
 // One line of a text file, at most 255 characters; false at the end.

@@ -188,4 +188,30 @@ TEST(Utf8ToCp437, TableOfCases) {
   }
 }
 
+// Characters CP 437 lacks, in an editor's text: their plain forms from
+// iconv's transliteration, "?" where it has none; each counted.
+TEST(EditorUtf8ToCp437, PlainFormsForWhatCp437Lacks) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string stored;
+    size_t plain, marked;
+  } cases[] = {
+      {"em dash", "a\xE2\x80\x94" "b", "a--b", 1, 0},
+      {"en dash", "1\xE2\x80\x93" "2", "1-2", 1, 0},
+      {"curly quotes", "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x98s\xE2\x80\x99", "\"q\" 's'", 4, 0},
+      {"euro sign and ellipsis", "5\xE2\x82\xAC\xE2\x80\xA6", "5EUR...", 2, 0},
+      {"trade mark", "X\xE2\x84\xA2", "X(TM)", 1, 0},
+      {"CP 437 has it", "caf\xC3\xA9 \xE2\x94\x80", "caf\x82 \xC4", 0, 0},
+      {"no plain form", "\xE4\xB8\xAD\xF0\x9F\x98\x80", "??", 0, 2},
+      {"not UTF-8", "caf\x82", "caf\x82", 0, 0},
+  };
+  for (const auto& c : cases) {
+    Cp437Changes changes;
+    EXPECT_EQ(EditorUtf8ToCp437(c.typed, changes), c.stored) << c.name;
+    EXPECT_EQ(changes.plain, c.plain) << c.name;
+    EXPECT_EQ(changes.marked, c.marked) << c.name;
+  }
+}
+
 }  // namespace
