@@ -94,7 +94,7 @@ void CheckPacketLoads() {
     FuzzCheck(entry.number == k + 1, "messages numbered from 1 in order");
     FuzzCheck(batch.compare(entry.offset, 11, "      To:  ") == 0,
               "an index record points at its message's header");
-    const MessageHeader header = ReadMessageHeader(entry);
+    const MessageHeader header = ReadMessageHeader(g_settings.drive, entry);
     FuzzCheck(header.to.size() <= 72 && header.from.size() <= 72 && header.subject.size() <= 72,
               "full fields of at most 72 characters");
     for (uint16_t answer : {header.next_answer, header.previous_answer})

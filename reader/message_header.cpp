@@ -6,7 +6,6 @@
 #include "platform/program_exit.h"
 #include "reader/batch_file.h"
 #include "reader/board_numbers.h"
-#include "reader/reader_state.h"
 
 namespace {
 
@@ -48,12 +47,12 @@ void TakeField(const std::string& full, std::string& field, bool& whole) {
 
 }  // namespace
 
-bool ReadFullHeader(uint16_t number, FullHeaderRecord& record, FullHeaderFields& fields) {
+bool ReadFullHeader(const std::string& drive, uint16_t number, FullHeaderRecord& record, FullHeaderFields& fields) {
   record = FullHeaderRecord();
   fields = FullHeaderFields();
   if (number == 0) return false;
   DosFile file;
-  if (DosOpenRead(g_settings.drive + kFullHeaderFileName, file) != kDosOk) return false;
+  if (DosOpenRead(drive + kFullHeaderFileName, file) != kDosOk) return false;
   std::string bytes;
   bool read = ReadAt(file, (number - 1u) * uint64_t{kFullHeaderRecordSize}, kFullHeaderRecordSize, bytes) &&
               bytes.size() == kFullHeaderRecordSize;
@@ -68,7 +67,7 @@ bool ReadFullHeader(uint16_t number, FullHeaderRecord& record, FullHeaderFields&
   return read;
 }
 
-MessageHeader ReadMessageHeader(const MailIndexEntry& entry) {
+MessageHeader ReadMessageHeader(const std::string& drive, const MailIndexEntry& entry) {
   MessageHeader header;
   if (entry.number == 0) return header;
   header.lines = HeaderLines(entry.offset);
@@ -78,7 +77,7 @@ MessageHeader ReadMessageHeader(const MailIndexEntry& entry) {
   header.subject = HeaderFirstField(header.lines[2]);
   FullHeaderRecord record;
   FullHeaderFields fields;
-  if (ReadFullHeader(entry.number, record, fields)) {
+  if (ReadFullHeader(drive, entry.number, record, fields)) {
     TakeField(fields.to, header.to, header.full_to);
     TakeField(fields.from, header.from, header.full_from);
     TakeField(fields.subject, header.subject, header.full_subject);
@@ -87,6 +86,6 @@ MessageHeader ReadMessageHeader(const MailIndexEntry& entry) {
     header.previous_answer = record.previous_answer;
     header.extended_lines = record.extended_lines;
   }
-  header.board_number = BoardNumberOf(entry.number);
+  header.board_number = BoardNumberOf(drive, entry.number);
   return header;
 }

@@ -28,9 +28,10 @@ struct MessageHeader {
 
 // The header of the message of `entry` (number 0, the opening text, has
 // none: empty fields).  Reads the batch file's four lines and the two
-// files of a converted packet beside it; a file that is missing or does
-// not read leaves its part at what the lines say.
-MessageHeader ReadMessageHeader(const MailIndexEntry& entry);
-// The full-header record and fields of message `number` from the packet's
-// full-header file; false when the packet has none for it.
-bool ReadFullHeader(uint16_t number, FullHeaderRecord& record, FullHeaderFields& fields);
+// files of a converted packet beside it in the packet folder `drive`
+// (DRIVE); a file that is missing or does not read leaves its part at what
+// the lines say.
+MessageHeader ReadMessageHeader(const std::string& drive, const MailIndexEntry& entry);
+// The full-header record and fields of message `number` from the full-header
+// file in the packet folder `drive`; false when the packet has none for it.
+bool ReadFullHeader(const std::string& drive, uint16_t number, FullHeaderRecord& record, FullHeaderFields& fields);

@@ -25,10 +25,11 @@ void ReadHeaderLine(BatchCursor& cursor, std::string& first, std::string& second
 }
 
 // The full fields of the packet's full-header file, where it has them.
-void TakeFullFields(const MailIndexEntry& entry, AnsweredHeader& header, BodyStart& start) {
+void TakeFullFields(const std::string& drive, const MailIndexEntry& entry, AnsweredHeader& header,
+                    BodyStart& start) {
   FullHeaderRecord record;
   FullHeaderFields fields;
-  if (!ReadFullHeader(entry.number, record, fields)) return;
+  if (!ReadFullHeader(drive, entry.number, record, fields)) return;
   for (auto [full, name] : {std::pair{&fields.to, &header.to}, std::pair{&fields.from, &header.from}}) {
     if (full->empty()) continue;
     *name = *full;
@@ -64,7 +65,8 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor) {
   return header;
 }
 
-BodyStart ScanBodyStart(const MailIndexEntry& entry, BatchCursor& cursor, AnsweredHeader& header, bool qwk) {
+BodyStart ScanBodyStart(const std::string& drive, const MailIndexEntry& entry, BatchCursor& cursor,
+                        AnsweredHeader& header, bool qwk) {
   BodyStart start;
   std::string line;
   std::string_view value;
@@ -97,7 +99,7 @@ BodyStart ScanBodyStart(const MailIndexEntry& entry, BatchCursor& cursor, Answer
     }
   }
   cursor.offset = start.text_offset;
-  TakeFullFields(entry, header, start);
+  TakeFullFields(drive, entry, header, start);
   return start;
 }
 

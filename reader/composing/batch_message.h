@@ -39,7 +39,9 @@ AnsweredHeader ReadAnsweredHeader(BatchCursor& cursor);
 // "From: " line puts the full name into `header` (capitalised, 36 at most);
 // its "Subject: " line gives the full subject like "RE: ".  Over both stand
 // the full fields of the packet's full-header file for the message of
-// `entry` (those of HEADERS.DAT, when the board sent one).
-BodyStart ScanBodyStart(const MailIndexEntry& entry, BatchCursor& cursor, AnsweredHeader& header, bool qwk);
+// `entry` in the packet folder `drive` (those of HEADERS.DAT, when the
+// board sent one).
+BodyStart ScanBodyStart(const std::string& drive, const MailIndexEntry& entry, BatchCursor& cursor,
+                        AnsweredHeader& header, bool qwk);
 // The batch file's message end line.
 bool IsEndLine(const std::string& line);

@@ -128,7 +128,7 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
 
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader header = ReadAnsweredHeader(cursor);
-  const BodyStart start = ScanBodyStart(entry, cursor, header, run.user.qwk);
+  const BodyStart start = ScanBodyStart(run.drive, entry, cursor, header, run.user.qwk);
   const std::string subject = start.has_subject ? start.subject : header.subject;
   const std::string note =
       start.has_address ? (" (" + start.address + ")").substr(0, kNoteMax) : std::string();

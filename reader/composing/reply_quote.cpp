@@ -229,7 +229,7 @@ void ReplyToMessage(const ComposingContext& run, const MailIndexEntry& entry) {
   BatchCursor cursor = CursorAt(entry);
   AnsweredHeader answered = ReadAnsweredHeader(cursor);
   const std::string date = DateWithoutSeconds(answered.date);
-  const BodyStart start = ScanBodyStart(entry, cursor, answered, run.user.qwk);
+  const BodyStart start = ScanBodyStart(run.drive, entry, cursor, answered, run.user.qwk);
   // A message without a sender gives no addressee: the user names one.
   std::string to = answered.from;
   if (to.find_first_not_of(' ') == std::string::npos && !AskAddressee("To: ", to)) {

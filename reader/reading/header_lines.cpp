@@ -77,7 +77,7 @@ std::string WithBoardNumber(const std::string& line, uint32_t board_number) {
 // " Answers:  3: 324, 325, 332": the answers in the packet, found from the
 // first (line 1's next link) along each answer's next one; as many as the
 // line holds.
-std::string AnswersLine(const MessageHeader& header) {
+std::string AnswersLine(const std::string& drive, const MessageHeader& header) {
   std::string line = " Answers:  " + std::to_string(header.answer_count) + ":";
   const ThreadNumbers thread = ParseThreadNumbers(header.lines[0]);
   uint16_t answer = thread.has_next ? thread.next : 0;
@@ -90,7 +90,7 @@ std::string AnswersLine(const MessageHeader& header) {
     line += number;
     FullHeaderRecord record;
     FullHeaderFields fields;
-    answer = ReadFullHeader(answer, record, fields) ? record.next_answer : 0;
+    answer = ReadFullHeader(drive, answer, record, fields) ? record.next_answer : 0;
   }
   return line;
 }
@@ -102,7 +102,7 @@ bool HeaderTellsMore(const MessageHeader& header) {
          header.answer_count > 1;
 }
 
-std::vector<std::string> ShownHeaderLines(const MessageHeader& header) {
+std::vector<std::string> ShownHeaderLines(const std::string& drive, const MessageHeader& header) {
   std::vector<std::string> lines;
   const std::string line1 = WithBoardNumber(header.lines[0], header.board_number);
   if (header.full_to) {
@@ -122,6 +122,6 @@ std::vector<std::string> ShownHeaderLines(const MessageHeader& header) {
     lines.push_back(header.lines[2]);
   }
   lines.push_back(header.lines[3]);
-  if (header.answer_count > 1) lines.push_back(AnswersLine(header));
+  if (header.answer_count > 1) lines.push_back(AnswersLine(drive, header));
   return lines;
 }

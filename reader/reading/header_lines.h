@@ -13,5 +13,6 @@
 
 // True when the lines as they stand do not show all of `header`.
 bool HeaderTellsMore(const MessageHeader& header);
-// The lines to show, without line ends.
-std::vector<std::string> ShownHeaderLines(const MessageHeader& header);
+// The lines to show, without line ends; the answers are read from the
+// packet folder `drive`.
+std::vector<std::string> ShownHeaderLines(const std::string& drive, const MessageHeader& header);

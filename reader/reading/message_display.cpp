@@ -198,7 +198,7 @@ bool PrepareMessage(const MailIndexEntry& entry, uint64_t start, Drawing& drawin
   size_t end = lines.size();
   const bool separated = end > body && WithoutLineEnd(lines[end - 1]) == kSeparator;
   if (separated) --end;
-  const MessageHeader header = has_header ? ReadMessageHeader(entry) : MessageHeader();
+  const MessageHeader header = has_header ? ReadMessageHeader(g_settings.drive, entry) : MessageHeader();
   const bool rewritten = has_header && body >= 4 && HeaderTellsMore(header);
   size_t text = body;
   for (unsigned k = 0; k < header.extended_lines && text < end && IsExtendedLine(lines, body, text); ++k) ++text;
@@ -219,7 +219,7 @@ bool PrepareMessage(const MailIndexEntry& entry, uint64_t start, Drawing& drawin
   if (drawing != Drawing::kDrawn && !rewritten && text == body) return false;
   PreparedMessage prepared;
   if (rewritten) {
-    for (const std::string& line : ShownHeaderLines(header)) prepared.text += line + "\r\n";
+    for (const std::string& line : ShownHeaderLines(g_settings.drive, header)) prepared.text += line + "\r\n";
     for (size_t k = 4; k < body; ++k) prepared.text += lines[k];  // the empty line
   } else {
     for (size_t k = 0; k < body; ++k) prepared.text += lines[k];

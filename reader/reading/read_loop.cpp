@@ -525,7 +525,7 @@ void ReadAnswerLinks(ReadRun& run, const MailIndexEntry& entry) {
   run.previous_answer = run.next_answer = -1;
   FullHeaderRecord record;
   FullHeaderFields fields;
-  if (!ReadFullHeader(entry.number, record, fields)) return;
+  if (!ReadFullHeader(g_settings.drive, entry.number, record, fields)) return;
   if (record.previous_answer != 0) run.previous_answer = record.previous_answer;
   if (record.next_answer != 0) run.next_answer = record.next_answer;
 }

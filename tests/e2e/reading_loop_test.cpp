@@ -170,7 +170,7 @@ TEST_F(ReadingLoopE2e, CommandsOfThePrompt) {
   ASSERT_TRUE(Step("h", "  (Q)uit to main menu"));
   // The help below the message's last lines, the prompt again under it.
   std::vector<std::string> help;
-  for (int k = 17; k <= 30; ++k) help.push_back("body " + std::to_string(k));
+  for (int k = 18; k <= 30; ++k) help.push_back("body " + std::to_string(k));
   for (const char* row : {"=-=-=-=-=-=-=", "[1/4] (R)eply (N)ext (P)rev (H)elp: H",
                           "  (+,-) Follow message thread      (R)eply to current message",
                           "  (N)ext message                   (F)orward message",

@@ -94,7 +94,7 @@ TEST_F(HeaderLinesTest, FullFieldsBoardNumberAndAnswersAreShown) {
   EXPECT_NE(shown.find(header), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Subject: " + kSubject), std::string::npos) << "the extended line is shown again";
   // The whole of it is also what search and the lists read.
-  const MessageHeader read = ReadMessageHeader(ReadIndexEntry(1));
+  const MessageHeader read = ReadMessageHeader("", ReadIndexEntry(1));
   EXPECT_EQ(read.from, kSender);
   EXPECT_EQ(read.subject, kSubject);
   EXPECT_EQ(read.to, "All");
@@ -103,8 +103,8 @@ TEST_F(HeaderLinesTest, FullFieldsBoardNumberAndAnswersAreShown) {
   // An answer shows its board number; its place among the answers is the
   // reading prompt's business.
   EXPECT_NE(Show(3).find("Message #:  3 (490)  1\r\n"), std::string::npos);
-  EXPECT_EQ(ReadMessageHeader(ReadIndexEntry(3)).next_answer, 4);
-  EXPECT_EQ(ReadMessageHeader(ReadIndexEntry(3)).previous_answer, 2);
+  EXPECT_EQ(ReadMessageHeader("", ReadIndexEntry(3)).next_answer, 4);
+  EXPECT_EQ(ReadMessageHeader("", ReadIndexEntry(3)).previous_answer, 2);
 }
 
 // Without the packet's files (a door's packet, or one converted before they
@@ -133,11 +133,11 @@ TEST_F(HeaderLinesTest, ADamagedFileLeavesTheLinesFields) {
   WriteFile(kFullHeaderFileName, file);
   Load();
   const std::string cut = kSubject.substr(0, 24);  // the 25 columns end in a blank
-  EXPECT_EQ(ReadMessageHeader(ReadIndexEntry(1)).subject, cut);
+  EXPECT_EQ(ReadMessageHeader("", ReadIndexEntry(1)).subject, cut);
   // A record of nothing but FFh bytes: a field offset past the file's end,
   // and more extended lines than the text begins with; the text is shown.
   WriteFile(kFullHeaderFileName, std::string(kFullHeaderRecordSize, '\xff'));
-  EXPECT_EQ(ReadMessageHeader(ReadIndexEntry(1)).subject, cut);
+  EXPECT_EQ(ReadMessageHeader("", ReadIndexEntry(1)).subject, cut);
   EXPECT_NE(Show(1).find("\r\n\r\nHello all\r\n"), std::string::npos);
   packet_ = PacketBuilder();
   packet_.ConverterUser("JANE DOE", "TESTBBS").Area(1, "DOVE-Net General", "DOVE-Net General");
