@@ -5,6 +5,7 @@
 #include "common/kob_batch_header.h"
 #include "common/name_case.h"
 #include "reader/batch_file.h"
+#include "reader/composing/addressee.h"
 #include "reader/message_header.h"
 #include "reader/composing/composing_text.h"
 #include "reader/composing/reply_record.h"
@@ -13,7 +14,9 @@
 namespace {
 
 constexpr size_t kAddressMax = 36;
-constexpr size_t kNameMax = 36;
+// Names are kept as long as a reply can carry them (the whole one of
+// extended QWK); the import refuses one longer than the packet takes.
+constexpr size_t kNameMax = kQwkAddresseeMax;
 
 // One header line's two fields (see HeaderFirstField); a short (damaged)
 // line does not run on into the next one.

@@ -10,7 +10,7 @@
 #include "reader/batch_file.h"
 
 // The values of the four header lines: fields trimmed, To and From
-// capitalised and cut to 36, the date as it stands (with its seconds).
+// capitalised and cut to 72, the date as it stands (with its seconds).
 struct AnsweredHeader {
   std::string to;
   std::string from;

@@ -6,6 +6,7 @@
 #include "common/fido_address.h"
 #include "common/version.h"
 #include "reader/area_table.h"
+#include "reader/composing/addressee.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/batch_message.h"
 #include "reader/composing/message_entry.h"
@@ -98,13 +99,15 @@ bool AskTargetLine(const ComposingContext& run, int16_t area, std::string& line)
   return true;
 }
 
-// The lines of the reply's text, those that begin with 01h left out.
+// The lines of the reply's text, those that begin with 01h left out, and
+// the line of a whole addressee (the To line has it).
 void CopyReplyText(DosFile& file, const std::string& stem) {
   ReplyText text;
   if (!OpenReplyText(ReplyTextPath(stem), text)) return;
-  std::string line;
+  std::string line, to;
   while (ReadReplyLine(text, line, kWholeLine)) {
     if (!line.empty() && line[0] == '\x01') continue;
+    if (IsWholeAddresseeLine(line, to)) continue;
     WritePreparedLine(file, line);
   }
   CloseReplyText(text);
@@ -116,7 +119,7 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
   std::string to;
-  if (!AskAddressee("Forward to: ", to)) {
+  if (!AskMessageAddressee("Forward to: ", AddresseeLimit(run.user.qwk), to)) {
     SayCancelled();
     return;
   }
@@ -159,13 +162,13 @@ void ForwardMessage(const ComposingContext& run, const MailIndexEntry& entry, in
 void ForwardStoredReply(const ComposingContext& run, const ReplyRecord& reply, int16_t area) {
   if (area < 0) return;
   if (!TargetAreaAccepts(area)) return;
-  WriteText("Forward to: ");
   std::string to;
-  if (!ReadPromptLine(kNameMax, to)) {
+  if (!AskAddressee("Forward to: ", AddresseeLimit(run.user.qwk), "", to)) {
     SayCancelled();
     return;
   }
-  if (to.empty()) to = reply.to;
+  const std::string addressee = ReplyAddressee(reply);
+  if (to.empty()) to = addressee;
   std::string third;
   if (!AskTargetLine(run, area, third)) return;
 
@@ -175,7 +178,7 @@ void ForwardStoredReply(const ComposingContext& run, const ReplyRecord& reply, i
   WritePreparedLine(file, "Subject: " + reply.subject);
   WritePreparedLine(file, third);
   WritePreparedLine(file, "");
-  if (to != reply.to) WritePreparedLine(file, "* Originally to: " + reply.to);
+  if (to != addressee) WritePreparedLine(file, "* Originally to: " + addressee);
   const bool area_message = reply.zone == -1;
   WritePreparedLine(file, "* Originally in: " + (area_message ? reply.destination : "NETMAIL"));
   WritePreparedLine(file, std::string("* Forwarded using VEMBA ") + kReaderVersion);

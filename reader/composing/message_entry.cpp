@@ -4,6 +4,7 @@
 #include "reader/composing/message_entry.h"
 
 #include "common/fido_address.h"
+#include "reader/composing/addressee.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/prepared_import.h"
 #include "reader/composing/prepared_message.h"
@@ -31,8 +32,8 @@ void WriteHeader(const ComposingContext& run, const std::string& to, const std::
 
 }  // namespace
 
-bool AskAddressee(const std::string& prompt, std::string& to) {
-  return AskNonBlank(prompt, kNameMax, kNeedAddressee, to);
+bool AskMessageAddressee(const std::string& prompt, size_t limit, std::string& to) {
+  return AskAddressee(prompt, limit, kNeedAddressee, to);
 }
 
 bool AskSubject(std::string& subject) {
@@ -48,7 +49,7 @@ void EnterMessage(const ComposingContext& run, int16_t area) {
   }
   NewLine();
   std::string to, subject;
-  if (!AskAddressee("To: ", to) || !AskSubject(subject)) {
+  if (!AskMessageAddressee("To: ", AddresseeLimit(run.user.qwk), to) || !AskSubject(subject)) {
     SayCancelled();
     return;
   }
@@ -62,7 +63,7 @@ void EnterNetmail(const ComposingContext& run) {
   WriteLine("Enter Netmail message");
   NewLine();
   std::string to, typed, subject;
-  if (!AskAddressee("To: ", to)) {
+  if (!AskMessageAddressee("To: ", kFidoAddresseeMax, to)) {
     SayCancelled();
     return;
   }

@@ -2,6 +2,7 @@
 // the reading prompt.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@ void EnterNetmail(const ComposingContext& run);
 
 // The addressee and the subject of a message being started (new, reply or
 // forward): asked again while the answer is blank, so no message starts
-// without them; false when the user cancels (Esc, Ctrl-C, Ctrl-G).
-bool AskAddressee(const std::string& prompt, std::string& to);
+// without them, or while the addressee is longer than `limit`
+// (AddresseeLimit); false when the user cancels (Esc, Ctrl-C, Ctrl-G).
+bool AskMessageAddressee(const std::string& prompt, size_t limit, std::string& to);
 bool AskSubject(std::string& subject);

@@ -1,6 +1,7 @@
 // Reading the edited prepared message back: the header is checked, the text
 // copied into a new reply text file and counted, the questions the area
 // leaves open are asked, and the reply record is appended to the store.
+#include "reader/composing/addressee.h"
 #include "reader/composing/prepared_import.h"
 
 #include "common/date_text.h"
@@ -102,7 +103,9 @@ ImportHeader ReadHeader(PreparedInput& in, const ComposingContext& run) {
   std::string line;
   NextLine(in, line);
   EchoHeaderLine(line, StartsWith(line, "To: "), header);
-  header.to = TextFrom(line, 4, kReplyToMax);
+  // The addressee is taken whole: one longer than the packet carries is
+  // refused, never cut (an address cut short goes nowhere).
+  header.to = TrimRight(TextFrom(line, 4, std::string::npos));
   NextLine(in, line);
   EchoHeaderLine(line, StartsWith(line, "Subject: "), header);
   header.subject = TextFrom(line, 9, kReplySubjectMax);
@@ -115,6 +118,11 @@ ImportHeader ReadHeader(PreparedInput& in, const ComposingContext& run) {
     } else {
       CheckArea(line, header);
     }
+  }
+  const size_t limit = AddresseeLimit(run.user.qwk);
+  if (header.to.size() > limit) {
+    WriteLine(AddresseeTooLongLine(limit));
+    Malformed(header, AddresseeTooLongLine(limit));
   }
   NewLine();
   if (header.netmail && !run.netmail_present) {
@@ -273,7 +281,7 @@ void FillRecord(ReplyRecord& draft, const ImportHeader& header, uint16_t flags,
   const ClockSnapshot now = TakeClockSnapshot();
   std::string to = header.to;
   CapitalizeName(to);
-  draft.to = to;
+  draft.to = to.substr(0, kReplyToMax);  // a longer one stands whole in the text's first line
   draft.subject = header.subject;
   draft.date = SnapshotDateText(now, run.user.qwk);
   draft.flags = flags;
@@ -362,6 +370,9 @@ bool ImportOnce(const ComposingContext& run, ImportOutcome& outcome, uint32_t re
   }
   DosFile out;
   MustCreate(kTextTemporary, out, true);
+  std::string to = header.to;
+  CapitalizeName(to);
+  if (to.size() > kReplyToMax) WriteTextLine(out, kTextTemporary, WholeAddresseeLine(to));
   const TextCounts counts = CopyText(in, out, kTextTemporary);
   MustClose(in.file);
   MustClose(out);

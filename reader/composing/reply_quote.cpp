@@ -6,6 +6,7 @@
 #include "common/fido_address.h"
 #include "common/name_case.h"
 #include "reader/area_table.h"
+#include "reader/composing/addressee.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/batch_message.h"
 #include "reader/board_numbers.h"
@@ -232,7 +233,8 @@ void ReplyToMessage(const ComposingContext& run, const MailIndexEntry& entry) {
   const BodyStart start = ScanBodyStart(run.drive, entry, cursor, answered, run.user.qwk);
   // A message without a sender gives no addressee: the user names one.
   std::string to = answered.from;
-  if (to.find_first_not_of(' ') == std::string::npos && !AskAddressee("To: ", to)) {
+  const size_t limit = netmail ? kFidoAddresseeMax : AddresseeLimit(run.user.qwk);
+  if (to.find_first_not_of(' ') == std::string::npos && !AskMessageAddressee("To: ", limit, to)) {
     SayCancelled();
     return;
   }

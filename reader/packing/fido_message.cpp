@@ -6,6 +6,7 @@
 #include "common/text_helpers.h"
 #include "common/version.h"
 #include "platform/clock.h"
+#include "reader/composing/addressee.h"
 #include "reader/packing/packet_header.h"
 #include "reader/packing/seen_by_line.h"
 #include "reader/packing/sending_address.h"
@@ -118,7 +119,11 @@ void WriteTextLines(OutputFile& out, const PackingContext& run, const ReplyRecor
   bool echo = !IsNetmailReply(reply);
   bool pending_break = false;
   std::string line;
+  std::string whole_to;
   while (ReadReplyLine(text, line)) {
+    // A FidoNet addressee is never longer than the record holds; a line of
+    // a whole one is no text either way.
+    if (IsWholeAddresseeLine(line, whole_to)) continue;
     if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
     if (echo) line = DefuseEchoLine(line);
     line = DefuseSeenByLine(line);

@@ -8,6 +8,7 @@
 #include "common/qwk_format.h"
 #include "common/text_helpers.h"
 #include "common/version.h"
+#include "reader/composing/addressee.h"
 #include "reader/packing/seen_by_line.h"
 
 namespace {
@@ -49,13 +50,12 @@ void PutLine(OutputFile& out, QwkBlock& block, const std::string& line) {
 }
 
 // A subject or addressee longer than the header's 25 characters goes first
-// into the text as an extended-QWK line, so the board shows it whole.
+// into the text as an extended-QWK line, so the board shows it whole; `to`
+// is the whole addressee.
 void PutExtendedLines(OutputFile& out, QwkBlock& block, const PackingContext& run,
-                      const ReplyRecord& reply) {
+                      const ReplyRecord& reply, const std::string& to) {
   if (reply.subject.size() > kQwkNameWidth) PutLine(out, block, "Subject: " + reply.subject);
-  if (reply.to.size() > kQwkNameWidth) {
-    PutLine(out, block, "To: " + (run.qwk_caps ? UpperCaseLetters(reply.to) : reply.to));
-  }
+  if (to.size() > kQwkNameWidth) PutLine(out, block, "To: " + (run.qwk_caps ? UpperCaseLetters(to) : to));
 }
 
 void PutTrailer(OutputFile& out, QwkBlock& block, const PackingContext& run,
@@ -104,10 +104,13 @@ void WriteQwkReply(OutputFile& out, QwkBlock& block, const PackingContext& run,
   const uint64_t header_block = BlocksWritten(out);
   std::string header = HeaderBlock(run, reply, from);
   OutputText(out, header);
-  PutExtendedLines(out, block, run, reply);
-
-  std::string line;
-  while (ReadReplyLine(text, line)) {
+  // An addressee longer than the record holds stands whole in the text's
+  // first line.
+  std::string line, to = reply.to;
+  bool more = ReadReplyLine(text, line);
+  if (more && IsWholeAddresseeLine(line, to)) more = ReadReplyLine(text, line);
+  PutExtendedLines(out, block, run, reply, to);
+  for (; more; more = ReadReplyLine(text, line)) {
     if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
     PutLine(out, block, DefuseSeenByLine(DefuseQwkLine(line)));
   }

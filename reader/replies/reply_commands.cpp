@@ -1,12 +1,15 @@
 // Edit, Show, Forward and Delete of one stored reply.
 #include "reader/replies/reply_commands.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 
 #include "common/text_helpers.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
+#include "reader/composing/addressee.h"
 #include "reader/composing/area_lookup.h"
 #include "reader/composing/composing_context.h"
 #include "reader/composing/forward.h"
@@ -33,12 +36,16 @@ bool IsAreaMessage(const ReplyRecord& reply) { return reply.zone == -1; }
 
 void PutLine(OutputFile& out, const std::string& line) { OutputText(out, ForEditor(line) + "\r\n"); }
 
-// Copies the lines of a reply text into the prepared message.
+// Copies the lines of a reply text into the prepared message.  The line of
+// a whole addressee is no text: the prepared message's To line has it.
 void CopyReplyText(OutputFile& out, const std::string& stem) {
   ReplyText text;
   if (!OpenReplyText(ReplyTextPath(stem), text)) return;
-  std::string line;
-  while (ReadReplyLine(text, line, kWholeLine)) PutLine(out, line);
+  std::string line, to;
+  while (ReadReplyLine(text, line, kWholeLine)) {
+    if (IsWholeAddresseeLine(line, to)) continue;
+    PutLine(out, line);
+  }
   CloseReplyText(text);
 }
 
@@ -83,7 +90,7 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
   // The prepared message is complete before the reply leaves the store.
   OutputFile out;
   CreatePreparedMessage(run, out);
-  PutLine(out, "To: " + reply.to);
+  PutLine(out, "To: " + ReplyAddressee(reply));
   PutLine(out, "Subject: " + reply.subject);
   if (IsAreaMessage(reply)) {
     PutLine(out, EditedAreaLine(reply));
@@ -124,16 +131,18 @@ void EditReply(uint16_t number, const ReplyRecord& reply) {
 
 void ShowReply(const ReplyRecord& reply) {
   ClearScreen();
-  WriteLine("To: " + FitToWidth(reply.to, 36) + (IsAreaMessage(reply) ? " Area: " : " At: ") +
+  const std::string to = ReplyAddressee(reply);
+  WriteLine("To: " + FitToWidth(to, std::max<size_t>(36, to.size())) + (IsAreaMessage(reply) ? " Area: " : " At: ") +
             reply.destination);
   WriteLine("Subject: " + reply.subject);
   WriteLine(MarksText(reply));
   WriteLine(std::string(79, '='));
   ReplyText text;
   if (OpenReplyText(ReplyTextPath(reply.text_stem), text)) {
-    std::string line;
+    std::string line, whole_to;
     for (int shown = 0; shown < ShowLineCount() && ReadReplyLine(text, line);) {
       if (!line.empty() && line[0] == kKludge) continue;
+      if (IsWholeAddresseeLine(line, whole_to)) continue;
       if (!line.empty() && line[0] == kProgramLine) line.erase(0, 1);
       WriteLine(line);
       shown++;

@@ -83,11 +83,31 @@ TEST_F(MessageEntryTest, ThePreparedMessageIsPrivate) {
   EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
-TEST_F(MessageEntryTest, AnswersAreCutToTheirFields) {
-  Keys(std::string(40, 'n') + "\r" + std::string(80, 's') + "\r");
+// The subject is cut to its 72 characters as it is typed; an addressee is
+// never cut: one longer than the packet carries (35 characters in a
+// FidoNet packet, 72 in one from QWK) is refused with the limit, and typed
+// again.
+TEST_F(MessageEntryTest, ALongerAddresseeIsRefusedWithItsLimitAndTypedAgain) {
+  const std::string address = "john.smith.longname@example-university.edu";  // 42
+  Keys(address + "\r" + std::string(35, 'n') + "\r" + std::string(80, 's') + "\r");
   EnterMessage(CurrentComposingContext(), 1);
-  EXPECT_EQ(Given(), Lines({"To: " + std::string(36, 'n'), "Subject: " + std::string(72, 's'),
+  EXPECT_NE(Output().find("To: Addressee longer than 35 characters: type it again\r\nTo: "), std::string::npos)
+      << Output();
+  EXPECT_EQ(Given(), Lines({"To: " + std::string(35, 'n'), "Subject: " + std::string(72, 's'),
                             "Area: Fidonet Chat", ""}));
+  g_user.qwk = true;
+  ClearOutput();
+  UseFakeEditor({"save GIVEN.VMB", "line Typed text"});
+  Keys(address + "\r" + "Hello\r");
+  EnterMessage(CurrentComposingContext(), 1);
+  EXPECT_EQ(Output().find("Addressee longer"), std::string::npos) << Output();
+  EXPECT_EQ(Given(), Lines({"To: " + address, "Subject: Hello", "Area: Fidonet Chat", ""}));
+  ClearOutput();
+  UseFakeEditor({"save GIVEN.VMB", "line Typed text"});
+  Keys(std::string(73, 'x') + "\r" + std::string(72, 'x') + "\r" + "Hello\r");
+  EnterMessage(CurrentComposingContext(), 1);
+  EXPECT_NE(Output().find("Addressee longer than 72 characters: type it again"), std::string::npos);
+  EXPECT_EQ(Given(), Lines({"To: " + std::string(72, 'x'), "Subject: Hello", "Area: Fidonet Chat", ""}));
 }
 
 TEST_F(MessageEntryTest, AnEditorThatDoesNotStartImportsNothing) {

@@ -464,13 +464,36 @@ TEST_F(ImportTest, AFullDiskLeavesNoHalfWrittenReply) {
   EXPECT_TRUE(FileExists("EDIT.VMB"));
 }
 
-TEST_F(ImportTest, HeaderValuesAreCutToTheirFields) {
-  WriteEdit({"To: " + std::string(40, 'n'), "Subject: " + std::string(80, 's'), "Area: Public",
-             "", "text"});
+// The subject is cut to its field; the addressee is kept whole up to the
+// longest the packet carries and refused beyond it, with the reason.  In
+// a QWK packet one longer than the record's 36 characters stands whole in
+// the text's first line (marked 03h), which is no text of the message.
+TEST_F(ImportTest, TheSubjectIsCutAndTheAddresseeKeptWholeOrRefused) {
+  WriteEdit({"To: " + std::string(36, 'n'), "Subject: s", "Area: Public", "", "text"});
+  ExpectJunked("\r\nReading prepared message...\r\n\r\nTo: " + std::string(36, 'n') +
+               "\r\nSubject: s\r\nArea: Public\r\nAREA:PUB\r\nAddressee longer than 35 characters\r\n\r\n"
+               "Error in message format\r\nJunking message\r\n");
+  WriteEdit({"To: " + std::string(35, 'n'), "Subject: " + std::string(80, 's'), "Area: Public", "", "text"});
   ImportPreparedMessage(CurrentComposingContext());
   ReplyRecord r = Stored(1);
-  EXPECT_EQ(r.to, "N" + std::string(35, 'n'));
+  EXPECT_EQ(r.to, "N" + std::string(34, 'n'));
   EXPECT_EQ(r.subject, std::string(72, 's'));
+  EXPECT_EQ(StoredText(1), Lines({"text"}));
+  // A QWK packet: 72 characters, an Internet address kept as written.
+  g_user.qwk = true;
+  const std::string address = "john.smith.longname@example-university.edu.and.a.much.longer.domains.org";
+  ASSERT_EQ(address.size(), 72u);
+  WriteEdit({"To: " + address, "Subject: s", "Area: Public", "", "text"});
+  ImportPreparedMessage(CurrentComposingContext());
+  r = Stored(2);
+  EXPECT_EQ(r.to, address.substr(0, 36));
+  EXPECT_EQ(StoredText(2), Lines({"\x03" + address, "text"}));
+  EXPECT_NE(Output().find("% Quotes"), std::string::npos);
+  WriteEdit({"To: " + address + "x", "Subject: s", "Area: Public", "", "text"});
+  ClearOutput();
+  ImportPreparedMessage(CurrentComposingContext());
+  EXPECT_NE(Output().find("Addressee longer than 72 characters\r\n"), std::string::npos) << Output();
+  EXPECT_EQ(ReplyCount(), 2);
 }
 
 }  // namespace

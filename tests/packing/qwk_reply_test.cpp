@@ -224,6 +224,19 @@ TEST_F(QwkReplyTest, NameFieldsAndCapitals) {
   }
 }
 
+// An addressee longer than the reply record's 36 characters stands whole
+// in the text's first line (03h): the extended "To: " line takes it whole,
+// and the line itself is no text.
+TEST_F(QwkReplyTest, AWholeAddresseeLineGivesTheExtendedToLine) {
+  const std::string address = "john.smith.longname@example-university.edu.and.more";  // 51
+  ReplyRecord reply = QwkReply(address.substr(0, 36), "Mail");
+  AddReply(reply, {"\x03" + address, "Hello John."});
+  const std::string file = Pack();
+  EXPECT_EQ(file.substr(128, 128), HeaderBlock(' ', "12", "03-05-9614:07" + address.substr(0, 25), "John Smith",
+                                               "Mail", "2", 12));
+  EXPECT_EQ(file.substr(256), Blocks(Lines({"To: " + address, "Hello John."}) + kDefaultTrailer));
+}
+
 TEST_F(QwkReplyTest, TrailerVariants) {
   struct Case {
     bool tear, visible;

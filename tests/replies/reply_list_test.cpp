@@ -318,6 +318,23 @@ TEST_F(ReplyForwardTest, AForwardedReplyTakesTheRulesOfAForwardedMessage) {
             "* Forwarded using VEMBA 1.60\r\n\r\nBody line\r\n");
 }
 
+// A QWK reply whose addressee is longer than the record holds is forwarded
+// with that addressee whole: in the To line when none is typed, in the
+// "Originally to" line when another one is; its text's line of the whole
+// addressee is no text of the forward.
+TEST_F(ReplyForwardTest, AReplyWithAWholeAddresseeIsForwardedWithItWhole) {
+  g_user.qwk = true;
+  const std::string address = "john.smith.longname@example-university.edu";
+  AddReply(EchoReply(1, address.substr(0, 36)), {"\x03" + address, "Body line"});
+  const std::string tail = "Subject: Hello\r\nArea: Fido Chat\r\n\r\n";
+  const std::string block = "* Originally in: FIDOCHAT\r\n* Forwarded using VEMBA 1.60\r\n\r\nBody line\r\n";
+  RunList("F3\r1\r\r");
+  EXPECT_EQ(ReadFile("EDIT.VMB"), "To: " + address + "\r\n" + tail + block) << Output();
+  DosDelete("EDIT.VMB");
+  RunList("F3\r1\rBob\r");
+  EXPECT_EQ(ReadFile("EDIT.VMB"), "To: Bob\r\n" + tail + "* Originally to: " + address + "\r\n" + block);
+}
+
 TEST_F(ReplyForwardTest, ForwardIsStoredAsANewReply) {
   g_settings.editor = FindProgram("true") + " $1";
   std::vector<ReplyRecord> before = StoredReplies();
@@ -396,6 +413,25 @@ TEST_F(ReplyEditTest, EditOfAQwkReplyKeepsItsReference) {
   ASSERT_EQ(after.size(), 4u) << Output();
   EXPECT_EQ(after[3].to, "Fourth");
   EXPECT_EQ(after[3].reference, 7703u);
+}
+
+// A QWK reply's addressee longer than the record holds, in its text's
+// first line, goes whole into the prepared message's To line and not into
+// its text; stored again, it stands whole in the first line once more.
+TEST_F(ReplyEditTest, EditOfAQwkReplyKeepsItsWholeAddressee) {
+  g_user.qwk = true;
+  const std::string address = "john.smith.longname@example-university.edu";
+  ReplyRecord reply = EchoReply(1, address.substr(0, 36));
+  reply.date = "03-05-9614:07";
+  AddReply(reply, {"\x03" + address, "four"});
+  g_settings.editor = FindProgram("true") + " $1";
+  RunList("E4\rN");  // not private
+  std::vector<ReplyRecord> after = StoredReplies();
+  ASSERT_EQ(after.size(), 4u) << Output();
+  EXPECT_EQ(ReadFile("EDIT.VMB").substr(0, 4 + address.size() + 2), "To: " + address + "\r\n");
+  EXPECT_EQ(ReadFile("EDIT.VMB").find('\x03'), std::string::npos);
+  EXPECT_EQ(after[3].to, address.substr(0, 36));
+  EXPECT_EQ(ReadFile(after[3].text_stem + ".VMB"), "\x03" + address + "\r\nfour\r\n");
 }
 
 TEST_F(ReplyEditTest, EditOfANetmailReply) {
