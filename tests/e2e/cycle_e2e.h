@@ -17,6 +17,7 @@
 #include "tests/e2e/composing_e2e.h"
 #include "tests/support/command_output.h"
 #include "tests/support/crashmail_peer.h"
+#include "tests/support/qwk_builder.h"
 
 // The lines of a CR LF text (a last line without its end is kept).
 inline std::vector<std::string> CrLfLines(const std::string& text) {
@@ -27,13 +28,6 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
-}
-
-// `text` cut or blank-padded to `width`.
-inline std::string Field(const std::string& text, size_t width) {
-  std::string field = text.substr(0, width);
-  field.resize(width, ' ');
-  return field;
 }
 
 // One reply of a QWK reply message file, taken apart.
