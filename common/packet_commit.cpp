@@ -46,9 +46,22 @@ bool SplitTextEntry(const std::string& line, std::string& name, std::string& tem
   return IsBoardTextName(name) && IsBoardTextTemporary(temporary);
 }
 
-// What a line of the mark renames: a packet file from its temporary, or a
-// board text from its own.
+constexpr const char kRemovalPrefix[] = "- ";
+constexpr size_t kRemovalPrefixSize = sizeof kRemovalPrefix - 1;
+
+// A removal's line of the mark: its packet file's name; false for any
+// other line.
+bool SplitRemovalEntry(const std::string& line, std::string& name) {
+  if (line.compare(0, kRemovalPrefixSize, kRemovalPrefix) != 0) return false;
+  name = line.substr(kRemovalPrefixSize);
+  return IsPacketName(name);
+}
+
+// What a line of the mark does: renames a packet file from its temporary
+// or a board text from its own, or (`temporary` "") removes a packet file.
 bool MarkLine(const std::string& line, std::string& name, std::string& temporary) {
+  temporary.clear();
+  if (SplitRemovalEntry(line, name)) return true;
   if (IsPacketName(line)) {
     name = line;
     temporary = PacketTemporaryName(line);
@@ -114,6 +127,8 @@ std::string BoardTextMarkEntry(const std::string& name, size_t number) {
   return name + " " + BoardTextTemporaryName(number);
 }
 
+std::string RemovalMarkEntry(const std::string& name) { return kRemovalPrefix + name; }
+
 std::string PacketTemporaryName(const std::string& name) {
   const size_t dot = name.rfind('.');
   return (dot == std::string::npos ? name : name.substr(0, dot)) + ".$$$";
@@ -140,7 +155,11 @@ bool FinishPacketCommit(const std::string& folder) {
     std::string name, temporary;
     MarkLine(line, name, temporary);
     // Gone already when an earlier finishing was stopped after it.
-    if (DosFileExists(folder + temporary)) MustRename(folder + temporary, folder + name);
+    if (temporary.empty()) {
+      if (DosFileExists(folder + name)) MustDelete(folder + name);
+    } else if (DosFileExists(folder + temporary)) {
+      MustRename(folder + temporary, folder + name);
+    }
   }
   MustDelete(MarkPath(folder));
   return true;

@@ -24,6 +24,10 @@ std::string PacketTemporaryName(const std::string& name);
 // names both, "HELLO QTX00001.$$$".
 std::string BoardTextTemporaryName(size_t number);  // 1 -> "QTX00001.$$$"
 std::string BoardTextMarkEntry(const std::string& name, size_t number);
+// A file of the old packet that the new one lacks goes in the same commit:
+// the mark names it after "- " ("- QWKHDRQ.KOB"), and it is removed
+// when the commit is finished.
+std::string RemovalMarkEntry(const std::string& name);
 
 // Marks the commit of the files `names` (without folder) of `folder` (a
 // prefix, "" or ending in "/"), whose temporaries are complete and closed;

@@ -86,10 +86,11 @@ void CommitOutputs() {
   std::vector<std::string> names;
   for (int k = 0; k < kOutputCount; ++k) {
     const Output which = static_cast<Output>(k);
+    const std::string& name = OutputNames()[static_cast<size_t>(k)];
     if (Staged(which).created) {
-      names.push_back(OutputNames()[static_cast<size_t>(k)]);
+      names.push_back(name);
     } else if (DosFileExists(OutputName(which))) {
-      MustDelete(OutputName(which));  // an output this run did without
+      names.push_back(RemovalMarkEntry(name));  // an output this run did without
     }
   }
   for (size_t k = 0; k < g_texts.size(); ++k) names.push_back(BoardTextMarkEntry(g_texts[k], k + 1));

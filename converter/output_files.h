@@ -11,7 +11,7 @@
 #include "platform/dos_file.h"
 
 // The full-header file is written only when the packet needs one; a run
-// that writes none removes the old one before it commits.
+// that writes none removes the old one in its commit.
 enum class Output { kBoardTexts, kBoardNumbers, kFullHeaders, kAreas, kUser, kIndex, kBatch, kSummary };
 constexpr int kOutputCount = 8;
 
@@ -39,7 +39,8 @@ void StageBoardText(const std::string& name, const std::string& bytes);
 
 // Puts every output the run created in place under its final name (the
 // rename drops other spellings of it too); an old file of an output the
-// run did without is removed first, so the new packet never takes it.
+// run did without is removed in the same commit, so the new packet never
+// takes it and the old one keeps it until the commit.
 void CommitOutputs();
 // After a failure: closes and deletes what the run has written, unless the
 // commit was already marked (the next start then finishes it).  Never fails.

@@ -83,6 +83,35 @@ TEST_F(PacketCommitTest, AFinishingStoppedAnywhereIsCompletedByTheNext) {
   EXPECT_EQ(stops, 4);  // three renames and the mark's removal
 }
 
+// A file of the old packet that the new one lacks stays with the old
+// packet until the commit is marked and goes when it is finished, however
+// the finishing was stopped; without a mark it stays.
+TEST_F(PacketCommitTest, AFileTheNewPacketLacksGoesWithTheCommit) {
+  std::vector<std::string> lines = kNames;
+  lines.push_back(RemovalMarkEntry("QWKHDRQ.KOB"));
+  int stops = 0;
+  for (int k = 1;; ++k) {
+    ASSERT_LT(k, 20);
+    LayOut();
+    WriteFile("QWKHDRQ.KOB", "old full headers");
+    RemoveUnmarkedFiles("", kNames);
+    EXPECT_EQ(ReadFile("QWKHDRQ.KOB"), "old full headers") << "an unfinished run keeps it";
+    LayOut();
+    MarkPacketCommit("", lines, false);
+    EXPECT_EQ(ReadFile(kCommitMarkName), "AREASQ.KOB\r\nUSERQ.KOB\r\nBATQMAIL.KOB\r\n- QWKHDRQ.KOB\r\nEND\r\n");
+    std::vector<std::string> calls;
+    if (!RunKilledAtCall(k, [] { FinishPacketCommit(""); }, calls)) break;
+    ++stops;
+    SCOPED_TRACE("stopped before " + calls.back());
+    EXPECT_TRUE(FinishPacketCommit(""));
+    EXPECT_EQ(InPlace(), "new");
+    EXPECT_FALSE(FileExists("QWKHDRQ.KOB"));
+    EXPECT_FALSE(Leftovers());
+  }
+  EXPECT_EQ(stops, 5);  // three renames, the removal and the mark's removal
+  EXPECT_FALSE(FileExists("QWKHDRQ.KOB"));
+}
+
 // What is no complete mark renames nothing: the old packet stays, and the
 // next run of the converter removes what was left.
 TEST_F(PacketCommitTest, AMarkThatIsNotCompleteIsNoCommit) {
@@ -95,6 +124,8 @@ TEST_F(PacketCommitTest, AMarkThatIsNotCompleteIsNoCommit) {
       {"bytes after its end", "AREASQ.KOB\r\nEND\r\nAREASQ.KOB\r\n"},
       {"a name with a folder", "../AREASQ.KOB\r\nEND\r\n"},
       {"a name that is no packet file", "DEFAULTS.VMB\r\nEND\r\n"},
+      {"a removal of a file that is no packet file", "AREASQ.KOB\r\n- DEFAULTS.VMB\r\nEND\r\n"},
+      {"a removal with a folder", "AREASQ.KOB\r\n- ../AREASQ.KOB\r\nEND\r\n"},
       {"empty", ""},
       {"larger than any mark", std::string(5000, 'x') + "\r\nEND\r\n"},
   };
