@@ -350,6 +350,23 @@ TEST_F(ReplyForwardTest, ForwardIsStoredAsANewReply) {
             "* Forwarded using VEMBA 1.60\r\n\r\nNet body\r\n");
 }
 
+// The forward of a QWK reply whose addressee is longer than the record
+// holds is stored with that addressee whole: the record keeps what it
+// holds and the new reply's text begins with the whole addressee's line,
+// once (the copied text of the reply does not bring its own).
+TEST_F(ReplyForwardTest, AForwardStoredKeepsAWholeAddressee) {
+  g_user.qwk = true;
+  g_settings.editor = FindProgram("true") + " $1";
+  const std::string address = "john.smith.longname@example-university.edu";
+  AddReply(EchoReply(1, address.substr(0, 36)), {"\x03" + address, "Body line"});
+  RunList("F3\r1\r\rN");
+  std::vector<ReplyRecord> replies = StoredReplies();
+  ASSERT_EQ(replies.size(), 4u) << Output();
+  EXPECT_EQ(replies[3].to, address.substr(0, 36));
+  EXPECT_EQ(ReadFile(replies[3].text_stem + ".VMB"),
+            "\x03" + address + "\r\n* Originally in: FIDOCHAT\r\n* Forwarded using VEMBA 1.60\r\n\r\nBody line\r\n");
+}
+
 class ReplyEditTest : public ReplyListTest {
  protected:
   void SetUp() override {
