@@ -3,7 +3,9 @@
 // behind its "/" and "L", and the board's text files (a list file and a
 // file it names, both from the input).
 //
-// Option byte 0 chooses the screen (its value modulo 4).
+// Option byte 0 chooses the screen (its value modulo 4); then the keys, the
+// list file, the named file, and the converter's full-header file
+// (QWKHDRQ.KOB), left out when empty.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   FuzzInput input(data, size);
   const int screen = input.Byte() % 4;
-  const std::vector<std::string> parts = input.Parts(3);
+  const std::vector<std::string> parts = input.Parts(4);
   BeginReaderInput(parts[0]);
   WriteFixturePacket(FixturePacket());
   WriteFuzzFile("BULLETQ.KOB", parts[1]);
   WriteFuzzFile("HELLO", parts[2]);
   WriteFuzzFile("BLT-1.TXT", parts[2]);
+  if (!parts[3].empty()) WriteFuzzFile("QWKHDRQ.KOB", parts[3]);
   const int code = RunUntilExit([screen] {
     LoadFixtureTables();
     LoadReadMarks(g_marks);

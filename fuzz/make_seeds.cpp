@@ -259,6 +259,14 @@ void FindScreensSeeds() {
   Seed(t, 2, JoinInput(Options({1}), {"o\ro\rofre\r" + page_down + "a\rbuq", list, art}));
   Seed(t, 3, JoinInput(Options({2}), {"/reply\rab\rnqlo\rnqq", list, art}));
   Seed(t, 4, JoinInput(Options({3}), {"\r /line\rnvq2\r\x08q", list, art}));
+  // A converted packet's full fields, searched and listed by subject.
+  std::vector<FullHeaderRecord> records(4);
+  std::vector<FullHeaderFields> fields(4);
+  fields[0].subject = "A subject much longer than the header line holds";
+  fields[1].from = "A sender of a name much too long for the field";
+  const std::string full = EncodeFullHeaderFile(records, fields);
+  Seed(t, 5, JoinInput(Options({0}), {"line holds\rwb\r\rnpq+q", list, art, full}));
+  Seed(t, 6, JoinInput(Options({1}), {"s\rofmuch\r" + page_down + "\rq", list, art, full}));
 }
 
 std::string Prepared(const std::string& to, const std::string& subject, const std::string& third,

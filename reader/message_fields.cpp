@@ -138,6 +138,12 @@ MessageFields ParseMessageFields(const char* data, size_t size, bool qwk) {
   return fields;
 }
 
+void TakeFullFields(const FullHeaderFields& full, MessageFields& fields) {
+  if (!full.to.empty()) fields.to = full.to;
+  if (!full.from.empty()) fields.from = full.from;
+  if (!full.subject.empty()) fields.subject = full.subject;
+}
+
 uint64_t DateSortKey(std::string_view date) {
   unsigned year = 0, month = 0, day = 0, seconds = 0;
   if (!ReadDate(date, year, month, day, seconds)) return 0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/kob_full_headers.h"
+
 struct MessageFields {
   std::string_view to, from, subject;  // trimmed; full values where given
   std::string_view date;               // as the header gives it, trimmed
@@ -26,6 +28,10 @@ struct MessageFields {
 // the extended lines "To: ", "From: " and "Subject: " give full values; in
 // every packet "RE: " gives the full subject.
 MessageFields ParseMessageFields(const char* data, size_t size, bool qwk);
+
+// Takes the full values of the packet's full-header file (`full`, which
+// must outlive `fields`) in place of the fields they are given for.
+void TakeFullFields(const FullHeaderFields& full, MessageFields& fields);
 
 // The date of a header ("15 Jun 93 21:04:00") as a number that sorts in
 // time order (years 80 to 99 are 19xx, 00 to 79 20xx); 0 when it cannot

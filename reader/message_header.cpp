@@ -2,6 +2,8 @@
 // board-number files add to them.
 #include "reader/message_header.h"
 
+#include <algorithm>
+
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 #include "reader/batch_file.h"
@@ -65,6 +67,29 @@ bool ReadFullHeader(const std::string& drive, uint16_t number, FullHeaderRecord&
   }
   DosClose(file);
   return read;
+}
+
+FullHeaderFile ReadFullHeaderFile(const std::string& drive, size_t count) {
+  FullHeaderFile full;
+  DosFile file;
+  if (count == 0 || DosOpenRead(drive + kFullHeaderFileName, file) != kDosOk) return full;
+  uint64_t size = 0;
+  const uint64_t most = count * uint64_t{kFullHeaderRecordSize + kFullHeaderFieldsMaxSize};
+  if (DosFileSize(file, size) != kDosOk || !ReadAt(file, 0, static_cast<size_t>(std::min(size, most)), full.bytes))
+    full.bytes.clear();
+  DosClose(file);
+  return full;
+}
+
+bool FullFieldsOf(const FullHeaderFile& file, uint16_t number, FullHeaderFields& fields) {
+  fields = FullHeaderFields();
+  const size_t at = (number - size_t{1}) * kFullHeaderRecordSize;
+  if (number == 0 || at + kFullHeaderRecordSize > file.bytes.size()) return false;
+  const uint32_t offset = DecodeFullHeaderRecord(file.bytes, at).fields_offset;
+  if (offset == 0 || offset >= file.bytes.size()) return false;
+  if (DecodeFullHeaderFields(file.bytes.substr(offset, kFullHeaderFieldsMaxSize), fields)) return fields.Any();
+  fields = FullHeaderFields();
+  return false;
 }
 
 MessageHeader ReadMessageHeader(const std::string& drive, const MailIndexEntry& entry) {

@@ -35,3 +35,14 @@ MessageHeader ReadMessageHeader(const std::string& drive, const MailIndexEntry& 
 // The full-header record and fields of message `number` from the full-header
 // file in the packet folder `drive`; false when the packet has none for it.
 bool ReadFullHeader(const std::string& drive, uint16_t number, FullHeaderRecord& record, FullHeaderFields& fields);
+
+// The full-header file read once for the passes over many messages
+// (search, message lists): at most what `count` messages can take in it;
+// empty when the packet has none or it does not read.
+struct FullHeaderFile {
+  std::string bytes;
+};
+FullHeaderFile ReadFullHeaderFile(const std::string& drive, size_t count);
+// The full fields of message `number` in it; false when it holds none for
+// the message (or they are damaged).
+bool FullFieldsOf(const FullHeaderFile& file, uint16_t number, FullHeaderFields& fields);

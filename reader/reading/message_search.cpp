@@ -82,14 +82,16 @@ bool TextHit(const SearchRequest& request, const FoldedPattern& pattern, const c
 }  // namespace
 
 bool SearchMessage(const SearchRequest& request, const FoldedPattern& pattern, const char* data,
-                   size_t size, SearchHit& hit) {
+                   size_t size, SearchHit& hit, const FullHeaderFields* full) {
   size_t first = kNoMatch;
   if (request.place != SearchPlace::kHeaders) {
     first = FindFolded(pattern, data, size);
-    // Nothing anywhere in the bytes: no field holds it either.
-    if (first == kNoMatch) return false;
+    // Nothing anywhere in the bytes: no field holds it either, unless the
+    // full-header file gives the message's fields.
+    if (first == kNoMatch && full == nullptr) return false;
   }
-  const MessageFields fields = ParseMessageFields(data, size, request.qwk);
+  MessageFields fields = ParseMessageFields(data, size, request.qwk);
+  if (full != nullptr) TakeFullFields(*full, fields);
   const bool found = (request.place != SearchPlace::kText && HeaderHit(pattern, fields, hit)) ||
                      (request.place != SearchPlace::kHeaders &&
                       TextHit(request, pattern, data, size, fields.text, first, hit));
@@ -105,6 +107,7 @@ void StartSearch(PacketSearch& search, const SearchRequest& request) {
   search.request = request;
   search.pattern = PrepareFoldedPattern(request.text);
   search.done = request.text.empty();
+  if (!search.done) search.full = ReadFullHeaderFile(g_settings.drive, g_index.records.size());
 }
 
 bool SearchOn(PacketSearch& search, const BatchView& view, size_t want, uint32_t most_records) {
@@ -120,7 +123,9 @@ bool SearchOn(PacketSearch& search, const BatchView& view, size_t want, uint32_t
       continue;
     const ByteSpan bytes = MessageBytes(view, record);
     SearchHit hit;
-    if (SearchMessage(search.request, search.pattern, bytes.data, bytes.size, hit)) {
+    FullHeaderFields full;
+    const bool has_full = FullFieldsOf(search.full, entry.number, full);
+    if (SearchMessage(search.request, search.pattern, bytes.data, bytes.size, hit, has_full ? &full : nullptr)) {
       hit.record = record;
       search.hits.push_back(hit);
     }

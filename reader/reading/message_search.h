@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reader/batch_view.h"
+#include "reader/message_header.h"
 #include "reader/reader_state.h"
 #include "reader/text_match.h"
 
@@ -40,8 +41,11 @@ struct PacketSearch {
   uint32_t next_record = 1;
   bool done = false;
   std::vector<SearchHit> hits;
+  FullHeaderFile full;              // the packet's full fields, read at the start
 };
 
+// Starts a search of the loaded packet (g_index, the packet folder of
+// g_settings).
 void StartSearch(PacketSearch& search, const SearchRequest& request);
 // Searches on through the messages of `view` until `hits` holds `want`
 // hits, `most_records` more records were looked at, or the index ends;
@@ -49,6 +53,7 @@ void StartSearch(PacketSearch& search, const SearchRequest& request);
 bool SearchOn(PacketSearch& search, const BatchView& view, size_t want, uint32_t most_records);
 
 // The first hit in one message's bytes (from its first header line to its
-// end), false when it holds none.
+// end), false when it holds none; `full` is what the packet's full-header
+// file gives for it (nullptr for nothing), which its fields take.
 bool SearchMessage(const SearchRequest& request, const FoldedPattern& pattern, const char* data,
-                   size_t size, SearchHit& hit);
+                   size_t size, SearchHit& hit, const FullHeaderFields* full = nullptr);

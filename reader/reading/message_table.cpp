@@ -33,6 +33,7 @@ void StartMessageTable(MessageTable& table) {
   table.texts.reserve(size_t{count} * 64);
   table.numbers = ReadBoardNumbers(g_settings.drive, 65535);
   table.board_numbers = !table.numbers.empty();
+  table.full = ReadFullHeaderFile(g_settings.drive, count);
   if (count == 0) CloseBatchView(table.view);
 }
 
@@ -41,7 +42,10 @@ void FillMessageTable(MessageTable& table, uint32_t up_to) {
   const uint32_t last = std::min(up_to, count);
   for (uint32_t record = table.filled + 1; record <= last; ++record) {
     const ByteSpan bytes = MessageBytes(table.view, record);
-    const MessageFields fields = ParseMessageFields(bytes.data, bytes.size, g_user.qwk);
+    MessageFields fields = ParseMessageFields(bytes.data, bytes.size, g_user.qwk);
+    const uint16_t number = g_index.records[record - 1].number;
+    FullHeaderFields full;
+    if (FullFieldsOf(table.full, number, full)) TakeFullFields(full, fields);
     TableEntry& entry = table.entries[record - 1];
     entry.texts = static_cast<uint32_t>(table.texts.size());
     Append(table.texts, fields.from, entry.from);
@@ -50,7 +54,6 @@ void FillMessageTable(MessageTable& table, uint32_t up_to) {
     Append(table.texts, fields.date, entry.date);
     entry.reply_to = fields.reply_to;
     entry.date_key = DateSortKey(fields.date);
-    const uint16_t number = g_index.records[record - 1].number;
     if (table.board_numbers && number > 0) entry.board_number = table.numbers[number - 1u];
   }
   if (last > table.filled) table.filled = last;
@@ -58,6 +61,7 @@ void FillMessageTable(MessageTable& table, uint32_t up_to) {
   if (table.filled == count && table.view.map.data != nullptr) {
     CloseBatchView(table.view);
     std::vector<uint32_t>().swap(table.numbers);
+    table.full = FullHeaderFile();
   }
 }
 

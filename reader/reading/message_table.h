@@ -1,9 +1,10 @@
 // Every message's fields as the message lists show, sort and filter them
-// (From, To, Subject, date, the message it answers, the board's number),
-// read once for the loaded packet and kept for the run.  The table fills
-// in index order, a piece at a time: a list in packet order needs only the
-// records up to its last line shown, so its first screen comes at once and
-// the rest is read while the user looks at it.
+// (From, To, Subject, whole where the packet's full-header file has them;
+// date, the message it answers, the board's number), read once for the
+// loaded packet and kept for the run.  The table fills in index order, a
+// piece at a time: a list in packet order needs only the records up to
+// its last line shown, so its first screen comes at once and the rest is
+// read while the user looks at it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "reader/batch_view.h"
+#include "reader/message_header.h"
 
 struct TableEntry {
   uint32_t texts = 0;  // where its texts begin in the table's `texts`
@@ -28,6 +30,7 @@ struct MessageTable {
   std::string texts;
   bool board_numbers = false;      // the packet has the board numbers file
   std::vector<uint32_t> numbers;   // the board's numbers, by message number
+  FullHeaderFile full;             // the full fields, until the table is full
   BatchView view;                  // the batch file, mapped until it is full
 };
 

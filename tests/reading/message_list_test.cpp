@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/kob_full_headers.h"
 #include "reader/read_marks.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_list.h"
@@ -186,6 +187,59 @@ TEST_F(MessageListTest, ALineShowsTheMarksTheFieldsAndTheIndent) {
   EXPECT_EQ(ListLine(table, rows[1], columns, marks, false),
             "  PB     8 A sender with You             An answer                   15 Jun 93");
   EXPECT_EQ(ListHeading(columns), "       Num From          To            Subject                       Date");
+}
+
+// A converted packet's full fields (QWKHDRQ.KOB) are what the lists show,
+// sort and filter: two subjects alike in their first 25 characters sort by
+// their ends, a filter finds a word past the header line's field, and a
+// wide terminal's line shows the subject whole.  A damaged file leaves the
+// header lines' fields.
+TEST_F(MessageListTest, TheListsTakeTheFullFieldsOfAConvertedPacket) {
+  const std::string zebra = "The subject that is long the zebra at its end";
+  const std::string apple = "The subject that is long an apple at its end";
+  const std::string sender = "A sender whose name is longer than the field";
+  packet_.Area(1, "Chat", "CHAT");
+  packet_.Message(1, 1).From("Ann").To("All").Subject(zebra.substr(0, 25));
+  packet_.Message(2, 1).From(sender.substr(0, 25)).To("All").Subject(apple.substr(0, 25));
+  packet_.Message(3, 1).From("Bob").To("All").Subject("Short");
+  FullHeaderFields one, two;
+  one.subject = zebra;
+  two.from = sender;
+  two.subject = apple;
+  const std::string file = EncodeFullHeaderFile(std::vector<FullHeaderRecord>(3), {one, two});
+  WriteFile("QWKHDRQ.KOB", file);
+  Load();
+  struct Case {
+    ListQuery query;
+    std::vector<int> numbers;
+  } cases[] = {
+      {{kAllAreas, ListOrder::kSubject, ""}, {3, 2, 1}},
+      {{kAllAreas, ListOrder::kSender, ""}, {2, 1, 3}},
+      {{kAllAreas, ListOrder::kPacket, "ZEBRA"}, {1}},
+      {{kAllAreas, ListOrder::kPacket, "than the field"}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query.filter);
+    EXPECT_EQ(Numbers(c.query), c.numbers);
+  }
+  const MessageTable& table = PacketMessageTable();
+  EXPECT_EQ(EntrySubject(table, table.entries[1]), apple);
+  EXPECT_EQ(EntryFrom(table, table.entries[1]), sender);
+  ReadMarks marks;
+  marks.marks.assign(3, 0);
+  const ListColumns columns = LayOutListColumns(250, false);
+  const std::string line = ListLine(table, {2, 0}, columns, marks, false);
+  EXPECT_NE(line.find(sender.substr(0, columns.from) + " "), std::string::npos) << line;  // as far as it goes
+  EXPECT_NE(line.find(apple + " "), std::string::npos) << line;
+
+  // A length byte above 72 where message 1's fields begin: they are
+  // damaged, its header line's subject stands; message 2's still read.
+  std::string damaged = file;
+  damaged[DecodeFullHeaderRecord(file, 0).fields_offset] = static_cast<char>(200);
+  WriteFile("QWKHDRQ.KOB", damaged);
+  Load();
+  EXPECT_EQ(Numbers({kAllAreas, ListOrder::kPacket, "zebra"}), std::vector<int>{});
+  EXPECT_EQ(Numbers({kAllAreas, ListOrder::kPacket, "apple"}), std::vector<int>{2});
 }
 
 }  // namespace

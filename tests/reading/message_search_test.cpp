@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/kob_batch_header.h"
+#include "common/kob_full_headers.h"
 #include "reader/batch_view.h"
 #include "reader/reader_state.h"
 #include "reader/reading/message_search.h"
@@ -186,6 +187,70 @@ TEST_F(PacketSearchTest, ASearchTakenInPiecesFindsWhatOneTakenAtOnceFinds) {
   EXPECT_TRUE(SearchOn(empty, view, 10, 10));
   EXPECT_TRUE(empty.hits.empty());
   CloseBatchView(view);
+}
+
+// A converted packet's full fields (QWKHDRQ.KOB, from the board's
+// HEADERS.DAT: in no line of the message) are searched as its headers: the
+// end of a long subject or sender is found in the headers and in both,
+// never in the text, and the hit names the message by its full fields.
+// Without the file, or with its fields damaged, the header lines' stand.
+class FullFieldsSearchTest : public ReaderTest {};
+
+TEST_F(FullFieldsSearchTest, TheEndOfALongFieldIsFound) {
+  const std::string subject = "The subject that is long and ends in a zebra";
+  const std::string sender = "A sender whose name goes on past its field";
+  PacketBuilder p;
+  p.Area(1, "Chat", "CHAT");
+  p.Message(1, 1).From("Ann").Subject(subject.substr(0, 25)).Body({"nothing here"});
+  p.Message(2, 1).From(sender.substr(0, 25)).Subject("Short").Body({"no"});
+  p.Message(3, 1).From("Cid").Subject("zebra crossing").Body({"past its field"});
+  p.Write("");
+  LoadPacketTables();
+  FullHeaderFields one, two;
+  one.subject = subject;
+  two.from = sender;
+  const std::string file = EncodeFullHeaderFile(std::vector<FullHeaderRecord>(3), {one, two});
+  struct Case {
+    std::string file;  // QWKHDRQ.KOB, "" for none
+    std::string text;
+    SearchPlace place;
+    std::vector<uint32_t> records;
+  } cases[] = {
+      {file, "a zebra", SearchPlace::kHeaders, {1}},
+      {file, "a zebra", SearchPlace::kBoth, {1}},
+      {file, "a zebra", SearchPlace::kText, {}},
+      {file, "zebra", SearchPlace::kHeaders, {1, 3}},
+      {file, "past its field", SearchPlace::kHeaders, {2}},
+      {file, "past its field", SearchPlace::kBoth, {2, 3}},
+      {"", "a zebra", SearchPlace::kBoth, {}},
+      {file.substr(0, 3 * kFullHeaderRecordSize + 10), "a zebra", SearchPlace::kBoth, {}},  // cut short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " " + std::to_string(static_cast<int>(c.place)) + " " + std::to_string(c.file.size()));
+    DosDelete("QWKHDRQ.KOB");
+    if (!c.file.empty()) WriteFile("QWKHDRQ.KOB", c.file);
+    BatchView view;
+    OpenBatchView(view);
+    SearchRequest request;
+    request.text = c.text;
+    request.place = c.place;
+    PacketSearch search;
+    StartSearch(search, request);
+    EXPECT_TRUE(SearchOn(search, view, 100, 100000));
+    CloseBatchView(view);
+    std::vector<uint32_t> records;
+    for (const SearchHit& hit : search.hits) records.push_back(hit.record);
+    EXPECT_EQ(records, c.records);
+    if (!search.hits.empty() && search.hits[0].record == 1) {
+      EXPECT_EQ(search.hits[0].field, HitField::kSubject);
+      EXPECT_EQ(search.hits[0].line, subject);
+      EXPECT_EQ(search.hits[0].subject, subject);
+    }
+    if (!search.hits.empty() && search.hits[0].record == 2) {
+      EXPECT_EQ(search.hits[0].field, HitField::kFrom);
+      EXPECT_EQ(search.hits[0].from, sender);
+    }
+  }
 }
 
 }  // namespace
