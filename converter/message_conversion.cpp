@@ -411,9 +411,12 @@ void OpenMessageSource(MessageSource& source) {
 }
 
 // Bytes that read as zeros because the file shrank meanwhile are no
-// message text; an archive's stream that failed says why.
-void CheckMessageSource(const MessageSource& source) {
+// message text; an archive's stream that failed says why.  The stream
+// goes first, before the archive it reads from: a fault may have ended
+// the walk before the member's end.
+void CheckMessageSource(MessageSource& source) {
   if (source.streamed) {
+    CloseMemberStream(source.stream);
     EndQwkArchiveMessages(source.bytes);
   } else if (FileMapWasCut(source.input.bytes)) {
     RunTimeError(kDosReadFault, MessagesName());

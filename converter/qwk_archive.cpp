@@ -312,6 +312,8 @@ ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint6
 
 uint64_t MemberStreamSize(const MemberStream& stream) { return stream.inside ? stream.inside->size : 0; }
 
+void CloseMemberStream(MemberStream& stream) { stream.inside.reset(); }
+
 ArchiveRead ReadMemberStream(MemberStream& stream, char* to, size_t room, size_t& got, bool& ended) {
   got = 0;
   ended = false;

@@ -71,6 +71,9 @@ ArchiveRead OpenMemberStream(QwkArchive& archive, const std::string& name, uint6
                              bool check_crc = true);
 // What the archive says the member holds.
 uint64_t MemberStreamSize(const MemberStream& stream);
+
+// Lets the member go, read to its end or not; before its archive goes.
+void CloseMemberStream(MemberStream& stream);
 // Puts the next bytes of the member, at most `room`, at `to`, and sets
 // `got` to their number; `ended` once the member is read whole and its
 // size and CRC are checked.  kTooLarge as soon as the member has given

@@ -149,6 +149,30 @@ TEST_F(MessageRunsTest, AFaultInALateRunStopsAsInOneRun) {
   }
 }
 
+// A fault far from the end of an archive's MESSAGES.DAT: the member is
+// left unread past it, and the run stops as from the unpacked file, with
+// or without threads (the member let go before its archive).
+TEST_F(MessageRunsTest, AnEarlyFaultInALongArchiveStopsAsUnpacked) {
+  QwkMessage bad_length;
+  bad_length.blocks = "x7";
+  std::string file = VariedMessages() + QwkMessageBlocks(bad_length);
+  for (int k = 0; k < 400; ++k) {
+    QwkMessage m;
+    m.text = std::string(5000, static_cast<char>('a' + k % 26));
+    file += QwkMessageBlocks(m);
+  }
+  WriteFile("MESSAGES.DAT", file);
+  for (const Layout& layout : {kOneRun, Layout{4096, 3}}) {
+    SCOPED_TRACE(layout.converters);
+    const std::map<std::string, std::string> unpacked = Convert(layout);
+    ASSERT_EQ(unpacked.size(), 1u) << "no file is left";
+    ASSERT_NE(unpacked.at("console").find("Fault in length value: x7\n"), std::string::npos);
+    const std::map<std::string, std::string> inflated = ConvertArchive(layout);
+    EXPECT_EQ(inflated.size(), 1u);
+    EXPECT_EQ(inflated.at("console"), unpacked.at("console"));
+  }
+}
+
 // A console line is rendered alone, as the converter threads do, and
 // appended after the lines before it: what its bytes hold (an escape
 // sequence cut at its end, an LF, a CR LF) stays in that line, and only
