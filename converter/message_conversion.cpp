@@ -184,15 +184,24 @@ bool WriteRun(MessageRun& run, BatchFull& full) {
 enum class SlotState { kFree, kConverting, kConverted };
 
 // What the walker, the converters and the writer share.  Everything after
-// `changed` is guarded by `lock`, except the walk, which is the walker's
-// alone until it ends, and the runs: a run belongs to the walker while its
-// slot is free, to a converter while it converts, and to the writer once
-// converted.
+// the condition variables is guarded by `lock`, except the walk, which is
+// the walker's alone until it ends, and the runs: a run belongs to the
+// walker while its slot is free, to a converter while it converts, and to
+// the writer once converted.
+//
+// Each kind of waiter has a condition variable of its own, so that a change
+// wakes only a thread it can let go on (a wake-up of a thread on another
+// processor is dear): the walker waits for a free slot, the converters for
+// a walked run, the writer for the run it writes next or the walk's end.
+// Each is notified after the change is made under the lock and the lock is
+// let go; `stopping` wakes them all.
 struct Pipeline {
   MessageBytes* input = nullptr;
   const PacketTables* tables = nullptr;
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable slot_freed;  // the walker waits
+  std::condition_variable run_walked;  // the converters wait
+  std::condition_variable run_converted;  // the writer waits
   MessageRun runs[kSlots];
   SlotState state[kSlots] = {};
   std::exception_ptr failure[kSlots];  // what went wrong converting a run
@@ -211,23 +220,28 @@ void WalkerThread(Pipeline& p) {
       const size_t slot = k % kSlots;
       {
         std::unique_lock<std::mutex> hold(p.lock);
-        p.changed.wait(hold, [&] { return p.stopping || p.state[slot] == SlotState::kFree; });
+        p.slot_freed.wait(hold, [&] { return p.stopping || p.state[slot] == SlotState::kFree; });
         if (p.stopping) return;
       }
       WalkRun(*p.input, p.walk, p.runs[slot]);
-      std::lock_guard<std::mutex> hold(p.lock);
-      p.state[slot] = SlotState::kConverting;
-      p.to_convert.push_back(slot);
-      ++p.walked;
-      p.changed.notify_all();
+      {
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.state[slot] = SlotState::kConverting;
+        p.to_convert.push_back(slot);
+        ++p.walked;
+      }
+      // One run for one converter.
+      p.run_walked.notify_one();
     }
   } catch (...) {
     std::lock_guard<std::mutex> hold(p.lock);
     p.walk_failure = std::current_exception();
   }
-  std::lock_guard<std::mutex> hold(p.lock);
-  p.walk_over = true;
-  p.changed.notify_all();
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.walk_over = true;
+  }
+  p.run_converted.notify_one();
 }
 
 void ConverterThread(Pipeline& p) {
@@ -235,7 +249,7 @@ void ConverterThread(Pipeline& p) {
     size_t slot = 0;
     {
       std::unique_lock<std::mutex> hold(p.lock);
-      p.changed.wait(hold, [&] { return p.stopping || !p.to_convert.empty(); });
+      p.run_walked.wait(hold, [&] { return p.stopping || !p.to_convert.empty(); });
       if (p.stopping) return;
       slot = p.to_convert.front();
       p.to_convert.pop_front();
@@ -250,10 +264,12 @@ void ConverterThread(Pipeline& p) {
     // Its bytes are done with, so the memory they take can go (a stream's
     // room is used again for a later run).
     if (p.input->map != nullptr) DosReleaseMapped(*p.input->map, run.input_start, run.input_size);
-    std::lock_guard<std::mutex> hold(p.lock);
-    p.failure[slot] = failure;
-    p.state[slot] = SlotState::kConverted;
-    p.changed.notify_all();
+    {
+      std::lock_guard<std::mutex> hold(p.lock);
+      p.failure[slot] = failure;
+      p.state[slot] = SlotState::kConverted;
+    }
+    p.run_converted.notify_one();
   }
 }
 
@@ -267,7 +283,9 @@ struct PipelineThreads {
       std::lock_guard<std::mutex> hold(pipeline.lock);
       pipeline.stopping = true;
     }
-    pipeline.changed.notify_all();
+    pipeline.slot_freed.notify_all();
+    pipeline.run_walked.notify_all();
+    pipeline.run_converted.notify_all();
     for (std::thread& thread : threads) thread.join();
   }
 };
@@ -279,7 +297,7 @@ void WriteConvertedRuns(Pipeline& p) {
     std::exception_ptr failure;
     {
       std::unique_lock<std::mutex> hold(p.lock);
-      p.changed.wait(hold, [&] {
+      p.run_converted.wait(hold, [&] {
         return (k < p.walked && p.state[slot] == SlotState::kConverted) || (p.walk_over && k == p.walked);
       });
       if (k == p.walked) {
@@ -290,9 +308,11 @@ void WriteConvertedRuns(Pipeline& p) {
     }
     if (failure) std::rethrow_exception(failure);
     if (!WriteRun(p.runs[slot], p.full)) return;
-    std::lock_guard<std::mutex> hold(p.lock);
-    p.state[slot] = SlotState::kFree;
-    p.changed.notify_all();
+    {
+      std::lock_guard<std::mutex> hold(p.lock);
+      p.state[slot] = SlotState::kFree;
+    }
+    p.slot_freed.notify_one();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/console_render.h"
 #include "platform/dos_file.h"
 #include "tests/converter/qwk_fixture.h"
+#include "tests/support/stop_at_call.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
@@ -61,17 +62,27 @@ class MessageRunsTest : public ConverterTest {
   std::map<std::string, std::string> ConvertArchive(const Layout& layout, int expected_code = 0) {
     EXPECT_TRUE(WriteZip("PACKET.QWK", {{"CONTROL.DAT", ReadFile("CONTROL.DAT")},
                                         {"MESSAGES.DAT", ReadFile("MESSAGES.DAT")}}));
-    WriteFile("DEFAULTS.VMB", "QWKIN\r\nPACKET.QWK\r\n");
-    SetHeldMessagesSize(1);
+    ReadFromArchive(true);
     std::map<std::string, std::string> outputs = Convert(layout, expected_code);
-    SetHeldMessagesSize(0);
-    DosDelete("DEFAULTS.VMB");
+    ReadFromArchive(false);
+    DropArchiveLine(outputs["console"]);
+    return outputs;
+  }
+  // The runs from PACKET.QWK, its MESSAGES.DAT inflated as they are walked,
+  // or from the unpacked files again.
+  void ReadFromArchive(bool archive) {
+    if (archive) {
+      WriteFile("DEFAULTS.VMB", "QWKIN\r\nPACKET.QWK\r\n");
+    } else {
+      DosDelete("DEFAULTS.VMB");
+    }
+    SetHeldMessagesSize(archive ? 1 : 0);
+  }
+  static void DropArchiveLine(std::string& console) {
     const std::string named = "Packet  :  PACKET.QWK\n";
-    std::string& console = outputs["console"];
     const size_t line = console.find(named);
     EXPECT_NE(line, std::string::npos) << console;
     if (line != std::string::npos) console.erase(line, named.size());
-    return outputs;
   }
 };
 
@@ -170,6 +181,66 @@ TEST_F(MessageRunsTest, AnEarlyFaultInALongArchiveStopsAsUnpacked) {
     const std::map<std::string, std::string> inflated = ConvertArchive(layout);
     EXPECT_EQ(inflated.size(), 1u);
     EXPECT_EQ(inflated.at("console"), unpacked.at("console"));
+  }
+}
+
+// A write that fails while the threads are under way (the batch file is
+// written once its text passes 256 KB, runs behind it still walked and
+// converted) ends the run with its error, the walker and the converters
+// stopped wherever they wait; the console shows the lines of the runs
+// written until then, in order, and the next run gives the whole packet.
+TEST_F(MessageRunsTest, AFailingWriteStopsEveryThread) {
+  std::vector<QwkMessage> messages(240);
+  for (size_t k = 0; k < messages.size(); ++k) {
+    messages[k].number = std::to_string(k + 1);
+    messages[k].subject = "Part " + std::to_string(k);
+    for (int line = 0; line < 40; ++line) messages[k].text += std::string(60, static_cast<char>('a' + k % 26)) + "\xe3";
+  }
+  WriteFile("MESSAGES.DAT", MessagesDat(messages));
+  const Layout layouts[] = {{4096, 1}, {4096, 3}, {20000, 6}};
+  const struct {
+    FaultKind kind;
+    int error;
+  } kinds[] = {{FaultKind::kWrite, 5}, {FaultKind::kFullDisk, 101}};
+  for (const bool archive : {false, true}) {
+    for (const Layout& layout : layouts) {
+      const std::map<std::string, std::string> whole = archive ? ConvertArchive(layout) : Convert(layout);
+      ASSERT_GT(whole.at("BATQMAIL.KOB").size(), 600000u);
+      const std::string& full_console = whole.at("console");
+      for (const auto& kind : kinds) {
+        SCOPED_TRACE(std::string(archive ? "from the archive, " : "") + FaultKindName(kind.kind) + ", run size " +
+                     std::to_string(layout.run_size) + ", " + std::to_string(layout.converters) + " threads");
+        ReadFromArchive(archive);
+        SetMessageRuns(layout.run_size, layout.converters);
+        bool stopped_midway = false;
+        std::string error_message;
+        for (int n = 1;; ++n) {
+          ASSERT_LT(n, 100);
+          console_.clear();
+          std::vector<std::string> calls;
+          int code = -1;
+          testing::internal::CaptureStderr();
+          const bool reached = RunWithFault(kind.kind, n, kind.error, [&] { code = Run(); }, calls);
+          const std::string report = testing::internal::GetCapturedStderr();
+          if (!reached) break;
+          EXPECT_EQ(code, kind.error) << calls.back();
+          EXPECT_NE(report.find("Runtime error " + std::to_string(kind.error)), std::string::npos) << report;
+          if (archive) DropArchiveLine(console_);
+          // The lines shown, then the error's message, the same at every call.
+          const size_t last = console_.rfind('\n', console_.size() - 2) + 1;
+          const std::string shown = console_.substr(0, last), message = console_.substr(last);
+          if (error_message.empty()) error_message = message;
+          EXPECT_EQ(message, error_message) << calls.back();
+          EXPECT_EQ(full_console.compare(0, shown.size(), shown), 0)
+              << calls.back() << ": the lines are not the start of the whole console";
+          if (calls.back() == "write BATQMAIL.$$$" && shown.size() < full_console.size()) stopped_midway = true;
+        }
+        EXPECT_TRUE(stopped_midway) << "no write failed while messages were still to come";
+        ReadFromArchive(false);
+        const std::map<std::string, std::string> again = archive ? ConvertArchive(layout) : Convert(layout);
+        EXPECT_TRUE(again == whole) << "the run after the failures";
+      }
+    }
   }
 }
 
