@@ -74,23 +74,13 @@ TEST_F(LongFieldsPeerTest, AReplyWithALongAddresseeAndSubjectReachesMultiMailWho
   ASSERT_EQ(system("cp down/MYBBS.QWK mm/down/ && cp out/MYBBS.REP mm/up/mybbs.rep"), 0);
   ASSERT_TRUE(mm.Start(dir_ + "/mm/down/MYBBS.QWK"));
   std::string screen;
-  ASSERT_TRUE(mm.WaitFor("Existing replies found", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Enter"));
-  ASSERT_TRUE(mm.WaitFor("Active Areas", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Home"));
-  ASSERT_TRUE(mm.WaitFor("Letters written by you", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Enter"));
+  ASSERT_TRUE(mm.OpenReplies(screen)) << screen;
   ASSERT_TRUE(mm.WaitFor("Favorite fast food", screen)) << screen;
   ASSERT_TRUE(mm.Send("Enter"));
   ASSERT_TRUE(mm.WaitFor("Mine was the onion rings.", screen)) << screen;
   EXPECT_NE(screen.find("To: " + kSender), std::string::npos) << screen;
   EXPECT_NE(screen.find("Subj: Re: " + kSubject), std::string::npos) << screen;
-  ASSERT_TRUE(mm.Send("q"));
-  ASSERT_TRUE(mm.Send("q"));
-  ASSERT_TRUE(mm.WaitFor("Active Areas", screen)) << screen;
-  ASSERT_TRUE(mm.Send("F2"));
-  ASSERT_TRUE(mm.WaitFor("overwrite the existing reply packet", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Enter"));
+  ASSERT_TRUE(mm.WriteRepliesAnew(screen)) << screen;
   // Ours holds work/MYBBS.MSG; MultiMail's new archive holds MYBBS.MSG.
   std::string listing;
   for (int i = 0; i < 100 && listing != "MYBBS.MSG\n"; i++) {

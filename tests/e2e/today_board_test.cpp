@@ -185,22 +185,11 @@ TEST_F(TodayBoardTest, HispamsxFromItsArchiveToMultiMail) {
   ASSERT_EQ(system("cp down/HISPAMSX.QWK mm/down/ && cp out/HISPAMSX.REP mm/up/hispamsx.rep"), 0);
   ASSERT_TRUE(mm.Start(dir_ + "/mm/down/HISPAMSX.QWK"));
   std::string screen;
-  ASSERT_TRUE(mm.WaitFor("Existing replies found", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Enter"));
-  // The area list; its first entry, at the top, holds the replies.
-  ASSERT_TRUE(mm.WaitFor("Active Areas", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Home"));
-  ASSERT_TRUE(mm.WaitFor("Letters written by you", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Enter"));
+  ASSERT_TRUE(mm.OpenReplies(screen)) << screen;
   ASSERT_TRUE(mm.WaitFor(TrimBlanks(second.subject), screen)) << screen;
   ASSERT_TRUE(mm.Send("Enter"));
   ASSERT_TRUE(mm.WaitFor("Subj: " + subject, screen)) << screen;
-  ASSERT_TRUE(mm.Send("q"));
-  ASSERT_TRUE(mm.Send("q"));
-  ASSERT_TRUE(mm.WaitFor("Active Areas", screen)) << screen;
-  ASSERT_TRUE(mm.Send("F2"));
-  ASSERT_TRUE(mm.WaitFor("overwrite the existing reply packet", screen)) << screen;
-  ASSERT_TRUE(mm.Send("Enter"));
+  ASSERT_TRUE(mm.WriteRepliesAnew(screen)) << screen;
   std::string theirs;
   for (int i = 0; i < 100 && (theirs.empty() || theirs == message_file); i++) {
     usleep(100 * 1000);

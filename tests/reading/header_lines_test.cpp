@@ -46,13 +46,8 @@ class HeaderLinesTest : public ReaderTest {
   // The full-header file: message 1's fields and answers, the answers'
   // links to one another.
   void WriteFullHeaders() {
-    std::vector<FullHeaderRecord> records(4);
-    records[0].answer_count = 3;
+    std::vector<FullHeaderRecord> records = AnswerRecords(4, 1, {2, 3, 4});
     records[0].extended_lines = 1;
-    records[1].next_answer = 3;
-    records[2].previous_answer = 2;
-    records[2].next_answer = 4;
-    records[3].previous_answer = 3;
     std::vector<FullHeaderFields> fields(4);
     fields[0].from = kSender;
     fields[0].subject = kSubject;

@@ -411,13 +411,7 @@ TEST_F(ReadLoopTest, AnswerKeysReachEveryAnswerOfAMessage) {
   packet_.Message(20, 1).Thread(" See 21").Body({"question"});
   for (uint16_t n = 21; n <= 23; ++n) packet_.Message(n, 1).Thread("  20").Body({"an answer"});
   packet_.Message(24, 1).Body({"other"});
-  std::vector<FullHeaderRecord> records(24);
-  records[19].answer_count = 3;
-  records[20].next_answer = 22;
-  records[21].previous_answer = 21;
-  records[21].next_answer = 23;
-  records[22].previous_answer = 22;
-  WriteFile(kFullHeaderFileName, EncodeFullHeaderFile(records, {}));
+  WriteFile(kFullHeaderFileName, EncodeFullHeaderFile(AnswerRecords(24, 20, {21, 22, 23}), {}));
   Load();
   Read(20, kAllAreas, "+]]][[[]-Q");
   const std::string out = Output();

@@ -85,3 +85,14 @@ bool MultiMailSession::Send(const std::string& key) const {
   std::string command = "tmux -L " + socket_ + " send-keys '" + key + "'";
   return system(command.c_str()) == 0;
 }
+
+bool MultiMailSession::OpenReplies(std::string& screen) const {
+  // The area list's first entry, at the top, holds the replies.
+  return WaitFor("Existing replies found", screen) && Send("Enter") && WaitFor("Active Areas", screen) &&
+         Send("Home") && WaitFor("Letters written by you", screen) && Send("Enter");
+}
+
+bool MultiMailSession::WriteRepliesAnew(std::string& screen) const {
+  return Send("q") && Send("q") && WaitFor("Active Areas", screen) && Send("F2") &&
+         WaitFor("overwrite the existing reply packet", screen) && Send("Enter");
+}

@@ -44,6 +44,14 @@ class MultiMailSession {
   // A tmux key name ("Enter", "Home", "F2", "q") or literal text.
   bool Send(const std::string& key) const;
 
+  // From the start on a packet with replies: takes them in and opens the
+  // list of the replies ("Letters written by you"); false, `screen` the
+  // last screen read, when a step did not come.
+  bool OpenReplies(std::string& screen) const;
+  // From a reply read in that list: back to the area list and F2, which
+  // writes the reply packet anew (overwriting ours).
+  bool WriteRepliesAnew(std::string& screen) const;
+
   const std::string& Home() const { return home_; }
   std::string PacketDir() const { return home_ + "/down"; }
   std::string ReplyDir() const { return home_ + "/up"; }

@@ -273,3 +273,13 @@ uint32_t PacketBuilder::OffsetOfNumber(uint16_t number) const {
     if (messages_[k].header.number == number) return OffsetOfMessage(k);
   throw std::out_of_range("PacketBuilder has no message " + std::to_string(number));
 }
+
+std::vector<FullHeaderRecord> AnswerRecords(size_t count, uint16_t question, const std::vector<uint16_t>& answers) {
+  std::vector<FullHeaderRecord> records(count);
+  records[question - 1u].answer_count = static_cast<uint16_t>(answers.size());
+  for (size_t k = 1; k < answers.size(); ++k) {
+    records[answers[k - 1] - 1u].next_answer = answers[k];
+    records[answers[k] - 1u].previous_answer = answers[k - 1];
+  }
+  return records;
+}

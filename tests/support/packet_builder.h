@@ -80,6 +80,11 @@ struct PacketMessage {
   bool has_index_offset = false;
 };
 
+// The records of a full-header file for `count` messages in which message
+// `question` is answered by `answers` (message numbers in packet order),
+// linked to one another as vembqwk links them.
+std::vector<FullHeaderRecord> AnswerRecords(size_t count, uint16_t question, const std::vector<uint16_t>& answers);
+
 class PacketBuilder {
  public:
   explicit PacketBuilder(char letter = 'A');
