@@ -132,6 +132,46 @@ TEST_F(ComposingReplyE2e, RepliesWithEachQuoteAnswer) {
   EXPECT_EQ(ReadFile("VMBSTATE.VMB").find("E\r\n"), std::string::npos);
 }
 
+// At a terminal a one-key question shows no control key as a glyph
+// (Backspace, Ctrl-C and Esc were ⌂ ♥ ←), and Esc at the quote question
+// starts no reply: no editor, nothing stored.
+TEST_F(ComposingReplyE2e, ControlKeysAtOneKeyQuestionsShowNothingAndEscStartsNoReply) {
+  Settings("SIGN\r\nSig one\r\n\r\n");
+  EditorScript({"line Plain answer"});
+  StartReader(ComposingPacket());
+  ASSERT_TRUE(ToMenu());
+  ASSERT_TRUE(Step("r", kPrompt));
+  size_t from = pty().Output().size();
+  ASSERT_TRUE(Step("r", "Quote original message? (Y/G/N) "));
+  // The reading prompt again is the sentinel: by then an editor would
+  // have been started.
+  ASSERT_TRUE(Step("\x1b", kPrompt));
+  EXPECT_EQ(Since(from).find("Reading prepared message"), std::string::npos) << Since(from);
+  EXPECT_FALSE(FileExists("EDIT.VMB"));
+  // Backspace and Ctrl-C answer as any other key does, and show nothing.
+  ASSERT_TRUE(Step("r", "Quote original message? (Y/G/N) "));
+  ASSERT_TRUE(Step("\x7f", "Is this message private? "));
+  ASSERT_TRUE(Step("\x03", "Choose signature line"));
+  const ScreenImage screen = pty().Screen();
+  int questions = 0;
+  for (int row = 0; row < screen.rows; ++row) {
+    const std::string text = screen.Row(row);
+    for (const char* question : {"Quote original message? (Y/G/N)", "Is this message private?"}) {
+      if (text.find(question) == std::string::npos) continue;
+      ++questions;
+      EXPECT_EQ(text, question) << screen.Dump();
+    }
+  }
+  EXPECT_EQ(questions, 3) << screen.Dump();
+  ASSERT_TRUE(Step("0", kPrompt));
+  ASSERT_TRUE(Step("q", "(Q)uit"));
+  QuitFromMenu();
+  const std::vector<ReplyRecord> replies = StoredReplies();
+  ASSERT_EQ(replies.size(), 1u) << "the Esc started a reply";
+  EXPECT_EQ(replies[0].flags, 0) << "Ctrl-C made the reply private";
+  EXPECT_EQ(ReadFile(replies[0].text_stem + ".VMB"), "\x01REPLY: 2:250/108 1234abcd\r\nPlain answer\r\n");
+}
+
 TEST_F(ComposingReplyE2e, ACustomIntroAndANetmailReply) {
   Settings("INTRO\r\n$1 ($2) wrote on $d about $s:$/Costs $$5 $x!\r\n");
   EditorScript({"save GIVEN_AREA.VMB", "next", "save GIVEN_NET.VMB", "line Thanks Bob"});

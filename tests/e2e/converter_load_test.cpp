@@ -69,6 +69,23 @@ class ConverterLoadTest : public ReaderTest {
   }
 };
 
+// A packet refused for a number line of CONTROL.DAT that holds no
+// number ends, in a terminal, with that line's message and its exit
+// status, no run-time error report after it, and nothing written.
+TEST_F(ConverterLoadTest, ABadControlLineEndsWithItsOwnMessageInATerminal) {
+  WriteSmallQwkPacket();
+  WriteFile("CONTROL.DAT", ControlDat(QwkBoardLines{}, {{"Chat", "2"}}));
+  PtySession pty;
+  ASSERT_TRUE(pty.Start(VEMBA_CONVERTER_BIN, {}, dir_));
+  EXPECT_EQ(pty.WaitExit(60000), 106) << pty.Output();
+  const ScreenImage screen = pty.Screen();
+  int last = screen.rows - 1;
+  while (last > 0 && screen.Row(last).empty()) --last;
+  EXPECT_EQ(screen.Row(last), "Invalid number in CONTROL.DAT line 12") << screen.Dump();
+  EXPECT_EQ(pty.Output().find("Runtime error"), std::string::npos) << pty.Output();
+  EXPECT_FALSE(FileExists("AREASQ.KOB"));
+}
+
 // Starts the converter with its standard output on `out` and standard
 // error quiet; returns its process id.
 pid_t StartConverterWritingTo(int out) {

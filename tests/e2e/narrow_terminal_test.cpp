@@ -163,6 +163,17 @@ TEST_F(NarrowTerminalE2e, HeaderLinesBreakBetweenFields) {
     ASSERT_TRUE(pty.Send("r"));
     ASSERT_TRUE(pty.WaitFor(size.rows == 10 ? "<more>" : "(H)elp", kPtyTimeoutMs, from));
     EXPECT_TRUE(ScreenBecomes(pty, size.picture));
+    if (size.rows == 10) {
+      // The next page, then back: the header is broken the same way again.
+      from = pty.Output().size();
+      ASSERT_TRUE(pty.Send(" "));
+      ASSERT_TRUE(pty.WaitFor("(H)elp", kPtyTimeoutMs, from));
+      EXPECT_NE(pty.Screen().FindRow("   Group:  Programming in C (4001)"), -1) << pty.Screen().Dump();
+      from = pty.Output().size();
+      ASSERT_TRUE(pty.Send("\x7f"));
+      ASSERT_TRUE(pty.WaitFor("<more>", kPtyTimeoutMs, from));
+      EXPECT_TRUE(ScreenBecomes(pty, size.picture));
+    }
     pty.Kill(SIGTERM);
     pty.WaitExit();
   }
