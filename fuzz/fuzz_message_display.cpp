@@ -5,7 +5,9 @@
 // name).
 //
 // Options: SCREEN (0 keeps 20), flags (bit 0 KLUDGES, 1 HIGHLIGHT,
-// 2 NOSTRIP, 3 QWK user, 4 alias, 5 welcome screen first), MAXQUOTE, the
+// 2 NOSTRIP, 3 QWK user, 4 alias, 5 welcome screen first, 6 and 7 a
+// terminal of 40x10, 60x20 or 132x50, whose rows lines are counted by,
+// instead of none), MAXQUOTE, the
 // reading mode (byte % 12 - 2), the start number (two bytes), a shift (not
 // 0: the batch file is put 16 to 4080 bytes before the end of the first
 // 32 KB window, behind filler lines, and the index offsets moved with it);
@@ -17,10 +19,12 @@
 
 #include "fuzz/fuzz_packet.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/console_device.h"
 #include "reader/composing/reply_file.h"
 #include "reader/menu/welcome_screen.h"
 #include "reader/reader_state.h"
 #include "reader/reading/read_loop.h"
+#include "reader/screen_size.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
@@ -33,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t shift = input.Byte();
   const std::vector<std::string> parts = input.Parts(5);
   BeginReaderInput(parts[2]);
+  static const int kSizes[][2] = {{0, 0}, {10, 40}, {20, 60}, {50, 132}};
+  const int* terminal = kSizes[flags >> 6];
+  if (terminal[0] != 0) {
+    ScriptConsoleSize(terminal[0], terminal[1]);
+    UpdatePageLength();
+    ConsoleSizeChanged();  // taken into account already
+  }
   if (screen != 0) g_settings.screen = screen;
   g_settings.kludges = (flags & 1) != 0;
   g_settings.highlight = (flags & 2) != 0;

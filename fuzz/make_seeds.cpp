@@ -207,6 +207,10 @@ void DisplaySeeds() {
   Seed(t, 12, JoinInput(Options({3, 8, 0, 0, 0, 0, 0}),
                         {Bytes(full, PacketFile::kBatch), Bytes(full, PacketFile::kIndex), "N+]R\rN[PP \x08Q",
                          EncodeFullHeaderFile(records, fields), numbers}));
+  // The fixture on terminals of 40x10, 60x20 and 132x50: lines count by
+  // the rows they take, and header lines break between their fields.
+  for (int k = 1; k <= 3; ++k)
+    Seed(t, 12 + k, JoinInput(Options({0, k << 6, 0, 0, 0, 0, 0}), {batch, "", " \x08 NN\x08P+V\x08Q"}));
 }
 
 void SummarySeeds() {
