@@ -3,7 +3,8 @@
 // behind its "/" and "L", and the board's text files (a list file and a
 // file it names, both from the input).
 //
-// Option byte 0 chooses the screen (its value modulo 4); then the keys, the
+// Option byte 0 chooses the screen (its value modulo 4) and, with bit 2, a
+// converted packet (whose full-header file is read); then the keys, the
 // list file, the named file, and the converter's full-header file
 // (QWKHDRQ.KOB), left out when empty.
 #include <cstddef>
@@ -22,10 +23,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   FuzzInput input(data, size);
-  const int screen = input.Byte() % 4;
+  const uint8_t options = input.Byte();
+  const int screen = options % 4;
   const std::vector<std::string> parts = input.Parts(4);
   BeginReaderInput(parts[0]);
-  WriteFixturePacket(FixturePacket());
+  WriteFixturePacket(FixturePacket(false, (options & 4) != 0));
   WriteFuzzFile("BULLETQ.KOB", parts[1]);
   WriteFuzzFile("HELLO", parts[2]);
   WriteFuzzFile("BLT-1.TXT", parts[2]);

@@ -269,8 +269,8 @@ void FindScreensSeeds() {
   fields[0].subject = "A subject much longer than the header line holds";
   fields[1].from = "A sender of a name much too long for the field";
   const std::string full = EncodeFullHeaderFile(records, fields);
-  Seed(t, 5, JoinInput(Options({0}), {"line holds\rwb\r\rnpq+q", list, art, full}));
-  Seed(t, 6, JoinInput(Options({1}), {"s\rofmuch\r" + page_down + "\rq", list, art, full}));
+  Seed(t, 5, JoinInput(Options({4}), {"line holds\rwb\r\rnpq+q", list, art, full}));
+  Seed(t, 6, JoinInput(Options({5}), {"s\rofmuch\r" + page_down + "\rq", list, art, full}));
 }
 
 std::string Prepared(const std::string& to, const std::string& subject, const std::string& third,

@@ -6,6 +6,7 @@
 #include "common/kob_format.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
+#include "reader/reader_state.h"
 
 namespace {
 
@@ -14,11 +15,15 @@ constexpr const char* kFileName = "QWKNUMQ.KOB";
 
 }  // namespace
 
+bool OpenConverterSideFile(const std::string& drive, const char* name, DosFile& file) {
+  return g_user.qwk && DosOpenRead(drive + name, file) == kDosOk;
+}
+
 // Read when a reply needs it: one record, no table held in memory.
 uint32_t BoardNumberOf(const std::string& drive, uint16_t message_number) {
   if (message_number == 0) return 0;
   DosFile file;
-  if (DosOpenRead(drive + kFileName, file) != kDosOk) return 0;
+  if (!OpenConverterSideFile(drive, kFileName, file)) return 0;
   std::string record(kRecordSize, '\0');
   size_t got = 0;
   const bool read = DosSeek(file, (message_number - 1u) * uint64_t{kRecordSize}) == kDosOk &&
@@ -29,7 +34,7 @@ uint32_t BoardNumberOf(const std::string& drive, uint16_t message_number) {
 
 std::vector<uint32_t> ReadBoardNumbers(const std::string& drive, size_t count) {
   DosFile file;
-  if (DosOpenRead(drive + kFileName, file) != kDosOk) return {};
+  if (!OpenConverterSideFile(drive, kFileName, file)) return {};
   std::string bytes(count * kRecordSize, '\0');
   size_t got = 0;
   if (!bytes.empty() && DosRead(file, &bytes[0], bytes.size(), got) != kDosOk) got = 0;

@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_file.h"
+
+// Opens `name`, a file the converter writes beside its packet, in folder
+// `drive`: only while the loaded packet is one it made (the user file's
+// system type "cQWK"), so that an old converted packet's files left beside
+// a door's packet are never taken for that packet's.
+bool OpenConverterSideFile(const std::string& drive, const char* name, DosFile& file);
+
 // The board's number of message `message_number` of the packet in folder
 // `drive` (DRIVE); 0 when the packet has no such file or the file holds no
 // number for it.

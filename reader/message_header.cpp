@@ -54,7 +54,7 @@ bool ReadFullHeader(const std::string& drive, uint16_t number, FullHeaderRecord&
   fields = FullHeaderFields();
   if (number == 0) return false;
   DosFile file;
-  if (DosOpenRead(drive + kFullHeaderFileName, file) != kDosOk) return false;
+  if (!OpenConverterSideFile(drive, kFullHeaderFileName, file)) return false;
   std::string bytes;
   bool read = ReadAt(file, (number - 1u) * uint64_t{kFullHeaderRecordSize}, kFullHeaderRecordSize, bytes) &&
               bytes.size() == kFullHeaderRecordSize;
@@ -72,7 +72,7 @@ bool ReadFullHeader(const std::string& drive, uint16_t number, FullHeaderRecord&
 FullHeaderFile ReadFullHeaderFile(const std::string& drive, size_t count) {
   FullHeaderFile full;
   DosFile file;
-  if (count == 0 || DosOpenRead(drive + kFullHeaderFileName, file) != kDosOk) return full;
+  if (count == 0 || !OpenConverterSideFile(drive, kFullHeaderFileName, file)) return full;
   uint64_t size = 0;
   const uint64_t most = count * uint64_t{kFullHeaderRecordSize + kFullHeaderFieldsMaxSize};
   if (DosFileSize(file, size) != kDosOk || !ReadAt(file, 0, static_cast<size_t>(std::min(size, most)), full.bytes))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/kob_format.h"
+#include "reader/board_numbers.h"
 #include "reader/message_header.h"
 #include "reader/packet_loading.h"
 #include "reader/reader_state.h"
@@ -115,6 +116,28 @@ TEST_F(HeaderLinesTest, WithoutTheFilesTheLinesStandAsTheyAre) {
             std::string::npos)
       << shown;
   EXPECT_EQ(shown.find("Answers"), std::string::npos);
+}
+
+// The converter's files left from an old converted packet beside a door's
+// packet (system type other than cQWK) are not that packet's: its header
+// lines, text and links stand as they are.
+TEST_F(HeaderLinesTest, TheConvertersFilesBesideADoorsPacketAreNotRead) {
+  WriteFullHeaders();
+  WriteFile("QWKNUMQ.KOB", BoardNumbers({488, 489, 490, 491}));
+  packet_.SystemType("MAXI");
+  Load();
+  const std::string shown = Show(1);
+  EXPECT_NE(shown.find("      To:  All                        Message #:  1 See 2\r\n"
+                       "    From:  Maximiliana Von Habsburg-  Submitted:  31 Dec 25 16:25:00  \r\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Answers"), std::string::npos) << shown;
+  const MessageHeader read = ReadMessageHeader("", ReadIndexEntry(1));
+  EXPECT_EQ(read.from, kSender.substr(0, 25));
+  EXPECT_EQ(read.board_number, 0u);
+  EXPECT_EQ(read.answer_count, 0);
+  EXPECT_TRUE(ReadFullHeaderFile("", 4).bytes.empty());
+  EXPECT_TRUE(ReadBoardNumbers("", 4).empty());
 }
 
 // A damaged full-header file (a field's length above 72, an offset past

@@ -198,7 +198,7 @@ TEST_F(MessageListTest, TheListsTakeTheFullFieldsOfAConvertedPacket) {
   const std::string zebra = "The subject that is long the zebra at its end";
   const std::string apple = "The subject that is long an apple at its end";
   const std::string sender = "A sender whose name is longer than the field";
-  packet_.Area(1, "Chat", "CHAT");
+  packet_.ConverterUser("JANE DOE", "TESTBBS").Area(1, "Chat", "CHAT");
   packet_.Message(1, 1).From("Ann").To("All").Subject(zebra.substr(0, 25));
   packet_.Message(2, 1).From(sender.substr(0, 25)).To("All").Subject(apple.substr(0, 25));
   packet_.Message(3, 1).From("Bob").To("All").Subject("Short");

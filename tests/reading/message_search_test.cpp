@@ -200,7 +200,7 @@ TEST_F(FullFieldsSearchTest, TheEndOfALongFieldIsFound) {
   const std::string subject = "The subject that is long and ends in a zebra";
   const std::string sender = "A sender whose name goes on past its field";
   PacketBuilder p;
-  p.Area(1, "Chat", "CHAT");
+  p.ConverterUser("JANE DOE", "TESTBBS").Area(1, "Chat", "CHAT");
   p.Message(1, 1).From("Ann").Subject(subject.substr(0, 25)).Body({"nothing here"});
   p.Message(2, 1).From(sender.substr(0, 25)).Subject("Short").Body({"no"});
   p.Message(3, 1).From("Cid").Subject("zebra crossing").Body({"past its field"});
