@@ -267,7 +267,10 @@ TEST_F(ConsoleTerminalTest, AStopBeforeTheKeyWaitStillRedraws) {
     OpenRealConsole();
     ConsoleWrite("drawn>");
     ConsoleFlush();
-    kill(getpid(), SIGTSTP);  // its handler has run, and returned, when kill does
+    // The child leads a session of its own, so the kernel drops the stop
+    // itself: the handler runs (the terminal's mode back, then raw mode
+    // and the note for the redraw) and has returned when kill does.
+    kill(getpid(), SIGTSTP);
     const unsigned char key = ReadKeyByte();
     ConsoleWrite("key:" + Hex(std::string(1, static_cast<char>(key))) + "!");
     ConsoleClose();
