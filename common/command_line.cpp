@@ -2,6 +2,9 @@
 #include "common/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/run_time_error.h"
 
 CommandLineChoice ReadCommandLine(const std::string& program, int argc, const char* const* argv,
                                   const std::vector<std::string>& options) {
@@ -18,4 +21,20 @@ CommandLineChoice ReadCommandLine(const std::string& program, int argc, const ch
   choice.complaint = program + ": " + (known ? "unexpected argument" : "unknown option") + " '" +
                      wrong + "' (" + program + " --help lists the options)";
   return choice;
+}
+
+bool AnswerCommonChoice(const CommandLineChoice& choice, const std::string& program, const char* version,
+                        const char* help, int& status) {
+  status = 0;
+  if (choice.refused) {
+    WriteStandardErrorLine(choice.complaint);
+    status = kCommandLineRefused;
+  } else if (choice.option == "--help") {
+    std::fputs(help, stdout);
+  } else if (choice.option == "--version") {
+    std::fputs((program + " " + version + "\n").c_str(), stdout);
+  } else {
+    return false;
+  }
+  return true;
 }

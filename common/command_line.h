@@ -21,3 +21,10 @@ CommandLineChoice ReadCommandLine(const std::string& program, int argc, const ch
 
 // The exit status for a command line that is not understood.
 constexpr int kCommandLineRefused = 2;
+
+// Answers what both programs answer alike: a refused command line (its
+// complaint on standard error), `--help` (`help` on standard output) and
+// `--version` ("program version").  True when it answered, with the exit
+// status in `status`; false for the usual run or a program's own option.
+bool AnswerCommonChoice(const CommandLineChoice& choice, const std::string& program, const char* version,
+                        const char* help, int& status);

@@ -1,7 +1,6 @@
 // The converter's main sequence.
 #include "converter/run_converter.h"
 
-#include <cstdio>
 #include <string>
 
 #include "common/command_line.h"
@@ -83,17 +82,7 @@ const char kHelpText[] =
 
 int RunConverterCommandLine(int argc, const char* const* argv) {
   const CommandLineChoice choice = ReadCommandLine("vembqwk", argc, argv, {"--help", "--version"});
-  if (choice.refused) {
-    WriteStandardErrorLine(choice.complaint);
-    return kCommandLineRefused;
-  }
-  if (choice.option == "--help") {
-    std::fputs(kHelpText, stdout);
-    return 0;
-  }
-  if (choice.option == "--version") {
-    std::fputs((std::string("vembqwk ") + kConverterVersion + "\n").c_str(), stdout);
-    return 0;
-  }
+  int status = 0;
+  if (AnswerCommonChoice(choice, "vembqwk", kConverterVersion, kHelpText, status)) return status;
   return RunConverter();
 }

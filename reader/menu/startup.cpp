@@ -1,7 +1,6 @@
 // Start-up, the reader's session and shut-down.
 #include "reader/menu/startup.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -242,18 +241,8 @@ static const char kHelpText[] =
 
 int RunReader(int argc, const char* const* argv) {
   const CommandLineChoice choice = ReadCommandLine("vemba", argc, argv, {"--pack", "--help", "--version"});
-  if (choice.refused) {
-    WriteStandardErrorLine(choice.complaint);
-    return kCommandLineRefused;
-  }
-  if (choice.option == "--help") {
-    std::fputs(kHelpText, stdout);
-    return 0;
-  }
-  if (choice.option == "--version") {
-    std::fputs((std::string("vemba ") + kReaderVersion + "\n").c_str(), stdout);
-    return 0;
-  }
+  int status = 0;
+  if (AnswerCommonChoice(choice, "vemba", kReaderVersion, kHelpText, status)) return status;
   if (choice.option == "--pack") return RunPackOnly();
   return RunInteractive();
 }
