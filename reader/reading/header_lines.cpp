@@ -3,6 +3,7 @@
 
 #include "common/kob_format.h"
 #include "common/text_helpers.h"
+#include "reader/reading/header_rows.h"
 
 namespace {
 
@@ -11,28 +12,12 @@ constexpr size_t kFieldWidth = 25;    // and how many columns it has
 constexpr size_t kValueColumn = 50;   // where the second field begins
 constexpr size_t kLineWidth = 79;     // no header line goes past it
 
-// The first piece of `text` that fits `width` columns, broken after a word
-// where a blank allows: its length, and where the rest begins.
-void Piece(const std::string& text, size_t width, size_t& length, size_t& rest) {
-  if (text.size() <= width) {
-    length = rest = text.size();
-    return;
-  }
-  const size_t blank = text.rfind(' ', width);
-  if (blank != std::string::npos && blank > 0) {
-    length = blank;
-    rest = blank + 1;
-  } else {
-    length = rest = width;
-  }
-}
-
 // `text` on lines of `width` columns, each after `indent` blanks.
 void AppendWrapped(std::string text, size_t indent, std::vector<std::string>& out) {
   const size_t width = kLineWidth - indent;
   while (!text.empty()) {
     size_t length = 0, rest = 0;
-    Piece(text, width, length, rest);
+    FirstPiece(text, width, length, rest);
     out.push_back(std::string(indent, ' ') + text.substr(0, length));
     text.erase(0, rest);
   }
@@ -46,7 +31,7 @@ void PutField(const std::string& line, const std::string& value, std::vector<std
     return;
   }
   size_t length = 0, rest = 0;
-  Piece(value, kFieldWidth, length, rest);
+  FirstPiece(value, kFieldWidth, length, rest);
   out.push_back(line.substr(0, kFieldColumn) + FitToWidth(value.substr(0, length), kFieldWidth) +
                 line.substr(kFieldColumn + kFieldWidth));
   AppendWrapped(value.substr(rest), kFieldColumn, out);
@@ -59,7 +44,7 @@ void Fit(std::vector<std::string>& lines, size_t at) {
   if (line.size() <= kLineWidth || line.size() <= kValueColumn) return;
   size_t length = 0, rest = 0;
   const std::string value = line.substr(kValueColumn);
-  Piece(value, kLineWidth - kValueColumn, length, rest);
+  FirstPiece(value, kLineWidth - kValueColumn, length, rest);
   std::vector<std::string> more;
   AppendWrapped(value.substr(rest), kValueColumn, more);
   line = line.substr(0, kValueColumn) + value.substr(0, length);

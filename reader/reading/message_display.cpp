@@ -47,9 +47,12 @@ const std::vector<ExtendedKeyMeaning> kMoreKeys = {
     {kScanDel, kBackspace}, {kScanF1, 'H'}};
 
 // Page starts of the message shown last, newest first; kept between calls so
-// that the reading loop's Backspace can show the previous page again.
+// that the reading loop's Backspace can show the previous page again.  Beside
+// each, how many header lines were still to come there (a page of a narrow
+// terminal can begin inside the header).
 int64_t g_page_starts[kPageStackSize] = {-1, -1, -1, -1, -1, -1, -1, -1,
                                          -1, -1, -1, -1, -1, -1, -1, -1};
+unsigned g_page_header_lines[kPageStackSize] = {};
 bool g_just_pushed = false;
 
 // Where the shown message's header begins in the text the display pages
@@ -112,23 +115,32 @@ void ClearPageStack() {
   g_just_pushed = false;
 }
 
-void PushPage(uint64_t offset) {
-  for (int k = kPageStackSize - 1; k > 0; --k) g_page_starts[k] = g_page_starts[k - 1];
+void PushPage(uint64_t offset, unsigned header_lines_left = 0) {
+  for (int k = kPageStackSize - 1; k > 0; --k) {
+    g_page_starts[k] = g_page_starts[k - 1];
+    g_page_header_lines[k] = g_page_header_lines[k - 1];
+  }
   g_page_starts[0] = static_cast<int64_t>(offset);
+  g_page_header_lines[0] = header_lines_left;
   g_just_pushed = true;
 }
 
 // Goes back to the start of the page before the one just shown.  Right
 // after a push the top entry is the end of the page on screen, so a second
-// step is needed.  An empty stack gives the text's start.
-void PageBack(PageCursor& at) {
+// step is needed.  An empty stack gives the text's start.  The header lines
+// still to come at that page's start are returned.
+unsigned PageBack(PageCursor& at) {
   for (;;) {
     GoTo(at, g_page_starts[0] < 0 ? 0 : static_cast<uint64_t>(g_page_starts[0]));
+    const unsigned header_lines_left = g_page_starts[0] < 0 ? 0 : g_page_header_lines[0];
     if (g_page_starts[1] != kEmptyPage) {
-      for (int k = 0; k < kPageStackSize - 1; ++k) g_page_starts[k] = g_page_starts[k + 1];
+      for (int k = 0; k < kPageStackSize - 1; ++k) {
+        g_page_starts[k] = g_page_starts[k + 1];
+        g_page_header_lines[k] = g_page_header_lines[k + 1];
+      }
       g_page_starts[kPageStackSize - 1] = kEmptyPage;
     }
-    if (!g_just_pushed) return;
+    if (!g_just_pushed) return header_lines_left;
     g_just_pushed = false;
   }
 }
@@ -263,16 +275,23 @@ void WriteLineText(const std::string& line) {
   WriteText(line);
 }
 
-// A header line, broken between its fields where the terminal is too
-// narrow for it; the screen rows it took.
-int WriteHeaderLine(Display& show, const std::string& line) {
+// A header line, broken between its fields (and a field after a word)
+// where the terminal is too narrow for it; the screen rows it took.  A
+// page begun after a page back starts with the LF that ended the page
+// before, as in WriteLineText.
+int WriteHeaderLine(Display& show, std::string line) {
+  int taken = 0;
+  if (!line.empty() && line[0] == '\n') {
+    LineFeed();
+    line.erase(0, 1);
+    taken = 1;
+  }
   show.header_lines_left = line.empty() ? 0 : show.header_lines_left - 1;
   std::vector<std::string> rows{line};
   if (ScreenRowsOf(line) > 1) rows = HeaderRows(line, static_cast<size_t>(ScreenColumns()));
-  int taken = 0;
   if (!IsShownAsQuote(line)) HighlightOn();
   for (const std::string& row : rows) {
-    WriteLineText(row);
+    WriteText(row);
     NewLine();
     taken += ScreenRowsOf(row);
   }
@@ -331,7 +350,7 @@ void MorePrompt(Display& show, PageCursor& at) {
   if (key == kEnter) {
     --show.line_count;
   } else if (key == kBackspace) {
-    PageBack(at);
+    show.header_lines_left = PageBack(at);
     ClearScreen();
     show.line_count = 0;
     show.line.assign(1, static_cast<char>(at.current));
@@ -339,7 +358,7 @@ void MorePrompt(Display& show, PageCursor& at) {
     if (at.position == g_header_start) show.header_lines_left = kMostHeaderLines;
   } else {
     show.line_count = 1;
-    PushPage(at.position);
+    PushPage(at.position, show.header_lines_left);
   }
 }
 
@@ -354,6 +373,17 @@ void HandleLineEnd(Display& show, PageCursor& at) {
     return;
   }
   if (show.line_count > g_settings.screen && !show.ended) MorePrompt(show, at);
+}
+
+// The display goes back a page.  A page begun inside the header starts
+// at the LF that ended the page before: it goes with the header line
+// after it (as at "<more>"), so that the header goes on there.
+void PageBackInto(Display& show, PageCursor& at) {
+  show.header_lines_left = PageBack(at);
+  if (show.header_lines_left == 0 || !at.valid || at.current != '\n') return;
+  show.line.assign(1, '\n');
+  show.line_start = at.position;
+  Advance(at, 1);
 }
 
 void RunDisplay(Display& show, PageCursor& at) {
@@ -410,7 +440,7 @@ void ShowText(const PagedText& text, size_t start, bool back_page, unsigned char
   while (KeyWaiting()) ReadKey();
   PageCursor at;
   if (back_page) {
-    PageBack(at);
+    PageBackInto(show, at);
   } else {
     GoTo(at, start);
     PushPage(start);
@@ -432,7 +462,7 @@ void ShowMessage(bool back_page, const MailIndexEntry& entry, int32_t& previous_
   PageCursor at;
   if (back_page) {
     g_source = g_prepared.active ? &g_prepared : nullptr;
-    PageBack(at);
+    PageBackInto(show, at);
   } else {
     g_source = nullptr;
     g_prepared.active = false;

@@ -2,10 +2,13 @@
 // rows a line takes at the terminal's width, so every line is seen; below
 // the smallest size the reader says so and waits.  Checked on the rendered
 // screen at 60x20, 80x25 and 132x50.
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/kob_fields.h"
+#include "common/kob_format.h"
 #include "tests/e2e/reading_e2e.h"
 #include "tests/support/screen_check.h"
 
@@ -28,6 +31,16 @@ class NarrowTerminalE2e : public ReadingE2eTest {
     }
     return false;
   }
+  // Starts the reader in `pty` on the packet in the test's directory and
+  // goes on to the main menu.
+  bool ToMenuIn(PtySession& pty) {
+    return pty.Start(VEMBA_READER_BIN, {}, dir_, "") && pty.WaitFor("Press a key ") && StepIn(pty, " ", "(Q)uit");
+  }
+  // Types `keys` into `pty` and waits until `text` arrives after them.
+  static bool StepIn(PtySession& pty, const std::string& keys, const std::string& text) {
+    const size_t from = pty.Output().size();
+    return pty.Send(keys) && pty.WaitFor(text, kPtyTimeoutMs, from);
+  }
   // The numbers of the "line NN" rows on the screen now.
   std::set<int> LinesOnScreen(const std::string& word) {
     std::set<int> seen;
@@ -40,6 +53,13 @@ class NarrowTerminalE2e : public ReadingE2eTest {
     return seen;
   }
 };
+
+// The rows of `parts`, one after another.
+std::vector<std::string> Rows(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> rows;
+  for (const std::vector<std::string>& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
 
 // Thirty lines of 79 characters: at every size each line is on the screen
 // at one "<more>" or another, and none scrolls away unseen.
@@ -154,25 +174,117 @@ TEST_F(NarrowTerminalE2e, HeaderLinesBreakBetweenFields) {
     packet.Area(4001, "Programming in C", "C");
     packet.Message(1, 4001).To("Everybody in the World").From("Annabel Lee Smith").Subject("Header lines").Body({"text"});
     packet.Write(dir_);
-    ASSERT_TRUE(pty.Start(VEMBA_READER_BIN, {}, dir_, ""));
-    ASSERT_TRUE(pty.WaitFor("Press a key "));
-    size_t from = pty.Output().size();
-    ASSERT_TRUE(pty.Send(" "));
-    ASSERT_TRUE(pty.WaitFor("(Q)uit", kPtyTimeoutMs, from));
-    from = pty.Output().size();
-    ASSERT_TRUE(pty.Send("r"));
-    ASSERT_TRUE(pty.WaitFor(size.rows == 10 ? "<more>" : "(H)elp", kPtyTimeoutMs, from));
+    ASSERT_TRUE(ToMenuIn(pty));
+    ASSERT_TRUE(StepIn(pty, "r", size.rows == 10 ? "<more>" : "(H)elp"));
     EXPECT_TRUE(ScreenBecomes(pty, size.picture));
     if (size.rows == 10) {
       // The next page, then back: the header is broken the same way again.
-      from = pty.Output().size();
-      ASSERT_TRUE(pty.Send(" "));
-      ASSERT_TRUE(pty.WaitFor("(H)elp", kPtyTimeoutMs, from));
+      ASSERT_TRUE(StepIn(pty, " ", "(H)elp"));
       EXPECT_NE(pty.Screen().FindRow("   Group:  Programming in C (4001)"), -1) << pty.Screen().Dump();
-      from = pty.Output().size();
-      ASSERT_TRUE(pty.Send("\x7f"));
-      ASSERT_TRUE(pty.WaitFor("<more>", kPtyTimeoutMs, from));
+      ASSERT_TRUE(StepIn(pty, "\x7f", "<more>"));
       EXPECT_TRUE(ScreenBecomes(pty, size.picture));
+    }
+    pty.Kill(SIGTERM);
+    pty.WaitExit();
+  }
+}
+
+// The continuation rows of a long header (line 1's thread, a full subject)
+// fit a narrow terminal too, broken after a word, and the pages count the
+// rows they take, also on a page begun inside the header after a page back
+// (at "<more>" and at the reading prompt); at 80 columns the header stands
+// as it always has.
+TEST_F(NarrowTerminalE2e, LongHeaderRowsFitTheWidth) {
+  const std::string subject = "Re: localization, and internationalization of fast-food menus of the 80s";
+  struct KeyStep {
+    std::string key;
+    std::vector<std::string> screen;  // the screen then, down to "<more>" or the reading prompt
+  };
+  struct Size {
+    int rows, columns;
+    std::string settings;
+    std::vector<KeyStep> steps;
+  };
+  // The header's rows at 40 columns, in pieces, and the screens made of
+  // them.
+  const std::vector<std::string> number_rows = {"      To:  All", "Message #:  5 (1234567890)  65534 See", "65535"};
+  const std::vector<std::string> from_rows = {"    From:  Bob", "Submitted:  31 Dec 25 16:25:00"};
+  const std::vector<std::string> subject_rows = {" Subject:  Re: localization, and", "  Status:  Public",
+                                                 "           internationalization of",
+                                                 "           fast-food menus of the 80s"};
+  const std::vector<std::string> group_rows = {"Received:  No", "   Group:  DOVE-Net General (1)", ""};
+  const std::vector<std::string> more = {"<more>"}, page_back = {""};  // a page back starts a row down
+  const std::vector<std::string> last_page =
+      Rows({subject_rows, group_rows, {"text", "=-=-=-=-=-=-=", "[1/1] (R)eply (N)ext (P)rev (H)elp:"}});
+  const Size sizes[] = {
+      {25, 80, "", {{"r", {"      To:  All                        Message #:  5 (1234567890)  65534 See",
+                           "                                                  65535",
+                           "    From:  Bob                        Submitted:  31 Dec 25 16:25:00",
+                           " Subject:  Re: localization, and         Status:  Public",
+                           "           internationalization of fast-food menus of the 80s",
+                           "Received:  No                             Group:  DOVE-Net General (1)",
+                           "",
+                           "text",
+                           "=-=-=-=-=-=-=",
+                           "[1/1] (R)eply (N)ext (P)rev (H)elp:"}}}},
+      {20, 60, "", {{"r", {"      To:  All",
+                           "Message #:  5 (1234567890)  65534 See",
+                           "                                                  65535",
+                           "    From:  Bob",
+                           "Submitted:  31 Dec 25 16:25:00",
+                           " Subject:  Re: localization, and         Status:  Public",
+                           "           internationalization of fast-food menus of the",
+                           "           80s",
+                           "Received:  No",
+                           "   Group:  DOVE-Net General (1)",
+                           "",
+                           "text",
+                           "=-=-=-=-=-=-=",
+                           "[1/1] (R)eply (N)ext (P)rev (H)elp:"}}}},
+      // Five rows a page; a line's rows are never split by "<more>".
+      {10, 40, "", {{"r", Rows({number_rows, from_rows, {subject_rows[0], subject_rows[1]}, more})},
+                    {" ", Rows({from_rows, subject_rows, group_rows, more})},
+                    {" ", last_page},
+                    // Back from the reading prompt to the page begun inside the header.
+                    {"\x7f", Rows({page_back, {subject_rows[2], subject_rows[3]}, group_rows, more})}}},
+      // Three rows a page: two pages begin inside the header; back to
+      // each, from "<more>" and from the reading prompt.
+      {10, 40, "SCREEN\r\n3\r\n", {{"r", Rows({number_rows, from_rows, more})},
+                                     {" ", Rows({number_rows, from_rows, subject_rows, more})},
+                                     {" ", Rows({from_rows, subject_rows, group_rows, more})},
+                                     {"\x7f", Rows({page_back, subject_rows, more})},
+                                     {" ", Rows({page_back, subject_rows, group_rows, more})},
+                                     {" ", last_page},
+                                     {"\x7f", Rows({page_back, group_rows, more})}}},
+  };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) + " " + size.settings);
+    PtySession pty;
+    pty.SetSize(size.rows, size.columns);
+    Settings(size.settings);
+    // A converted packet's message whose line 1 runs long (the board's
+    // number beside the packet's, then the thread) and whose full subject
+    // continues on a row of its own.
+    PacketBuilder packet;
+    packet.ConverterUser("JANE DOE", "TESTBBS");
+    packet.Area(1, "DOVE-Net General", "DOVE-Net General");
+    packet.Message(5, 1).To("All").From("Bob").Subject(subject.substr(0, 25)).Thread("  65534 See 65535")
+        .Date("31 Dec 25 16:25:00  ").Body({"text"});
+    packet.Write(dir_);
+    // Both files hold a record for each number up to the message's.
+    std::vector<FullHeaderRecord> records(5);
+    std::vector<FullHeaderFields> fields(5);
+    fields[4].subject = subject;
+    WriteFile(kFullHeaderFileName, EncodeFullHeaderFile(records, fields));
+    std::string board_numbers(4 * 5, '\0');
+    PutLong(board_numbers, 4 * 4, 1234567890);
+    WriteFile("QWKNUMQ.KOB", board_numbers);
+    ASSERT_TRUE(ToMenuIn(pty));
+    for (const KeyStep& step : size.steps) {
+      // Each screen ends in the prompt the step waits for, and differs from
+      // the one before, so it cannot match before the step is drawn.
+      ASSERT_TRUE(pty.Send(step.key));
+      ASSERT_TRUE(ScreenBecomes(pty, step.screen)) << "after " << (step.key == "\x7f" ? "Backspace" : step.key);
     }
     pty.Kill(SIGTERM);
     pty.WaitExit();
