@@ -278,13 +278,13 @@ void WriteLineText(const std::string& line) {
 // A header line, broken between its fields (and a field after a word)
 // where the terminal is too narrow for it; the screen rows it took.  A
 // page begun after a page back starts with the LF that ended the page
-// before, as in WriteLineText.
+// before, as in WriteLineText; it is not counted, so that page holds one
+// line more, as every page shown again after a page back does.
 int WriteHeaderLine(Display& show, std::string line) {
   int taken = 0;
   if (!line.empty() && line[0] == '\n') {
     LineFeed();
     line.erase(0, 1);
-    taken = 1;
   }
   show.header_lines_left = line.empty() ? 0 : show.header_lines_left - 1;
   std::vector<std::string> rows{line};

@@ -245,8 +245,9 @@ TEST_F(NarrowTerminalE2e, LongHeaderRowsFitTheWidth) {
       {10, 40, "", {{"r", Rows({number_rows, from_rows, {subject_rows[0], subject_rows[1]}, more})},
                     {" ", Rows({from_rows, subject_rows, group_rows, more})},
                     {" ", last_page},
-                    // Back from the reading prompt to the page begun inside the header.
-                    {"\x7f", Rows({page_back, {subject_rows[2], subject_rows[3]}, group_rows, more})}}},
+                    // Back from the reading prompt to the page begun inside the
+                    // header, which holds a line more, as a page shown again does.
+                    {"\x7f", Rows({page_back, {subject_rows[2], subject_rows[3]}, group_rows, {"text"}, more})}}},
       // Three rows a page: two pages begin inside the header; back to
       // each, from "<more>" and from the reading prompt.
       {10, 40, "SCREEN\r\n3\r\n", {{"r", Rows({number_rows, from_rows, more})},
@@ -255,7 +256,7 @@ TEST_F(NarrowTerminalE2e, LongHeaderRowsFitTheWidth) {
                                      {"\x7f", Rows({page_back, subject_rows, more})},
                                      {" ", Rows({page_back, subject_rows, group_rows, more})},
                                      {" ", last_page},
-                                     {"\x7f", Rows({page_back, group_rows, more})}}},
+                                     {"\x7f", Rows({page_back, group_rows, {"text"}, more})}}},
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) + " " + size.settings);
